@@ -15,7 +15,9 @@
 #include <orvane/DllDir.h>
 #include <orvane/Log.h>
 #include <orvane/Object.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/TriObject.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/testing/RecordingLog.h>
 
 #include <memory>
@@ -250,4 +252,53 @@ TEST_F(NodeRoundTrip, AModifierStackComesBackWithItsContexts)
     ASSERT_NE(nullptr, stack->GetModContext(0)->tm);
     EXPECT_EQ(Point3(1.0f, 2.0f, 3.0f), stack->GetModContext(0)->tm->GetTrans());
     EXPECT_EQ(nullptr, stack->GetModContext(1)->tm);
+}
+
+// A look-at controller's roll comes back with it; a file whose look-at has
+// no roll track (an older one) reads with a roll of 0 that can be set.
+TEST_F(NodeRoundTrip, ALookAtKeepsItsRollAndOneWithoutARollTrackReadsRollZero)
+{
+    Node* target = NewNode("Target", m_writtenRoot);
+    Node* rolled = NewNode("Rolled", m_writtenRoot);
+    Node* older = NewNode("Older", m_writtenRoot);
+    Matrix3 ahead(1);
+    ahead.SetTrans(Point3(0.0f, 50.0f, 0.0f));
+    target->SetNodeTM(0, ahead);
+    Holder holder;
+    int slot = 0;
+    for (Node* node : {target, rolled, older})
+        holder.ReplaceReference(slot++, node);
+    for (Node* node : {rolled, older}) {
+        Control* lookAt = CreateLookatControl();
+        node->ReplaceReference(NODE_REF_TM, lookAt);
+        ASSERT_TRUE(lookAt->SetTarget(target));
+    }
+    float angle = 0.5f;
+    GetRollController(rolled->GetTMController())->SetValue(0, &angle);
+    older->GetTMController()->DeleteReference(1);
+    ASSERT_EQ(nullptr, GetRollController(older->GetTMController()));
+    const Matrix3 written = rolled->GetNodeTM(0);
+
+    RoundTrip(&holder, 3);
+
+    const struct {
+        int slot;
+        float roll;
+    } cases[] = {{1, 0.5f}, {2, 0.0f}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.slot);
+        auto* read = dynamic_cast<Node*>(g_readHolder.GetReference(k.slot));
+        ASSERT_NE(nullptr, read);
+        Control* roll = GetRollController(read->GetTMController());
+        ASSERT_NE(nullptr, roll);
+        float back = -1.0f;
+        Interval valid = FOREVER;
+        roll->GetValue(0, &back, valid, CTRL_ABSOLUTE);
+        EXPECT_FLOAT_EQ(k.roll, back);
+    }
+    const Matrix3 readTM = dynamic_cast<Node*>(g_readHolder.GetReference(1))->GetNodeTM(0);
+    for (int row = 0; row < 4; ++row) {
+        const Point3 d = readTM.GetRow(row) - written.GetRow(row);
+        EXPECT_LT(d.Length(), 1e-4f) << row;
+    }
 }

@@ -946,6 +946,11 @@ void* Control::GetInterface(ULONG id)
     return id == I_CONTROL ? this : Animatable::GetInterface(id);
 }
 
+Control* GetRollController(Control* transform)
+{
+    return transform ? static_cast<Control*>(transform->GetInterface(I_ROLL_CONTROLLER)) : nullptr;
+}
+
 void Control::Copy(Control*) {}
 
 int Control::CreateLockKey(TimeValue t, int which)

@@ -5,11 +5,13 @@
 // the plain behaviour.
 #pragma once
 
+#include <orvane/Export.h>
 #include <orvane/Interval.h>
 #include <orvane/ids.h>
 
 #include <windows.h>
 
+class Control;
 class INode;
 class Mesh;
 class ParamDimension;
@@ -68,3 +70,11 @@ class IKeyValueEdit {
   protected:
     ~IKeyValueEdit() = default;
 };
+
+// A transform controller that aims its node (a look-at controller) keeps
+// the turn about its aim axis in a float controller of its own, in
+// radians: it answers I_ROLL_CONTROLLER with that controller (a Control*).
+const ULONG I_ROLL_CONTROLLER = 0x11744;
+
+// The roll controller of a transform controller, null when it has none.
+ORVANE_API Control* GetRollController(Control* transform);

@@ -1,5 +1,6 @@
 #include <orvane/INode.h>
 #include <orvane/RefKind.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include "../intern/Builtins.h"
@@ -250,6 +251,13 @@ class LookAtControl : public Control {
 
     Control* GetPositionController() override { return Sub(LOOKAT_POS); }
     Control* GetScaleController() override { return Sub(LOOKAT_SCALE); }
+    void* GetInterface(ULONG id) override
+    {
+        if (id == I_ROLL_CONTROLLER)
+            return Sub(LOOKAT_ROLL);
+        return Control::GetInterface(id);
+    }
+    using Control::GetInterface;
     // The target is a node of its own, rescaled with the scene's nodes.
     void RescaleWorldUnits(float factor) override { orvane::RescaleTransformPosition(this, factor); }
     // The roll stands for the rotation channel.
@@ -304,8 +312,8 @@ class LookAtControl : public Control {
         tm = result;
     }
 
-    // Moves and scales go to the sub-controllers; the aim leaves no
-    // rotation to set.
+    // Moves and scales go to the sub-controllers; of a rotation the aim
+    // keeps only its turn about the aim axis, as roll.
     void SetValue(TimeValue t, void* val, int commit, int) override
     {
         if (!ORV_CHECK(val != nullptr))
@@ -323,6 +331,11 @@ class LookAtControl : public Control {
             Sub(LOOKAT_SCALE)->GetValue(t, &s, valid, CTRL_ABSOLUTE);
             s.s = Point3(s.s.x * pk.p.x, s.s.y * pk.p.y, s.s.z * pk.p.z);
             Sub(LOOKAT_SCALE)->SetValue(t, &s, commit, CTRL_ABSOLUTE);
+        } else if (pk.command == XFORM_ROTATE && Sub(LOOKAT_ROLL)) {
+            float roll = 0.0f;
+            Sub(LOOKAT_ROLL)->GetValue(t, &roll, valid, CTRL_ABSOLUTE);
+            roll += RollTurn(t, pk);
+            Sub(LOOKAT_ROLL)->SetValue(t, &roll, commit, CTRL_ABSOLUTE);
         } else if (pk.command == XFORM_SET && Sub(LOOKAT_POS)) {
             Point3 pos = (pk.tmAxis * Inverse(pk.tmParent)).GetTrans();
             Sub(LOOKAT_POS)->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
@@ -355,6 +368,24 @@ class LookAtControl : public Control {
         static const SClass_ID kinds[LOOKAT_TARGET] = {CTRL_POSITION_CLASS_ID, CTRL_FLOAT_CLASS_ID,
                                                        CTRL_SCALE_CLASS_ID};
         return i == LOOKAT_TARGET ? RefFitsKind<INode>(t) : RefFitsKind<Control>(t, kinds[i]);
+    }
+
+    // The angle by which the rotation of `pk` turns the node's X axis about
+    // its aim axis, measured in the plane the aim leaves free.
+    float RollTurn(TimeValue t, const SetXFormPacket& pk)
+    {
+        Matrix3 now = pk.tmParent;
+        Interval valid = FOREVER;
+        GetValue(t, &now, valid, CTRL_RELATIVE);
+        Matrix3 frame = pk.tmAxis;
+        frame.NoTrans();
+        frame.NoScale();
+        Matrix3 turn;
+        pk.q.MakeMatrix(turn);
+        const Point3 x = now.GetRow(0).Normalize();
+        const Point3 y = now.GetRow(1).Normalize();
+        const Point3 turned = (Inverse(frame) * turn * frame).VectorTransform(x);
+        return std::atan2(DotProd(turned, y), DotProd(turned, x));
     }
 
     Point3 TargetPosition(TimeValue t, const Point3& from, Interval& valid)

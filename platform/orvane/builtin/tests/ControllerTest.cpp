@@ -1,5 +1,6 @@
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,76 @@ TEST(LookAtController, AimsMinusZAtTheTargetFromItsPlaceUnderTheParent)
     EXPECT_EQ(c->GetTarget(), nullptr);
     tm = TMAt(c, Matrix3());
     ExpectNear(-tm.GetRow(2), Point3(0.0f, 0.0f, -1.0f));
+    c->DeleteAllRefsFromMe();
+    c->DeleteThis();
+}
+
+// The roll turns the aimed frame about its aim axis.  A rotation keeps
+// only its turn about that axis, as roll: about the aim axis the node
+// turns as a free node would, about a crossing axis it does not turn.
+TEST(LookAtController, RollTurnsTheAimedFrameAboutTheAimAxisOnly)
+{
+    Control* c = CreateLookatControl();
+    auto* target = new TargetNode;
+    target->position = Point3(10.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(c->SetTarget(target));
+    Control* roll = GetRollController(c);
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->SuperClassID(), CTRL_FLOAT_CLASS_ID);
+    Control* prs = NewDefaultMatrix3Controller();
+    EXPECT_EQ(GetRollController(prs), nullptr);
+    EXPECT_EQ(GetRollController(nullptr), nullptr);
+
+    const Matrix3 aimed = TMAt(c, Matrix3());
+    SetFloat(roll, 0, 1.5707964f);
+    Matrix3 rolled = TMAt(c, Matrix3());
+    ExpectNear(rolled.GetRow(2), aimed.GetRow(2));
+    ExpectNear(rolled.GetRow(0), aimed.GetRow(1));
+
+    const struct {
+        const char* name;
+        Point3 axis;
+        float rollAfter;
+    } cases[] = {
+        {"about the aim axis", Point3(0.0f, 0.0f, 1.0f), 0.3f},
+        {"about the aim axis reversed", Point3(0.0f, 0.0f, -1.0f), -0.3f},
+        {"about its own X", Point3(1.0f, 0.0f, 0.0f), 0.0f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetFloat(roll, 0, 0.0f);
+        SetXFormPacket place;
+        place.tmAxis = aimed;
+        prs->SetValue(0, &place);
+        SetXFormPacket turn;
+        turn.command = XFORM_ROTATE;
+        turn.tmAxis = aimed;
+        turn.q = QFromAngAxis(0.3f, k.axis);
+        turn.localOrigin = TRUE;
+
+        std::unique_ptr<HoldStep> step;
+        theHold.SetStepSink(
+            [](HoldStep* s, const char*, void* ctx) { static_cast<std::unique_ptr<HoldStep>*>(ctx)->reset(s); }, &step);
+        theHold.Begin();
+        c->SetValue(0, &turn);
+        theHold.Accept("roll");
+        theHold.SetStepSink(nullptr, nullptr);
+        EXPECT_NEAR(FloatAt(roll, 0), k.rollAfter, 1e-4f);
+        const Matrix3 after = TMAt(c, Matrix3());
+        ExpectNear(after.GetRow(2), aimed.GetRow(2));
+        if (k.rollAfter != 0.0f) {
+            prs->SetValue(0, &turn);
+            const Matrix3 free = TMAt(prs, Matrix3());
+            for (int row = 0; row < 3; ++row)
+                ExpectNear(after.GetRow(row), free.GetRow(row));
+        }
+        ASSERT_TRUE(step);
+        step->Undo();
+        EXPECT_EQ(FloatAt(roll, 0), 0.0f);
+    }
+    target->DeleteMe();
+    prs->DeleteAllRefsFromMe();
+    prs->DeleteThis();
     c->DeleteAllRefsFromMe();
     c->DeleteThis();
 }
