@@ -114,6 +114,10 @@
 //   LUMO_FIXTURE_FREE_CAMERA=1  adds "Camera02", a perspective Test Camera
 //                             without a target away from the other nodes,
 //                             and selects it alone;
+//   LUMO_FIXTURE_TARGET_CAMERA=1  adds "Camera03", a perspective Test
+//                             Camera at (150, -150, 60) aimed by a look-at
+//                             controller at "Camera03.Target", a test box
+//                             at (150, 0, 0), and selects the camera alone;
 //   LUMO_SCENE_REPORT_CAMERA=1  adds to each camera's line " fov=<radians>
 //                             tdist=<distance>" and ends the report with
 //                             "view persp=<0|1> fov=<radians>
@@ -947,6 +951,22 @@ void AddFreeCamera()
     camera->state.tdist = 40.0f;
     if (INode* node = AddNode("Camera02", root, camera, At(Point3(150.0f, -150.0f, 60.0f))))
         SelectAlone(node);
+}
+
+// ---- LUMO_FIXTURE_TARGET_CAMERA ----
+
+void AddTargetCamera()
+{
+    TestCamera* camera = NewTestCamera();
+    INode* root = SceneRoot();
+    Interface* core = GetCOREInterface();
+    if (!camera || !root || !core)
+        return;
+    INode* target = AddNode("Camera03.Target", root, NewTestBox(), At(Point3(150.0f, 0.0f, 0.0f)));
+    INode* node = AddNode("Camera03", root, camera, At(Point3(150.0f, -150.0f, 60.0f)));
+    if (!target || !node || !core->BindToTarget(node, target))
+        return;
+    SelectAlone(node);
 }
 
 // ---- LUMO_FIXTURE_BACKGROUND ----
@@ -1974,6 +1994,8 @@ class FixtureUtility final : public GUP {
             AddGrid();
         if (EnvironmentSet("LUMO_FIXTURE_FREE_CAMERA"))
             AddFreeCamera();
+        if (EnvironmentSet("LUMO_FIXTURE_TARGET_CAMERA"))
+            AddTargetCamera();
         std::string background;
         if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
             ShowBackground(background);
