@@ -237,9 +237,10 @@ class OrbitProc : public CameraNavProc {
         const TimeValue t = m_time;
         if (GetNavigationPreferences().useOrbit && m_target) {
             // A camera with a target is aimed by its look-at controller,
-            // which takes no turns: its position is turned about the target
-            // here, first about the world's vertical, then about the
-            // camera's own X axis as it stands after the first turn.
+            // which keeps of a turn only its roll: its position is turned
+            // about the target here, first about the world's vertical,
+            // then about the camera's own X axis as it stands after the
+            // first turn.
             const Point3 p = PositionOf(m_target, t);
             const Point3 p0 = PositionOf(m_node, t);
             const Point3 p1 = p + RotateMatrix(qh).VectorTransform(p0 - p);

@@ -15,6 +15,7 @@
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/ids.h>
 #include <orvane/interact/CommandMode.h>
@@ -370,9 +371,17 @@ void TransformTypeInDialog::FillNodeValues(int mode)
     if (target && distance) {
         const Point3 between = first->GetNodeTM(t).GetTrans() - target->GetNodeTM(t).GetTrans();
         distance->SetValue(Length(between), FALSE);
-        // No transform controller keeps a roll channel of its own yet.
-        if (roll)
+    }
+    if (target && roll) {
+        if (Control* rolled = GetRollController(first->GetTMController())) {
+            float angle = 0.0f;
+            Interval valid = FOREVER;
+            rolled->GetValue(t, &angle, valid, CTRL_ABSOLUTE);
+            roll->Enable();
+            roll->SetValue(angle * kRadToDeg, FALSE);
+        } else {
             roll->Disable();
+        }
     }
     ShowTargetControls(target != nullptr);
 

@@ -93,6 +93,7 @@ class TransformTypeInDialog : public ReferenceMaker, public TimeChangeCallback {
     void ApplyAbsoluteToSubObjects(int mode, TimeValue t);
     void ApplyOffsetToSubObjects(int mode, TimeValue t);
     void ApplyTargetDistance(TimeValue t);
+    void ApplyRollAngle(TimeValue t);
     Point3 Values(ISpinnerControl* const spinners[3]) const;
 
     RefTargetHandle m_selection = nullptr;

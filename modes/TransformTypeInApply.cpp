@@ -14,6 +14,7 @@
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/controls/CustCtrl.h>
 #include <tessal/Decomp.h>
 
@@ -123,6 +124,8 @@ void TransformTypeInDialog::SpinnerChanged(int id)
     }
     if (id == kTypeInDistanceSpinner)
         ApplyTargetDistance(t);
+    if (id == kTypeInRollSpinner)
+        ApplyRollAngle(t);
     if (inDrag)
         RedrawViews(t, kTypeInRedrawStep);
     else
@@ -289,4 +292,14 @@ void TransformTypeInDialog::ApplyTargetDistance(TimeValue t)
         return;
     const Point3 place = at + away / length * distance->GetFVal();
     node->Move(t, Matrix3(), place - from, FALSE, GetAffectChildren(), GetPivotMode(), FALSE);
+}
+
+void TransformTypeInDialog::ApplyRollAngle(TimeValue t)
+{
+    INode* node = FirstTransformableNode();
+    Control* rolled = node ? GetRollController(node->GetTMController()) : nullptr;
+    if (!rolled || !roll)
+        return;
+    float angle = roll->GetFVal() * kTypeInDegToRad;
+    rolled->SetValue(t, &angle, TRUE, CTRL_ABSOLUTE);
 }

@@ -204,6 +204,22 @@ TEST_F(CameraFixture, ASlowRollUnderAngleSnapNeverTurns)
     EXPECT_TRUE(camera->GetNodeTM(0).Equals(before, kCamEps));
 }
 
+// A camera with a target rolls about its aim, one degree per pixel, as a
+// free camera does: the roll drag turns its look-at's roll.
+TEST_F(CameraFixture, ARollDragTurnsACameraWithATargetAboutItsAim)
+{
+    const Matrix3 free = camera->GetNodeTM(0);
+    Drag(215, IPoint2(100, 100), {IPoint2(110, 100), IPoint2(130, 100)});
+    const Matrix3 freeRolled = camera->GetNodeTM(0);
+    ASSERT_FALSE(freeRolled.Equals(free, kCamEps));
+    camera->SetNodeTransform(0, free);
+    Aim();
+    const Matrix3 aimed = camera->GetNodeTM(0);
+    ASSERT_TRUE(aimed.Equals(free, kCamEps)) << "the fixture's camera already looks at the origin";
+    Drag(215, IPoint2(100, 100), {IPoint2(110, 100), IPoint2(130, 100)});
+    EXPECT_TRUE(camera->GetNodeTM(0).Equals(freeRolled, kCamEps));
+}
+
 // An orbit with Shift that starts vertically keeps the horizontal angle at
 // 0; orbiting a target keeps the camera's distance to it.
 TEST_F(CameraFixture, TheOrbitLocksItsAxisAndKeepsTheTargetDistance)

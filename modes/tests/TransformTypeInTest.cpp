@@ -321,8 +321,7 @@ TEST_F(TransformTypeInTest, ATargetAloneGrowsTheWindowAndASecondNodeShrinksIt)
     EXPECT_EQ(bottomBelow(kTypeInTargetBottom), 10);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kTypeInDistanceEdit)));
     EXPECT_NEAR(Spin(window, kTypeInDistanceSpinner)->GetFVal(), 50.0f, kEps);
-    // No transform controller keeps a roll channel yet.
-    EXPECT_FALSE(Spin(window, kTypeInRollSpinner)->IsEnabled());
+    EXPECT_TRUE(Spin(window, kTypeInRollSpinner)->IsEnabled());
 
     // A typed distance keeps the direction from the target.
     Type(window, kTypeInDistanceSpinner, 100.0f);
@@ -341,6 +340,48 @@ TEST_F(TransformTypeInTest, ATargetAloneGrowsTheWindowAndASecondNodeShrinksIt)
     Type(window, kTypeInDistanceSpinner, 20.0f);
     ExpectNear(Pos(camera), Point3(0, 0, 0));
     EXPECT_FALSE(std::isnan(Pos(camera).x));
+}
+
+// The roll spinner shows and sets the look-at's roll in degrees: a typed
+// value or a drag is one step that turns the node about its aim, a
+// right-click puts it back; a controller without a roll leaves it disabled.
+TEST_F(TransformTypeInTest, TheRollSpinnerRollsANodeWithATargetAboutItsAim)
+{
+    Node* target = NewNodeAt("target", Point3(0, 50, 0));
+    Node* camera = NewNodeAt("camera", Point3(0, 0, 0));
+    camera->ReplaceReference(NODE_REF_TM, CreateLookatControl());
+    ASSERT_TRUE(camera->GetTMController()->SetTarget(target));
+    const Matrix3 aimed = camera->GetNodeTM(0);
+    m_selection.nodes = {camera};
+    HWND window = Open();
+    ASSERT_NE(nullptr, window);
+    Refill(window);
+    ISpinnerControl* roll = Spin(window, kTypeInRollSpinner);
+    ASSERT_TRUE(roll->IsEnabled());
+    EXPECT_NEAR(roll->GetFVal(), 0.0f, kEps);
+
+    Type(window, kTypeInRollSpinner, 90.0f);
+    ASSERT_EQ(m_steps.names.size(), 1u);
+    Matrix3 tm = camera->GetNodeTM(0);
+    ExpectNear(tm.GetRow(0), aimed.GetRow(1));
+    ExpectNear(tm.GetRow(2), aimed.GetRow(2));
+    ExpectNear(tm.GetTrans(), aimed.GetTrans());
+    Refill(window);
+    EXPECT_NEAR(roll->GetFVal(), 90.0f, kEps);
+
+    // A drag sets the last value, not the sum of its steps, in one step.
+    Drag(window, kTypeInRollSpinner, {100.0f, 120.0f, 180.0f});
+    ASSERT_EQ(m_steps.names.size(), 2u);
+    ExpectNear(camera->GetNodeTM(0).GetRow(0), -aimed.GetRow(0));
+    Drag(window, kTypeInRollSpinner, {10.0f}, true);
+    EXPECT_EQ(m_steps.names.size(), 2u);
+    ExpectNear(camera->GetNodeTM(0).GetRow(0), -aimed.GetRow(0));
+    m_steps.steps.back()->Undo();
+    ExpectNear(camera->GetNodeTM(0).GetRow(0), aimed.GetRow(1));
+
+    camera->GetTMController()->DeleteReference(1);
+    Refill(window);
+    EXPECT_FALSE(roll->IsEnabled());
 }
 
 // Notices mark the fields for the next paint; they refill once there, not

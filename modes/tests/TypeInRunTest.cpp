@@ -5,7 +5,8 @@
 // move keys it later; align to view turns it to the active view; normal
 // align, dragged over the box and then over the second box, moves it onto
 // that box's face; and the place the type-in closed at is in the ini file
-// the program leaves, as python's configparser reads it.
+// the program leaves, as python's configparser reads it.  Its roll field
+// rolls a camera with a target, undoably, into the saved scene.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -34,6 +35,9 @@ constexpr LPARAM kTypeInRunBox02 = 1;
 constexpr int kTypeInRunOffsetXEdit = 1164;
 constexpr int kTypeInRunAbsoluteGroup = 1170;
 constexpr int kTypeInRunOffsetGroup = 1171;
+constexpr int kTypeInRunRollEdit = 1181;
+constexpr WPARAM kTypeInRunUndo = 40015;
+constexpr WPARAM kTypeInRunFileSave = 40006;
 
 // The translation (the last three numbers of "tm=") of the report line of
 // `node`.
@@ -44,6 +48,23 @@ bool TypeInRunPosition(const std::string& report, const std::string& node, float
         return false;
     for (int i = 0; i < 3; ++i)
         pos[i] = tm[9 + i];
+    return true;
+}
+
+// The angle in degrees by which the X axis of `node`'s report line has
+// turned from the X axis of `from` towards its Y axis; false without it.
+bool TypeInRunRollFrom(const std::string& report, const std::string& node, const float from[12], float& degrees)
+{
+    float tm[12] = {};
+    if (!runreport::NodeTM(report, node, tm))
+        return false;
+    float alongX = 0.0f;
+    float alongY = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        alongX += tm[i] * from[i];
+        alongY += tm[i] * from[3 + i];
+    }
+    degrees = std::atan2(alongY, alongX) * 57.29578f;
     return true;
 }
 
@@ -60,6 +81,72 @@ std::string TypeInRunText(HWND window)
     if (window)
         GetWindowTextA(window, text, sizeof text);
     return text;
+}
+
+void TypeInRunTypeInto(HWND edit, const char* value)
+{
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A camera with a target selected alone: a roll typed into the type-in's
+// roll field turns it about its aim, Undo turns it back, and a roll typed
+// again is saved with the scene and read back from the file.
+TEST(TypeInRun, TheRollFieldRollsATargetCameraThatUndoAndSaveKeep)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"roll.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(
+        program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_TARGET_CAMERA=1\nLUMO_FIXTURE_SCREEN=" + reportFile));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
+    std::string report;
+    float start[12] = {};
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return runreport::NodeTM(report, "Camera03", start);
+    })) << report;
+
+    PostMessageW(main, WM_COMMAND, kTypeInRunCommand, 0);
+    HWND typeIn = runtest::WaitForDialog(program, L"Transform Type-In");
+    ASSERT_NE(nullptr, typeIn) << program.Transcript();
+    HWND roll = GetDlgItem(typeIn, kTypeInRunRollEdit);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return IsWindowVisible(roll) && IsWindowEnabled(roll); }));
+    float turned = 0.0f;
+    const auto rolledTo = [&](float degrees) {
+        return runtest::WaitUntil([&] {
+            report = runtest::RunningSceneReport(program, reportFile);
+            return TypeInRunRollFrom(report, "Camera03", start, turned) && std::fabs(turned - degrees) < 0.05f;
+        });
+    };
+    TypeInRunTypeInto(roll, "90");
+    EXPECT_TRUE(rolledTo(90.0f)) << turned << "\n" << report;
+    float tm[12] = {};
+    ASSERT_TRUE(runreport::NodeTM(report, "Camera03", tm));
+    for (int i = 6; i < 12; ++i)
+        EXPECT_NEAR(start[i], tm[i], 0.001f) << "the aim and the place stay; " << i;
+
+    PostMessageW(main, WM_COMMAND, kTypeInRunUndo, 0);
+    EXPECT_TRUE(rolledTo(0.0f)) << turned << "\n" << report;
+
+    TypeInRunTypeInto(roll, "30");
+    EXPECT_TRUE(rolledTo(30.0f)) << turned << "\n" << report;
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(main, WM_COMMAND, kTypeInRunFileSave, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+
+    const std::string saved = fixture::SceneReport(scene, &error);
+    ASSERT_FALSE(saved.empty()) << error;
+    EXPECT_TRUE(TypeInRunRollFrom(saved, "Camera03", start, turned)) << saved;
+    EXPECT_NEAR(30.0f, turned, 0.05f) << saved;
 }
 
 // Normal align picks faces with clicks posted to a viewport; another
