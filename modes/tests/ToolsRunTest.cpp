@@ -5,6 +5,8 @@
 // set-key mode, keys it there and leaves frame 0 where it was.  Align
 // picks a target in a viewport and lines the box up with it through its
 // real dialog.  Mirror and Snapshot add nodes through their real dialogs.
+// A default float controller named in the ini file is the roll of a new
+// camera bound to a target.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -118,6 +120,61 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
     EXPECT_NEAR(startX, at0[0], 0.01f) << report;
     EXPECT_NEAR(startX + 30.0f, at10[0], 0.01f) << report;
 
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The roll, in radians, of the look-at frame of `node` in `report`: the
+// angle its X axis turned from the frame that aims -Z at `target` with the
+// world's Z kept up.
+bool ToolsRunLookAtRoll(const std::string& report, const std::string& node, const std::string& target, float& roll)
+{
+    float tm[12] = {};
+    float at[12] = {};
+    if (!runreport::NodeTM(report, node, tm) || !runreport::NodeTM(report, target, at))
+        return false;
+    float z[3] = {tm[9] - at[9], tm[10] - at[10], tm[11] - at[11]};
+    const float zLength = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+    // Up (0, 0, 1) crossed with Z, normalised; then Z crossed with X.
+    float x[3] = {-z[1], z[0], 0.0f};
+    const float xLength = std::sqrt(x[0] * x[0] + x[1] * x[1]);
+    if (zLength == 0.0f || xLength == 0.0f)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        z[i] /= zLength;
+        x[i] /= xLength;
+    }
+    const float y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+    roll = std::atan2(tm[0] * y[0] + tm[1] * y[1] + tm[2] * y[2], tm[0] * x[0] + tm[1] * x[1] + tm[2] * x[2]);
+    return true;
+}
+
+// A float controller class named in the ini file's default controllers is
+// what the program makes for a new float track: the roll of a camera bound
+// to a target is the test plug-ins' range float, which holds 5 until set.
+TEST(ToolsRun, AFloatControllerNamedInTheIniRollsANewTargetCamera)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"tools.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"lumo.ini"),
+                                         "[DefaultControllers]\r\nFloatController=2119630944,0\r\n"));
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+                              L"LUMO_FIXTURE_TARGET_CAMERA=1\nLUMO_FIXTURE_SCREEN=" + reportFile));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
+    std::string report;
+    float roll = 0.0f;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunLookAtRoll(report, "Camera03", "Camera03.Target", roll);
+    })) << report;
+    EXPECT_NEAR(5.0f - 2.0f * 3.1415927f, roll, 0.001f) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
