@@ -51,13 +51,44 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
-// A new, empty file of a unique name in the folder, made atomically.
-std::wstring MakeTempFile(const std::wstring& folder)
+std::wstring HexDigits(unsigned value)
 {
-    wchar_t name[MAX_PATH + 16];
-    if (folder.empty() || folder.size() >= MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), kTempPrefix, 0, name))
-        return std::wstring();
-    return name;
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), L"0123456789ABCDEF"[value % 16]);
+        value /= 16;
+    } while (value);
+    return digits;
+}
+
+// A new, empty file of a unique name in the folder ("lsvXXXX.tmp", the
+// names the system's temporary-file call gives), made atomically and kept
+// open for the save: the system's call closes the file it made, and
+// opening it again cost a save as much as the rest of its fixed work.
+// Names already taken are passed over; INVALID_HANDLE_VALUE when none
+// can be made.
+HANDLE MakeTempFile(const std::wstring& folder, std::wstring& name)
+{
+    constexpr unsigned kNames = 0xFFFF;
+    if (folder.empty() || folder.size() >= MAX_PATH - 14)
+        return INVALID_HANDLE_VALUE;
+    // From the process id: one process's saves find their first name free
+    // (each moves its file away), another process's start elsewhere.
+    const unsigned start = GetCurrentProcessId();
+    for (unsigned tried = 0; tried < kNames; ++tried) {
+        // 1 to 0xFFFF: four hex digits at most, never 0.
+        const unsigned unique = (start + tried) % kNames + 1;
+        name = folder + L'\\' + kTempPrefix + HexDigits(unique) + L".tmp";
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    name.clear();
+    return INVALID_HANDLE_VALUE;
 }
 
 // Runs the writers in the order the directories need: the object-writing
@@ -95,13 +126,10 @@ bool WriteAndCommit(SaveCallbackInterface* cb, IStorage* storage, int previous)
     return written;
 }
 
-// The compound file is built in `temp` through a few cached pages.
-bool WriteCompoundFile(SaveCallbackInterface* cb, const std::wstring& temp, int previous)
+// The compound file is built in the empty, open `file` through a few
+// cached pages; the file is closed either way.
+bool WriteCompoundFile(SaveCallbackInterface* cb, HANDLE file, int previous)
 {
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
     PagedLockBytes* bytes = new (std::nothrow) PagedLockBytes(file);
     IStorage* storage = nullptr;
     bool written = bytes &&
@@ -138,12 +166,13 @@ bool SaveReplacingTarget(SaveCallbackInterface* cb, const char* path, int previo
     size_t slash = target.find_last_of(L"\\/");
     if (target.empty() || slash == std::wstring::npos)
         return false;
-    std::wstring temp = MakeTempFile(target.substr(0, slash));
-    if (temp.empty())
+    std::wstring temp;
+    HANDLE file = MakeTempFile(target.substr(0, slash), temp);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
     bool saved = false;
     try {
-        if (WriteCompoundFile(cb, temp, previous)) {
+        if (WriteCompoundFile(cb, file, previous)) {
             KeepBackup(cb, target);
             saved = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         }

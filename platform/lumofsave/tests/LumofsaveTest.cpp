@@ -10,6 +10,7 @@
 
 #include <objbase.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,27 @@ TEST_F(LumofsaveTest, TheSaverOptionKeepsTheReplacedFileInTheBackupFolder)
     EXPECT_NE(Save(), 0);
     EXPECT_EQ(lumotest::ReadFileBytes(backups.File(L"House.lumo.bak")), "version two");
     EXPECT_FALSE(SceneStreamOf(m_target).empty());
+}
+
+// The temporary names a save tries first (from the process id) are taken
+// by files of the user's, which the save must pass over and leave as they
+// were.
+TEST_F(LumofsaveTest, ASavePassesOverTemporaryNamesAlreadyTaken)
+{
+    constexpr unsigned kTaken = 40;
+    std::vector<std::wstring> taken;
+    for (unsigned i = 0; i < kTaken; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"lsv%X.tmp", (GetCurrentProcessId() + i) % 0xFFFF + 1);
+        taken.push_back(name);
+        ASSERT_TRUE(lumotest::WriteFileBytes(m_dir.File(name), "taken"));
+    }
+
+    EXPECT_NE(Save(), 0);
+    EXPECT_FALSE(SceneStreamOf(m_target).empty());
+    EXPECT_EQ(FolderListing(m_dir.Path()).size(), taken.size() + 1);
+    for (const std::wstring& name : taken)
+        EXPECT_EQ(lumotest::ReadFileBytes(m_dir.File(name)), "taken");
 }
 
 TEST_F(LumofsaveTest, WithoutACallbackObjectNothingIsWritten)
