@@ -112,9 +112,30 @@ bool Open(const std::string& path, int nodes)
 }
 
 // What a save does around the writing, as the saver library does it: a
-// unique temporary file made in the target's folder, `size` bytes written
+// new temporary file made in the target's folder, `size` bytes written
 // into it, and moved over the target.
 bool MakeAndMoveTemporary(const std::string& target, ULONGLONG size)
+{
+    const std::wstring wide(target.begin(), target.end());
+    const std::wstring temp = wide.substr(0, wide.find_last_of(L'\\')) + L"\\lsvBENC.tmp";
+    HANDLE file =
+        CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<BYTE> block(static_cast<size_t>(size), 0x5A);
+    DWORD written = 0;
+    const bool ok = WriteFile(file, block.data(), static_cast<DWORD>(size), &written, nullptr) && written == size;
+    CloseHandle(file);
+    if (ok && MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temp.c_str());
+    return false;
+}
+
+// The same with the temporary file named by the system's temporary-file
+// call, which makes the file and closes it, then opened again (as saves
+// did before), to show that step's cost beside the saver's way.
+bool MakeReopenAndMoveTemporary(const std::string& target, ULONGLONG size)
 {
     const std::wstring wide(target.begin(), target.end());
     const std::wstring folder = wide.substr(0, wide.find_last_of(L'\\'));
@@ -162,7 +183,7 @@ bool ReportFixedCost(BenchCore& core, int rounds, const std::string& folder)
             return true;
         };
     };
-    Samples write, library, temporary, compound, save;
+    Samples write, library, temporary, reopened, compound, save;
     for (int round = 0; round < rounds; ++round) {
         TimeOnce(write, tenTimes([&] { return WriteBytes(bytes, size); }));
         TimeOnce(library, tenTimes([] {
@@ -171,6 +192,7 @@ bool ReportFixedCost(BenchCore& core, int rounds, const std::string& folder)
                      return loaded;
                  }));
         TimeOnce(temporary, tenTimes([&] { return MakeAndMoveTemporary(moved, size); }));
+        TimeOnce(reopened, tenTimes([&] { return MakeReopenAndMoveTemporary(moved, size); }));
         TimeOnce(compound, tenTimes([&] { return EmptyCompoundFile(empty); }));
         TimeOnce(save, tenTimes([&] { return Save(core, holder, one, false, false); }));
     }
@@ -187,11 +209,12 @@ bool ReportFixedCost(BenchCore& core, int rounds, const std::string& folder)
                 writeOne.Median());
     Report("saver library load+free", perRun(library), writeOne);
     Report("same bytes, then moved", perRun(temporary), writeOne);
+    Report("the same, system-named", perRun(reopened), writeOne);
     Report("empty compound file", perRun(compound), writeOne);
     Report("save, one node", perRun(save), writeOne);
     for (const std::string& path : {one, moved, empty, bytes})
         DeleteFileA(path.c_str());
-    return write.Ok() && library.Ok() && temporary.Ok() && compound.Ok() && save.Ok();
+    return write.Ok() && library.Ok() && temporary.Ok() && reopened.Ok() && compound.Ok() && save.Ok();
 }
 
 // The nodes taken off their root, the last first, as the baseline; then
@@ -333,11 +356,14 @@ int main(int argc, char** argv)
                     "cpu %.2f ms of as many bytes\n",
                     write.Best(), write.Median(), writeCpu.CpuMean(), read.Best(), read.Median(), read.CpuMean());
         Report("save, plain", save, write, &writeCpu);
-        // The goal of a small save: within twice the plain write plus 1 ms.
-        std::printf("  %-24s best %8.2f ms of %.2f ms (%4.2f x)   median %8.2f ms of %.2f ms (%4.2f x)\n",
+        // The goal of a small save: within twice the plain write plus 1 ms,
+        // by the clock and by processor time.
+        std::printf("  %-24s best %8.2f ms of %.2f ms (%4.2f x)   median %8.2f ms of %.2f ms (%4.2f x)   "
+                    "cpu %.2f ms of %.2f ms (%4.2f x)\n",
                     "save against 2 x write+1", save.Best(), 2.0 * write.Best() + 1.0,
                     Ratio(save.Best(), 2.0 * write.Best() + 1.0), save.Median(), 2.0 * write.Median() + 1.0,
-                    Ratio(save.Median(), 2.0 * write.Median() + 1.0));
+                    Ratio(save.Median(), 2.0 * write.Median() + 1.0), save.CpuMean(), 2.0 * writeCpu.CpuMean() + 1.0,
+                    Ratio(save.CpuMean(), 2.0 * writeCpu.CpuMean() + 1.0));
         Report("save, compressed", savePacked, write, &writeCpu);
         Report("hold", holdSave, write, &writeCpu);
         Report("file properties alone", propertiesSave, write, &writeCpu);
