@@ -11,6 +11,7 @@
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/SelectServices.h>
 
 #include <baskel/DebugPrint.h>
@@ -18,6 +19,9 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/Interface.h>
+#include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/MtlLib.h>
 #include <quenta/Quenta.h>
 
 #include <algorithm>
@@ -129,6 +133,107 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The editor's sample slots and the material library as scripts see them.
+const char kSlotArray[] = "zirodmaterials";
+const char kLibraryArray[] = "currentmateriallibrary";
+constexpr int kSlotCount = 24;
+const char kMaterialProperty[] = "material";
+const char kNameProperty[] = "name";
+const char kEffectsChannelProperty[] = "effectschannel";
+// The undo name of a scripted material assignment, as the editor's Assign
+// names its own.
+constexpr int kAssignMtlUndoName = 10265;
+
+bool IsMaterialOrMap(ReferenceTarget* target)
+{
+    return target && (target->SuperClassID() == MATERIAL_CLASS_ID || target->SuperClassID() == TEXMAP_CLASS_ID);
+}
+
+// The materials script values name, by handle.  A script value may outlive
+// the material (a slot replaced, the scene reset): the table is no real
+// dependent and forgets a deleted one, which the value then names no more.
+class ScriptMaterials : public ReferenceMaker {
+  public:
+    int Handle(MtlBase* mtl)
+    {
+        auto at = std::find(m_mtls.begin(), m_mtls.end(), mtl);
+        if (at != m_mtls.end())
+            return static_cast<int>(at - m_mtls.begin());
+        m_mtls.push_back(nullptr);
+        const int handle = Count() - 1;
+        theHold.Suspend();
+        MakeRefByID(FOREVER, handle, mtl);
+        theHold.Resume();
+        return handle;
+    }
+    MtlBase* Get(int handle) const { return handle >= 0 && handle < Count() ? m_mtls[size_t(handle)] : nullptr; }
+
+    SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
+    int NumRefs() override { return Count(); }
+    RefTargetHandle GetReference(int i) override { return Get(i); }
+    void SetReference(int i, RefTargetHandle target) override
+    {
+        if (i >= 0 && i < Count())
+            m_mtls[size_t(i)] = static_cast<MtlBase*>(target);
+    }
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) override
+    {
+        if (message == REFMSG_TARGET_DELETED)
+            std::replace(m_mtls.begin(), m_mtls.end(), static_cast<MtlBase*>(target), static_cast<MtlBase*>(nullptr));
+        return REF_SUCCEED;
+    }
+
+  private:
+    int Count() const { return static_cast<int>(m_mtls.size()); }
+
+    std::vector<MtlBase*> m_mtls;
+};
+
+// Made once and kept for the run: materials may still tell it of their
+// deletion while the program ends.
+ScriptMaterials& Materials()
+{
+    static ScriptMaterials* s_materials = new ScriptMaterials;
+    return *s_materials;
+}
+
+// The script word that makes an object of this one's class: its class
+// name without the characters a name cannot hold ("Test Material" is
+// TestMaterial).
+std::string ClassWord(ReferenceTarget* target)
+{
+    CStr name;
+    target->GetClassName(name);
+    std::string word;
+    for (const char* c = name.data(); c && *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_')
+            word += *c;
+    }
+    return word;
+}
+
+// The script text of a material or map: the slot that holds it, else a
+// new one of its class under its name.
+std::string MaterialText(MtlBase* mtl)
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (MtlEditorGetSlotMtl(slot) == mtl)
+            return "zirodMaterials[" + std::to_string(slot + 1) + "]";
+    }
+    return ClassWord(mtl) + "(name:" + quenta::ValueToText(Value::String(mtl->GetName().data())) + ")";
+}
+
+Value MaterialValue(MtlBase* mtl)
+{
+    return mtl ? Value::MaterialOf(Materials().Handle(mtl), MaterialText(mtl)) : Value::Undefined();
+}
+
+MtlBase* ValueMaterial(const Value& value)
+{
+    return value.type == ValueType::Material ? Materials().Get(value.number) : nullptr;
+}
+
 class AppScriptHost : public quenta::IScriptHost {
   public:
     bool HasInterface(const std::string& name) override { return FindCOREInterfaceByName(name.c_str()) != nullptr; }
@@ -158,15 +263,21 @@ class AppScriptHost : public quenta::IScriptHost {
         }
         if (name == "move" || name == "rotate" || name == "scale")
             return Transform(name, args, result, error);
+        if (name == "copy" && args.size() == 1 && args[0].type == ValueType::Material)
+            return CopyMaterial(args[0], result, error);
         if (name == "copy" || name == "instance" || name == "reference")
             return CloneNodes(name, args, keywords, result, error);
-        return CallStatus::Unknown;
+        if (name == "newclassinstance")
+            return NewClassInstance(args, result, error);
+        return NewMaterial(fn, args, keywords, result, error);
     }
 
     // "wireColor" of a node (and, to set, of the selection $): the macro
     // recorder writes it when the Object Color dialog colours nodes.
     CallStatus GetProperty(const Value& target, const std::string& name, Value& result, std::string& error) override
     {
+        if (target.type == ValueType::Material || Lower(name) == kMaterialProperty)
+            return GetMaterialProperty(target, name, result, error);
         if (Lower(name) != kWireColorProperty)
             return CallStatus::Unknown;
         std::vector<INode*> nodes;
@@ -182,6 +293,8 @@ class AppScriptHost : public quenta::IScriptHost {
     CallStatus SetProperty(const Value& target, const std::string& name, const Value& value,
                            std::string& error) override
     {
+        if (target.type == ValueType::Material || Lower(name) == kMaterialProperty)
+            return SetMaterialProperty(target, name, value, error);
         if (Lower(name) != kWireColorProperty)
             return CallStatus::Unknown;
         std::vector<INode*> nodes;
@@ -278,7 +391,194 @@ class AppScriptHost : public quenta::IScriptHost {
         return name ? name : "";
     }
 
+    std::string TargetText(ReferenceTarget* target) override
+    {
+        return IsMaterialOrMap(target) ? MaterialText(static_cast<MtlBase*>(target)) : std::string();
+    }
+
+    // "zirodMaterials[1]" to "[24]", the editor's sample slots, and
+    // currentMaterialLibrary["name"], the library's materials by name.
+    CallStatus GetElement(const std::string& array, const Value& key, Value& result, std::string& error) override
+    {
+        if (Lower(array) == kSlotArray) {
+            if (!SlotIndex(key, error))
+                return CallStatus::Failed;
+            result = MaterialValue(MtlEditorGetSlotMtl(key.number - 1));
+            return CallStatus::Done;
+        }
+        if (Lower(array) != kLibraryArray)
+            return CallStatus::Unknown;
+        MtlBaseLib* library = GetMaterialLibrary();
+        const int at = library && key.type == ValueType::String ? library->FindMtlByName(key.text.c_str()) : -1;
+        result = at >= 0 ? MaterialValue((*library)[at]) : Value::Undefined();
+        return CallStatus::Done;
+    }
+    CallStatus SetElement(const std::string& array, const Value& key, const Value& value, std::string& error) override
+    {
+        MtlBase* mtl = ValueMaterial(value);
+        if (Lower(array) == kSlotArray) {
+            if (!SlotIndex(key, error))
+                return CallStatus::Failed;
+            if (!mtl) {
+                error = "zirodMaterials: a material or map expected";
+                return CallStatus::Failed;
+            }
+            MtlEditorPutMtlToSlot(key.number - 1, mtl);
+            return CallStatus::Done;
+        }
+        if (Lower(array) != kLibraryArray)
+            return CallStatus::Unknown;
+        MtlBaseLib* library = GetMaterialLibrary();
+        if (!library || key.type != ValueType::String || !mtl) {
+            error = "currentMaterialLibrary: a name and a material or map expected";
+            return CallStatus::Failed;
+        }
+        // As Put to Library stores it: the material takes the name, and a
+        // copy of it goes in place of one already so named.
+        mtl->SetName(key.text.c_str());
+        const int existing = library->FindMtlByName(key.text.c_str());
+        if (existing >= 0)
+            library->Remove((*library)[existing]);
+        auto* copy = static_cast<MtlBase*>(CloneRefHierarchy(mtl));
+        if (!copy) {
+            error = "currentMaterialLibrary: the material cannot be copied";
+            return CallStatus::Failed;
+        }
+        copy->SetName(key.text.c_str());
+        library->Add(copy);
+        return CallStatus::Done;
+    }
+
   private:
+    static bool SlotIndex(const Value& key, std::string& error)
+    {
+        if (key.type == ValueType::Int && key.number >= 1 && key.number <= kSlotCount)
+            return true;
+        error = "zirodMaterials: an index from 1 to 24 expected";
+        return false;
+    }
+
+    // A material or map of the class a script word names:
+    // TestMaterial(name:"Glass").
+    static CallStatus NewMaterial(const std::string& word, const std::vector<Value>& args,
+                                  const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+    {
+        ULONG superClass = 0, a = 0, b = 0;
+        if (!QuentaFindClassByName(word.c_str(), &superClass, &a, &b) ||
+            (superClass != MATERIAL_CLASS_ID && superClass != TEXMAP_CLASS_ID))
+            return CallStatus::Unknown;
+        if (!args.empty()) {
+            error = word + ": only the keyword name: is known";
+            return CallStatus::Failed;
+        }
+        auto* mtl = static_cast<MtlBase*>(GetCOREInterface()->CreateInstance(superClass, Class_ID(a, b)));
+        if (!mtl) {
+            error = word + ": the class makes no object";
+            return CallStatus::Failed;
+        }
+        for (const KeywordArg& keyword : keywords) {
+            if (Lower(keyword.name) == kNameProperty && keyword.value.type == ValueType::String)
+                mtl->SetName(keyword.value.text.c_str());
+        }
+        result = MaterialValue(mtl);
+        return CallStatus::Done;
+    }
+
+    // What the recorder writes for a new object of a class: class id A and
+    // B, superclass, and the count of creation arguments (none known).
+    static CallStatus NewClassInstance(const std::vector<Value>& args, Value& result, std::string& error)
+    {
+        const bool ints = args.size() == 4 && std::all_of(args.begin(), args.end(),
+                                                          [](const Value& v) { return v.type == ValueType::Int; });
+        const ULONG superClass = ints ? static_cast<ULONG>(args[2].number) : 0;
+        if (!ints || args[3].number != 0 || (superClass != MATERIAL_CLASS_ID && superClass != TEXMAP_CLASS_ID)) {
+            error = "newClassInstance: a material or map class without creation arguments expected";
+            return CallStatus::Failed;
+        }
+        auto* mtl = static_cast<MtlBase*>(GetCOREInterface()->CreateInstance(
+            superClass, Class_ID(static_cast<ULONG>(args[0].number), static_cast<ULONG>(args[1].number))));
+        if (!mtl) {
+            error = "newClassInstance: no such class";
+            return CallStatus::Failed;
+        }
+        result = MaterialValue(mtl);
+        return CallStatus::Done;
+    }
+
+    static CallStatus CopyMaterial(const Value& source, Value& result, std::string& error)
+    {
+        MtlBase* mtl = ValueMaterial(source);
+        auto* copy = mtl ? static_cast<MtlBase*>(CloneRefHierarchy(mtl)) : nullptr;
+        if (!copy) {
+            error = "copy: the material no longer exists";
+            return CallStatus::Failed;
+        }
+        result = MaterialValue(copy);
+        return CallStatus::Done;
+    }
+
+    // "name" of a material or map; "material" of a node or the selection.
+    static CallStatus GetMaterialProperty(const Value& target, const std::string& name, Value& result,
+                                          std::string& error)
+    {
+        if (target.type == ValueType::Material) {
+            MtlBase* mtl = ValueMaterial(target);
+            const std::string property = Lower(name);
+            if (property != kNameProperty && property != kEffectsChannelProperty)
+                return CallStatus::Unknown;
+            if (!mtl) {
+                error = name + ": the material no longer exists";
+                return CallStatus::Failed;
+            }
+            result = property == kNameProperty ? Value::String(mtl->GetName().data()) : Value::Int(mtl->GetGBufID());
+            return CallStatus::Done;
+        }
+        std::vector<INode*> nodes;
+        if (!TargetNodes(target, nodes) || nodes.empty()) {
+            error = "material: a node expected";
+            return CallStatus::Failed;
+        }
+        result = MaterialValue(nodes[0]->GetNodeMaterial());
+        return CallStatus::Done;
+    }
+    static CallStatus SetMaterialProperty(const Value& target, const std::string& name, const Value& value,
+                                          std::string& error)
+    {
+        if (target.type == ValueType::Material) {
+            MtlBase* mtl = ValueMaterial(target);
+            const std::string property = Lower(name);
+            if (property == kEffectsChannelProperty) {
+                if (!mtl || value.type != ValueType::Int || value.number < 0) {
+                    error = "effectsChannel: a material and a channel number expected";
+                    return CallStatus::Failed;
+                }
+                mtl->SetGBufID(value.number);
+                return CallStatus::Done;
+            }
+            if (property != kNameProperty)
+                return CallStatus::Unknown;
+            if (!mtl || value.type != ValueType::String) {
+                error = "name: a material and a string expected";
+                return CallStatus::Failed;
+            }
+            mtl->SetName(value.text.c_str());
+            return CallStatus::Done;
+        }
+        std::vector<INode*> nodes;
+        MtlBase* mtl = ValueMaterial(value);
+        if (!TargetNodes(target, nodes) || (value.type != ValueType::Undefined && !mtl) ||
+            (mtl && mtl->SuperClassID() != MATERIAL_CLASS_ID)) {
+            error = "material: a node or the selection ($) and a material expected";
+            return CallStatus::Failed;
+        }
+        theHold.Begin();
+        for (INode* node : nodes)
+            node->SetNodeMaterial(static_cast<Mtl*>(mtl));
+        theHold.Accept(kAssignMtlUndoName);
+        RedrawViews(CmdGetTime(), kRedrawAll);
+        return CallStatus::Done;
+    }
+
     static CallStatus ChangeSelection(const std::string& name, const std::vector<Value>& args, Value& result,
                                       std::string& error)
     {

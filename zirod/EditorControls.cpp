@@ -343,10 +343,14 @@ void ToMainWindow(int command)
     SetMtlPreviewMode(0);
 }
 
-// The scripting name of the active slot's material.
-std::string EditedVariable()
+// The script text of the edited material, which scripts name only at the
+// top of its slot; empty below it.
+std::string EditedSlotText()
 {
-    return "zirodMaterials[" + std::to_string(ControlsEditor()->ActiveSlot() + 1) + "]";
+    MtlEditor* editor = ControlsEditor();
+    if (!editor->Slot(editor->ActiveSlot()).navPath.empty())
+        return std::string();
+    return "zirodMaterials[" + std::to_string(editor->ActiveSlot() + 1) + "]";
 }
 
 void OnNameField(HWND control, int code)
@@ -373,8 +377,9 @@ void OnNameField(HWND control, int code)
         char name[kMaxName + 1] = "";
         GetWindowTextA(control, name, sizeof name);
         edited->SetName(name);
-        if (macroRecorder)
-            macroRecorder->KeyedStore(EditedVariable().c_str(), "name", mr_string, name);
+        const std::string slot = EditedSlotText();
+        if (macroRecorder && !slot.empty())
+            macroRecorder->PropertyAssignment(mr_target_text, slot.c_str(), "name", mr_string, name);
         // Keep the caret where it is: the list is filled again below.
         const DWORD selection = static_cast<DWORD>(SendMessageA(control, CB_GETEDITSEL, 0, 0));
         ZirodRefreshNameDisplay();
@@ -607,8 +612,10 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code)
     case kZirodEffectsChannelFlyOff:
         if (MtlBase* edited = editor->EditedMtl()) {
             edited->SetGBufID(FlyOffIndex(id));
-            if (macroRecorder)
-                macroRecorder->KeyedStore(EditedVariable().c_str(), "effectsChannel", mr_int, FlyOffIndex(id));
+            const std::string slot = EditedSlotText();
+            if (macroRecorder && !slot.empty())
+                macroRecorder->PropertyAssignment(mr_target_text, slot.c_str(), "effectsChannel", mr_int,
+                                                  FlyOffIndex(id));
         }
         break;
     case kZirodMakeCopyButton:

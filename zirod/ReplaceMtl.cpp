@@ -220,8 +220,12 @@ void ZirodChooseNewMtl()
     if (!ZirodReplaceEditedMtl(chosen, isNew, fromLibrary))
         return;
     editor->NotifyDependents(FOREVER, PART_ALL, kMsgReloadDependents);
+    // A new instance of the class: the chosen material itself is by now the
+    // slot's, which scripts would name by the slot.
+    const Class_ID cid = chosen->ClassID();
     if (macroRecorder && editor->Slot(editor->ActiveSlot()).navPath.empty())
-        macroRecorder->ElementAssign(kSlotArray, editor->ActiveSlot() + 1, mr_reftarg, chosen);
+        macroRecorder->ElementAssign(kSlotArray, editor->ActiveSlot() + 1, mr_classobj, cid.PartA(), cid.PartB(),
+                                     static_cast<unsigned long>(MATERIAL_CLASS_ID), 0);
 }
 
 void ZirodPickMapType()

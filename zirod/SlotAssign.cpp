@@ -39,10 +39,12 @@ class SetMtlRestore : public RestoreObj {
     int m_slot;
 };
 
-void RecordSlotAssign(int slot, MtlBase* mtl)
+// `valueType` is mr_reftarg for the material itself, mr_copy for a copy
+// of it.
+void RecordSlotAssign(int slot, MtlBase* mtl, int valueType = mr_reftarg)
 {
     if (macroRecorder)
-        macroRecorder->ElementAssign(kSlotArrayName, slot + 1, mr_reftarg, mtl);
+        macroRecorder->ElementAssign(kSlotArrayName, slot + 1, valueType, mtl);
 }
 
 } // namespace
@@ -86,7 +88,7 @@ BOOL MtlEditor::ZirodMakeSlotCopy()
     ZirodSlot& slot = m_slots[m_activeSlot];
     if (!slot.sceneMark || !slot.mtl)
         return FALSE;
-    RecordSlotAssign(m_activeSlot, slot.mtl);
+    RecordSlotAssign(m_activeSlot, slot.mtl, mr_copy);
     MtlBase* copy = ZirodCloneFresh(slot.mtl);
     if (!copy)
         return FALSE;
@@ -110,7 +112,7 @@ void MtlEditor::ZirodCopySlotTo(int source, int target)
     if (!copy)
         return;
     m_slots[target].navPath.clear();
-    RecordSlotAssign(target, copy);
+    RecordSlotAssign(target, top, mr_copy);
     const bool isMaterial = copy->SuperClassID() == MATERIAL_CLASS_ID;
     theHold.Begin();
     theHold.Put(new SetMtlRestore(this, m_slots[target].mtl, copy, target));

@@ -6,7 +6,10 @@
 // and saved under a name, which writes the file at once (read back by the
 // outside chunk walker); Assign gives it to the selected box, which enables
 // the Copy and Select buttons, and Select shows the select-by-name dialog
-// with that box alone highlighted.
+// with that box alone highlighted.  The macro recorder is on meanwhile: the
+// lines it shows in the listener for the library, the slot's new name and
+// the assignment, run in a fresh start of the program, give the box the
+// same material.
 #include <files/MaterialLibrary.h>
 
 #include <testsupport/FixtureScene.h>
@@ -41,6 +44,12 @@ constexpr int kZoom5x3 = 1197;
 constexpr int kLibraryNameEdit = 1443;
 constexpr int kSelectList = 1164;
 constexpr const wchar_t* kPlugins = L"TestPlugins.dlo FixtureScene.gup DefaultRenderer.dlo";
+constexpr int kNameField = 1024;
+constexpr WPARAM kMacroRecorderCommand = 40471;
+constexpr WPARAM kListenerCommand = 40472;
+constexpr int kListenerMacroPane = 1;
+// What the fixture's scene report says of a node's material.
+constexpr const wchar_t* kMaterialReport = L"\nLUMO_SCENE_REPORT_MTL=1\nLUMO_SCENE_REPORT_MTL_NAME=1";
 
 void PressEditorButton(HWND editor, WORD id)
 {
@@ -57,6 +66,40 @@ HWND OpenEditor(const ProgramCopy& program, HWND mainWindow)
         return editor != nullptr;
     });
     return editor;
+}
+
+// The lines of the listener's macro pane that name the editor's slots or
+// the material library, each ending in a newline.
+std::string MaterialLines(HWND listener)
+{
+    static wchar_t text[16384];
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(listener, kListenerMacroPane), WM_GETTEXT, 16384,
+                             reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs, &copied))
+        return "";
+    std::string lines;
+    std::string line;
+    for (char c : lumotest::Narrow(text) + "\n") {
+        if (c != '\n' && c != '\r') {
+            line += c;
+            continue;
+        }
+        if (line.find("zirodMaterials") != std::string::npos ||
+            line.find("currentMaterialLibrary") != std::string::npos)
+            lines += line + "\n";
+        line.clear();
+    }
+    return lines;
+}
+
+// " mtl=<class> mtlname=<name>" of a node's line in a running copy's report.
+std::string ReportedMaterial(const ProgramCopy& program, const std::wstring& report, const std::string& node)
+{
+    const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), node + " ");
+    const size_t at = line.find(" mtl=");
+    const size_t name = line.find(" mtlname=");
+    const size_t end = name == std::string::npos ? name : line.find(' ', name + 1);
+    return at == std::string::npos ? "" : line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
@@ -83,8 +126,10 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     }
     const std::wstring libraryReport = dir.File(L"library.txt");
     program.LeaveQuestionsUnscripted();
+    const std::wstring sceneReport = dir.File(L"report.txt");
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01"));
+                              L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01" +
+                                  L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
@@ -94,6 +139,12 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
 
     HWND editor = OpenEditor(program, window);
     ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kMacroRecorderCommand, 0);
+    PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
+    HWND listener = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return (listener = runtest::FindWindowOfProcess(program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
+    })) << program.Transcript();
 
     PressEditorButton(editor, kOptionsButton);
     HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
@@ -109,6 +160,10 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     SendMessageW(GetDlgItem(name, kLibraryNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Run Glass"));
     runtest::PressButton(name, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(name); }));
+    // The slot's material renamed as one types in the name field.
+    HWND nameField = GetDlgItem(editor, kNameField);
+    SendMessageW(nameField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Painted"));
+    PostMessageW(editor, WM_COMMAND, MAKEWPARAM(kNameField, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(nameField));
 
     PressEditorButton(editor, kAssignButton);
     // The slot's material is now the scene's: it can be copied and selected by.
@@ -122,6 +177,15 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     EXPECT_EQ(1, SendMessageW(GetDlgItem(select, kSelectList), LB_GETSELCOUNT, 0, 0));
     runtest::PressButton(select, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(select); }));
+    const std::string assigned = ReportedMaterial(program, sceneReport, "Box01");
+    EXPECT_EQ(" mtl=Standard mtlname=Painted", assigned);
+    std::string recorded;
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return (recorded = MaterialLines(listener)).find("$.material") != std::string::npos; }));
+    EXPECT_EQ("currentMaterialLibrary[\"Run Glass\"] = zirodMaterials[1]\n"
+              "zirodMaterials[1].name = \"Painted\"\n"
+              "$.material = zirodMaterials[1]\n",
+              recorded);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = runtest::WaitForDialog(program, L"lumo");
@@ -133,6 +197,26 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     EXPECT_EQ("ManualUpdate=1 DontAnimate=-\n",
               runtest::ConfigParserValues(ini, "Renderer", "ManualUpdate DontAnimate"));
     EXPECT_EQ("ZoomLevel=1\n", runtest::ConfigParserValues(ini, "MtlEditorPosition", "ZoomLevel"));
+
+    // The recorded lines in a fresh start, with the box selected as above.
+    lumotest::TempDir replayDir;
+    ProgramCopy replay(replayDir);
+    replay.AddPlugins(L"plugins", kPlugins);
+    const std::wstring replayScene = fixture::CopyScene(replayDir.Path());
+    ASSERT_FALSE(replayScene.empty());
+    ASSERT_TRUE(runtest::WriteAutorun(replayDir, "select $Box01\n" + recorded));
+    const std::wstring replayReport = replayDir.File(L"report.txt");
+    ASSERT_TRUE(
+        replay.Start(L"\"" + replayScene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + replayReport + kMaterialReport));
+    HWND replayWindow = probe::WaitForShownMainWindow(replay);
+    ASSERT_TRUE(replayWindow != nullptr) << replay.Transcript();
+    std::string replayed;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return (replayed = ReportedMaterial(replay, replayReport, "Box01")) == assigned;
+    })) << replayed
+        << "\n"
+        << replay.Transcript();
+    runtest::CloseAndWait(replay);
     ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --library " +
                               host.Unix("library.mat") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
                               host.Unix("objects.txt")));

@@ -116,8 +116,7 @@ TEST_F(ScriptHost, WireColorOfTheSelectionRunsBack)
     EXPECT_EQ(RGB(134, 6, 6), a.colour);
 }
 
-// A recorded material is no node: it is written as undefined, never asked
-// for a node's name.
+// A recorded material is no node: it is never asked for a node's name.
 TEST_F(ScriptHost, ARecordedMaterialIsNoNode)
 {
     Mtl* mtl = NewDefaultStdMat();

@@ -5,12 +5,10 @@
 #include "intern/Engine.h"
 #include "intern/Listener.h"
 
-#include <baskel/DebugPrint.h>
 #include <orvane/ClassDesc.h>
 #include <tessal/Matrix3.h>
 
 #include <cstdarg>
-#include <set>
 
 MacroRecorder* macroRecorder = nullptr;
 
@@ -22,8 +20,16 @@ using quenta::ValueToText;
 std::string NodeText(INode* node)
 {
     quenta::IScriptHost* host = quenta::Engine::Get().Host();
-    std::string name = (host != nullptr && node != nullptr) ? host->NodeName(node) : std::string();
-    return name.empty() ? "undefined" : ValueToText(Value::NodeOf(name));
+    if (host == nullptr || node == nullptr) {
+        return "undefined";
+    }
+    const std::string name = host->NodeName(node);
+    if (!name.empty()) {
+        return ValueToText(Value::NodeOf(name));
+    }
+    // Not a node: a material or map, which only the application can name.
+    const std::string text = host->TargetText(reinterpret_cast<ReferenceTarget*>(node));
+    return text.empty() ? "undefined" : text;
 }
 
 std::string NameText(const char* name)
@@ -74,6 +80,8 @@ std::string ValueText(int type, va_list& args)
         return ValueToText(Value::TimeOf(va_arg(args, int)));
     case mr_reftarg:
         return NodeText(va_arg(args, INode*));
+    case mr_copy:
+        return "copy(" + NodeText(va_arg(args, INode*)) + ")";
     case mr_sel:
         return "$";
     case mr_name:
@@ -106,6 +114,7 @@ bool KnownType(int type)
     case mr_quat:
     case mr_time:
     case mr_reftarg:
+    case mr_copy:
     case mr_sel:
     case mr_name:
     case mr_classobj:
@@ -116,8 +125,6 @@ bool KnownType(int type)
     }
 }
 
-// Each later shape reports its first use once, so a missing feature shows
-// in the debug output without flooding it.
 // The class whose creation began last (one recorder per process).
 std::string& CreationClassName()
 {
@@ -129,14 +136,6 @@ std::string RowText(const Matrix3& tm, int row)
 {
     const Point3 p = tm.GetRow(row);
     return ValueToText(Value::Vector(quenta::ValueType::Point3, p.x, p.y, p.z));
-}
-
-void LaterShapeUsed(const char* name)
-{
-    static std::set<std::string> s_reported;
-    if (s_reported.insert(name).second) {
-        DebugPrint("Quenta: macro recorder shape %s is not recorded yet\n", name);
-    }
 }
 
 } // namespace
@@ -385,14 +384,30 @@ void MacroRecorder::EndGroup()
     }
 }
 
-int MacroRecorder::ElementAssign(const char*, int, int, ...)
+int MacroRecorder::ElementAssign(const char* array, int index1, int type, ...)
 {
-    LaterShapeUsed("ElementAssign");
+    if (!Recording() || array == nullptr || !KnownType(type)) {
+        return 0;
+    }
+    va_list args;
+    va_start(args, type);
+    const std::string value = ValueText(type, args);
+    va_end(args);
+    EmitPending();
+    Emit(std::string(array) + "[" + std::to_string(index1) + "] = " + value);
     return 0;
 }
 
-int MacroRecorder::KeyedStore(const char*, const char*, int, ...)
+int MacroRecorder::KeyedStore(const char* var, const char* key, int type, ...)
 {
-    LaterShapeUsed("KeyedStore");
+    if (!Recording() || var == nullptr || key == nullptr || !KnownType(type)) {
+        return 0;
+    }
+    va_list args;
+    va_start(args, type);
+    const std::string value = ValueText(type, args);
+    va_end(args);
+    EmitPending();
+    Emit(std::string(var) + "[" + ValueToText(Value::String(key)) + "] = " + value);
     return 0;
 }

@@ -33,11 +33,12 @@ enum MacroValueType {
     mr_angaxis = 6,   // const AngAxis* (axis x, y, z, then angle)
     mr_quat = 7,      // const Quat*
     mr_time = 8,      // ticks
-    mr_reftarg = 9,   // INode* (other reference targets when their Parts land)
+    mr_reftarg = 9,   // INode*, or a material or map, as the application names it
     mr_sel = 20,      // the current selection; no value
     mr_name = 22,     // const char*, written as a name literal
     mr_classobj = 23, // class id A, class id B, superclass id, creation argument count
     mr_name2 = 28,    // const char*, also a name literal
+    mr_copy = 30,     // as mr_reftarg, written as a copy of it: copy(zirodMaterials[2])
 };
 
 // Targets of PropertyAssignment.
@@ -88,13 +89,13 @@ class QUENTA_API MacroRecorder {
     void BeginGroup();
     void EndGroup();
 
-    // Shapes of later features (object creation, material slots and
-    // libraries).  Callers link against them now; they record nothing until
-    // the script words that replay them exist.
+    // Object creation: one line when the creation is complete.
     void CreationStart(ClassDesc* cd, int flags);
     void CreationEnd();
     void CreationCancel();
     void NodeTransform(INode* node, const Matrix3& tm);
+    // "array[index1] = value" and "var[\"key\"] = value", written at once
+    // (the material editor's slots and the material library).
     int ElementAssign(const char* array, int index1, int type, ...);
     int KeyedStore(const char* var, const char* key, int type, ...);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class INode;
+class ReferenceTarget;
 
 namespace quenta {
 
@@ -46,6 +47,25 @@ class IScriptHost {
 
     // The name under which the recorder writes a node.
     virtual std::string NodeName(INode* node) = 0;
+
+    // Elements of the arrays the application publishes ("zirodMaterials",
+    // "currentMaterialLibrary"), by a 1-based index or a key.  Unknown
+    // means no such array.
+    virtual CallStatus GetElement(const std::string& /*array*/, const Value& /*key*/, Value& /*result*/,
+                                  std::string& /*error*/)
+    {
+        return CallStatus::Unknown;
+    }
+    virtual CallStatus SetElement(const std::string& /*array*/, const Value& /*key*/, const Value& /*value*/,
+                                  std::string& /*error*/)
+    {
+        return CallStatus::Unknown;
+    }
+
+    // The script text under which the recorder writes a reference target
+    // that is no node (a material or map); empty when the application
+    // cannot name it.
+    virtual std::string TargetText(ReferenceTarget* /*target*/) { return std::string(); }
 };
 
 } // namespace quenta

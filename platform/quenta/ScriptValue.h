@@ -27,6 +27,9 @@ enum class ValueType {
     Selection,
     Interface, // a published interface, by internal name
     Array,
+    // A material or map: `number` is the application adapter's handle of
+    // it, `text` the script text that names it.
+    Material,
 };
 
 struct QUENTA_API Value {
@@ -50,6 +53,7 @@ struct QUENTA_API Value {
     static Value NodeOf(const std::string& name);
     static Value SelectionValue();
     static Value InterfaceOf(const std::string& name);
+    static Value MaterialOf(int handle, const std::string& text);
 
     bool IsNumber() const { return type == ValueType::Int || type == ValueType::Float || type == ValueType::Time; }
     double AsReal() const { return type == ValueType::Float ? real : double(number); }

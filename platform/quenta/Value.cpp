@@ -199,6 +199,14 @@ std::string ShortestFloatText(float f)
     return ShortestText<float>(f, 9, ParseFloat);
 }
 
+Value Value::MaterialOf(int handle, const std::string& text)
+{
+    Value v = String(text);
+    v.type = ValueType::Material;
+    v.number = handle;
+    return v;
+}
+
 bool Value::Equals(const Value& other) const
 {
     if (IsNumber() && other.IsNumber()) {
@@ -210,6 +218,8 @@ bool Value::Equals(const Value& other) const
     switch (type) {
     case ValueType::Bool:
         return flag == other.flag;
+    case ValueType::Material:
+        return number == other.number;
     case ValueType::String:
         return text == other.text;
     case ValueType::Name:
@@ -283,6 +293,8 @@ std::string ValueToText(const Value& value)
         return "$";
     case ValueType::Interface:
         return value.text;
+    case ValueType::Material:
+        return value.text.empty() ? "undefined" : value.text;
     case ValueType::Array: {
         std::string out = "#(";
         for (size_t i = 0; i < value.items.size(); ++i) {

@@ -1246,6 +1246,10 @@ std::string Describe(INode* node)
         line += " selected";
     if (EnvironmentSet("LUMO_SCENE_REPORT_MTL", nullptr))
         line += MaterialOf(node);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_MTL_NAME", nullptr)) {
+        Mtl* mtl = node->GetNodeMaterial();
+        line += std::string(" mtlname=") + (mtl ? mtl->GetName().data() : "-");
+    }
     if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
         line += BoneReport(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_KEYS", nullptr))

@@ -7,11 +7,14 @@
 //             | lvalue ('=' | '+=' | '-=') expr
 //             | IDENT word+            (command form: set animate on)
 //             | expr
-//   lvalue   := IDENT | (IDENT | NODE) '.' IDENT
+//   lvalue   := (IDENT | NODE) ('.' IDENT | '[' expr ']')*
 //   expr     := sum (('==' | '!=') sum)?
 //   sum      := unary (('+' | '-') unary)*
 //   unary    := '-' unary | postfix
-//   postfix  := primary ('.' IDENT ('(' args ')')? | '(' args ')')*
+//   postfix  := primary ('.' IDENT ('(' args ')')? | '(' args ')' | '[' expr ']')*
+//
+// An index's '[' follows its array without blanks ("zirodMaterials[2]");
+// with blanks it opens a point ("move $ [1,2,3]").
 //   primary  := literal | NODE | IDENT | '[' expr, ... ']' | '(' expr ')'
 //   args     := (expr | IDENT ':' expr), ...
 #include "Builtins.h"
@@ -78,6 +81,21 @@ class Interpreter {
         }
     }
 
+    // One step of an assignment's target: a variable, a property of a
+    // value, or an element of an array (a variable or one the application
+    // publishes).
+    struct Place {
+        enum Kind { Variable, Property, Element } kind = Variable;
+        std::string name; // the variable, the property, or the published array
+        Value base;       // the property's owner, or the array when it is a value
+        Value key;        // the element's index or key
+        bool published = false;
+    };
+    bool IsIndex(size_t ahead = 0) const { return IsPunct("[", ahead) && !Peek(ahead).spaced; }
+    size_t AssignmentOperator() const;
+    Value Read(const Place& place);
+    void Write(const Place& place, const Value& value);
+    Value Element(const std::string* published, const Value& array, const Value& key);
     bool TryAssignment();
     bool TryCommandForm();
     Value Expr();
@@ -151,6 +169,19 @@ Value Arith(const Value& a, const Value& b, bool add)
     throw ScriptError("cannot add or subtract these values");
 }
 
+// The place in `array.items` of a 1-based script index.
+size_t ElementIndex(const Value& array, const Value& key)
+{
+    if (key.type != ValueType::Int) {
+        throw ScriptError("an array index must be an integer");
+    }
+    if (key.number < 1 || size_t(key.number) > array.items.size()) {
+        throw ScriptError("index " + std::to_string(key.number) + " out of range 1 to " +
+                          std::to_string(array.items.size()));
+    }
+    return size_t(key.number - 1);
+}
+
 } // namespace
 
 void Interpreter::RunStatement()
@@ -187,41 +218,147 @@ void Interpreter::RunStatement()
     m_engine.SetVariable(kResultVariable, v);
 }
 
+// The position of the line's assignment operator, outside brackets; 0
+// when the line assigns nothing.
+size_t Interpreter::AssignmentOperator() const
+{
+    int depth = 0;
+    for (size_t i = m_pos; i < m_toks.size() && m_toks[i].kind != Tok::End; ++i) {
+        const Token& t = m_toks[i];
+        if (t.kind != Tok::Punct) {
+            continue;
+        }
+        if (t.text == "(" || t.text == "[") {
+            ++depth;
+        } else if (t.text == ")" || t.text == "]") {
+            --depth;
+        } else if (depth == 0 && (t.text == "=" || t.text == "+=" || t.text == "-=")) {
+            return i - m_pos;
+        }
+    }
+    return 0;
+}
+
 bool Interpreter::TryAssignment()
 {
-    // IDENT op ...  or  (IDENT | NODE) '.' IDENT op ...
-    size_t opAt = 0;
-    if (Peek().kind == Tok::Ident && (IsPunct("=", 1) || IsPunct("+=", 1) || IsPunct("-=", 1))) {
-        opAt = 1;
-    } else if ((Peek().kind == Tok::Ident || Peek().kind == Tok::Node) && IsPunct(".", 1) &&
-               Peek(2).kind == Tok::Ident && (IsPunct("=", 3) || IsPunct("+=", 3) || IsPunct("-=", 3))) {
-        opAt = 3;
-    } else {
+    const size_t opAt = AssignmentOperator();
+    if (opAt == 0 || (Peek().kind != Tok::Ident && Peek().kind != Tok::Node)) {
         return false;
     }
-    std::string op = Peek(opAt).text;
-    Value target;
-    std::string name;
-    if (opAt == 1) {
-        name = m_toks[m_pos].text;
+    const size_t opPos = m_pos + opAt;
+    Place place;
+    if (Peek().kind == Tok::Ident) {
+        place.name = m_toks[m_pos++].text;
     } else {
-        target = Primary();
-        m_pos += 1; // '.'
-        name = m_toks[m_pos].text;
+        place.kind = Place::Property; // completed by the first step below
+        place.base = Primary();
+        if (m_pos == opPos) {
+            throw ScriptError("a node cannot be assigned");
+        }
     }
-    m_pos += 2;  // the name and the operator
+    // While `first`, the place is the node alone, before any step.
+    bool first = place.kind == Place::Property;
+    while (m_pos < opPos) {
+        Place next;
+        if (Accept(".")) {
+            next.kind = Place::Property;
+            next.name = ExpectIdent();
+            next.base = first ? place.base : Read(place);
+        } else if (IsIndex() && !first) {
+            ++m_pos;
+            next.kind = Place::Element;
+            if (place.kind == Place::Variable) {
+                next.name = place.name;
+                // A name that holds no variable may name an array the
+                // application publishes.
+                next.published = m_engine.FindVariable(place.name) == nullptr;
+            }
+            if (!next.published) {
+                next.base = Read(place);
+            }
+            next.key = Expr();
+            Expect("]");
+        } else {
+            throw ScriptError("unexpected '" + Peek().text + "'");
+        }
+        first = false;
+        place = next;
+    }
+    const std::string op = m_toks[m_pos++].text;
     Value v = Expr();
     ExpectEnd();
     if (op != "=") {
-        Value old = opAt == 1 ? Identifier(name) : GetProperty(target, name);
-        v = Arith(old, v, op == "+=");
+        v = Arith(Read(place), v, op == "+=");
     }
-    if (opAt == 1) {
-        AssignGlobal(name, v);
-    } else {
-        SetProperty(target, name, v);
-    }
+    Write(place, v);
     return true;
+}
+
+Value Interpreter::Read(const Place& place)
+{
+    switch (place.kind) {
+    case Place::Variable:
+        return Identifier(place.name);
+    case Place::Property:
+        return GetProperty(place.base, place.name);
+    case Place::Element:
+        break;
+    }
+    return Element(place.published ? &place.name : nullptr, place.base, place.key);
+}
+
+void Interpreter::Write(const Place& place, const Value& value)
+{
+    if (place.kind == Place::Variable) {
+        AssignGlobal(place.name, value);
+        return;
+    }
+    if (place.kind == Place::Property) {
+        SetProperty(place.base, place.name, value);
+        return;
+    }
+    if (place.published) {
+        std::string error;
+        CallStatus status;
+        try {
+            status = HostOf(m_engine).SetElement(place.name, place.key, value, error);
+        } catch (const KivException& e) {
+            throw ScriptError(e.message.data());
+        }
+        CheckStatus(status, "undefined variable: " + place.name, error);
+        return;
+    }
+    // An element of an array value: the array held by a variable is
+    // changed; an element of any other value goes nowhere.
+    if (place.name.empty() || place.base.type != ValueType::Array) {
+        throw ScriptError("only an array's elements can be assigned");
+    }
+    Value array = place.base;
+    array.items[ElementIndex(array, place.key)] = value;
+    m_engine.SetVariable(place.name, array);
+}
+
+Value Interpreter::Element(const std::string* published, const Value& array, const Value& key)
+{
+    if (published != nullptr) {
+        if (m_literalOnly) {
+            throw ScriptError("literal expected: " + *published);
+        }
+        Value result;
+        std::string error;
+        CallStatus status;
+        try {
+            status = HostOf(m_engine).GetElement(*published, key, result, error);
+        } catch (const KivException& e) {
+            throw ScriptError(e.message.data());
+        }
+        CheckStatus(status, "undefined variable: " + *published, error);
+        return result;
+    }
+    if (array.type != ValueType::Array) {
+        throw ScriptError("only an array has elements");
+    }
+    return array.items[ElementIndex(array, key)];
 }
 
 bool Interpreter::TryCommandForm()
@@ -229,7 +366,8 @@ bool Interpreter::TryCommandForm()
     // A command word followed directly by a bare word or literal, with no
     // operator in between: "set animate on", "unhide objects", "print 3";
     // keyword arguments may follow ("copy $Box01 name:\"Copy\"").
-    if (Peek().kind != Tok::Ident || Peek(1).kind == Tok::End || (Peek(1).kind == Tok::Punct && !IsPunct("[", 1))) {
+    if (Peek().kind != Tok::Ident || Peek(1).kind == Tok::End || (Peek(1).kind == Tok::Punct && !IsPunct("[", 1)) ||
+        IsIndex(1)) {
         return false;
     }
     std::string command = m_toks[m_pos++].text;
@@ -248,7 +386,7 @@ bool Interpreter::TryCommandForm()
         }
         // A bare word is a variable's value when one exists by that name,
         // else a name literal (the "animate", "on" of "set animate on").
-        if (Peek().kind == Tok::Ident && !IsPunct("(", 1) && !IsPunct(".", 1)) {
+        if (Peek().kind == Tok::Ident && !IsPunct("(", 1) && !IsPunct(".", 1) && !IsIndex(1)) {
             const std::string& word = m_toks[m_pos++].text;
             const Value* variable = m_engine.FindVariable(word);
             args.push_back(variable != nullptr ? *variable : Value::NameOf(word));
@@ -301,8 +439,25 @@ Value Interpreter::Postfix()
         Value v = Call("", calleeName, args, keywords);
         return v;
     }
-    Value v = Primary();
-    while (Accept(".")) {
+    Value v;
+    if (Peek().kind == Tok::Ident && IsIndex(1) && m_engine.FindVariable(Peek().text) == nullptr) {
+        // An array the application publishes, read one element at a time.
+        const std::string array = m_toks[m_pos].text;
+        m_pos += 2;
+        Value key = Expr();
+        Expect("]");
+        v = Element(&array, Value(), key);
+    } else {
+        v = Primary();
+    }
+    while (IsPunct(".") || IsIndex()) {
+        if (Accept("[")) {
+            Value key = Expr();
+            Expect("]");
+            v = Element(nullptr, v, key);
+            continue;
+        }
+        ++m_pos;
         std::string member = ExpectIdent();
         if (Accept("(")) {
             std::vector<Value> args;

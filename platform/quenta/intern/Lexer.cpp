@@ -134,6 +134,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens, std::string& 
     tokens.clear();
     size_t pos = 0;
     while (true) {
+        const size_t blanksFrom = pos;
         while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) {
             ++pos;
         }
@@ -141,6 +142,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens, std::string& 
             break;
         }
         Token tok;
+        tok.spaced = pos > blanksFrom;
         char c = line[pos];
         if (IsIdentStart(c)) {
             tok.kind = Tok::Ident;

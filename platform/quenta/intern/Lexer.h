@@ -23,6 +23,9 @@ struct Token {
     std::string text;
     double real = 0.0;
     long long integer = 0;
+    // Blanks stood before the token: "a[1]" indexes a, "move $ [1,2,3]"
+    // passes a point.
+    bool spaced = false;
 };
 
 // False with an error text when the line holds a malformed literal.

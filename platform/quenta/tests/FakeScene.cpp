@@ -52,7 +52,94 @@ FakeNode& FakeScene::Node(const std::string& name)
 
 std::string FakeScene::NodeName(INode* node)
 {
-    return node == nullptr ? std::string() : reinterpret_cast<FakeNode*>(node)->name;
+    for (const FakeNode& n : nodes) {
+        if (reinterpret_cast<const INode*>(&n) == node) {
+            return n.name;
+        }
+    }
+    return std::string();
+}
+
+int FakeScene::AddMaterial(const std::string& cls, const std::string& name)
+{
+    materials.push_back(FakeMtl{cls, name});
+    return int(materials.size()) - 1;
+}
+
+Value FakeScene::MaterialValue(int index)
+{
+    return index < 0 ? Value::Undefined()
+                     : Value::MaterialOf(index, TargetText(reinterpret_cast<ReferenceTarget*>(MaterialHandle(index))));
+}
+
+int FakeScene::MaterialIndex(const Value& value) const
+{
+    return value.type == ValueType::Material && value.number >= 0 && size_t(value.number) < materials.size()
+               ? value.number
+               : -1;
+}
+
+std::string FakeScene::Describe(int index) const
+{
+    return index < 0 ? "-" : materials[size_t(index)].cls + " " + materials[size_t(index)].name;
+}
+
+std::string FakeScene::TargetText(ReferenceTarget* target)
+{
+    for (size_t i = 0; i < materials.size(); ++i) {
+        if (reinterpret_cast<ReferenceTarget*>(&materials[i]) != target) {
+            continue;
+        }
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slots[slot] == int(i)) {
+                return "zirodMaterials[" + std::to_string(slot + 1) + "]";
+            }
+        }
+        return materials[i].cls + "(name:" + quenta::ValueToText(Value::String(materials[i].name)) + ")";
+    }
+    return std::string();
+}
+
+CallStatus FakeScene::GetElement(const std::string& array, const Value& key, Value& result, std::string& error)
+{
+    if (Lower(array) == "zirodmaterials") {
+        if (key.type != ValueType::Int || key.number < 1 || key.number > int(slots.size())) {
+            error = "zirodMaterials: an index from 1 to 24 expected";
+            return CallStatus::Failed;
+        }
+        result = MaterialValue(slots[size_t(key.number - 1)]);
+        return CallStatus::Done;
+    }
+    if (Lower(array) == "currentmateriallibrary") {
+        auto found = library.find(key.text);
+        result =
+            key.type == ValueType::String && found != library.end() ? MaterialValue(found->second) : Value::Undefined();
+        return CallStatus::Done;
+    }
+    return CallStatus::Unknown;
+}
+
+CallStatus FakeScene::SetElement(const std::string& array, const Value& key, const Value& value, std::string& error)
+{
+    const int mtl = MaterialIndex(value);
+    if (Lower(array) == "zirodmaterials") {
+        if (key.type != ValueType::Int || key.number < 1 || key.number > int(slots.size()) || mtl < 0) {
+            error = "zirodMaterials: an index from 1 to 24 and a material expected";
+            return CallStatus::Failed;
+        }
+        slots[size_t(key.number - 1)] = mtl;
+        return CallStatus::Done;
+    }
+    if (Lower(array) == "currentmateriallibrary") {
+        if (key.type != ValueType::String || mtl < 0) {
+            error = "currentMaterialLibrary: a name and a material expected";
+            return CallStatus::Failed;
+        }
+        materials[size_t(mtl)].name = key.text;
+        library[key.text] = AddMaterial(materials[size_t(mtl)].cls, key.text);
+        return CallStatus::Done;
+    }
+    return CallStatus::Unknown;
 }
 
 bool FakeScene::SameState(const FakeScene& o, std::string& why) const
@@ -79,6 +166,27 @@ bool FakeScene::SameState(const FakeScene& o, std::string& why) const
     }
     if (mainCommands != o.mainCommands || savedFiles != o.savedFiles) {
         why += "commands; ";
+    }
+    for (size_t i = 0; i < nodes.size() && i < o.nodes.size(); ++i) {
+        if (Describe(nodes[i].material) != o.Describe(o.nodes[i].material)) {
+            why += "material of " + nodes[i].name + "; ";
+        }
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (Describe(slots[i]) != o.Describe(o.slots[i])) {
+            why += "slot " + std::to_string(i + 1) + " " + Describe(slots[i]) + " against " + o.Describe(o.slots[i]) +
+                   "; ";
+        }
+    }
+    std::string names, otherNames;
+    for (const auto& entry : library) {
+        names += Describe(entry.second) + ";";
+    }
+    for (const auto& entry : o.library) {
+        otherNames += Describe(entry.second) + ";";
+    }
+    if (names != otherNames) {
+        why += "library " + names + " against " + otherNames + "; ";
     }
     return why.empty();
 }
@@ -107,6 +215,26 @@ CallStatus FakeScene::Call(const std::string& iface, const std::string& fn, cons
 {
     std::string i = Lower(iface);
     std::string f = Lower(fn);
+    if (i.empty() && (f == "standard" || f == "testmaterial")) {
+        std::string name;
+        for (const quenta::KeywordArg& kw : keywords) {
+            if (Lower(kw.name) == "name") {
+                name = kw.value.text;
+            }
+        }
+        result = MaterialValue(AddMaterial(fn, name));
+        return CallStatus::Done;
+    }
+    if (i.empty() && f == "copy" && args.size() == 1 && args[0].type == ValueType::Material) {
+        const int source = MaterialIndex(args[0]);
+        if (source < 0) {
+            error = "copy: no such material";
+            return CallStatus::Failed;
+        }
+        const FakeMtl copy = materials[size_t(source)];
+        result = MaterialValue(AddMaterial(copy.cls, copy.name));
+        return CallStatus::Done;
+    }
     if (i.empty()) {
         lastKeywords.clear();
         for (const quenta::KeywordArg& kw : keywords) {
@@ -215,13 +343,23 @@ CallStatus FakeScene::SceneCall(const std::string& f, const std::vector<Value>& 
 
 CallStatus FakeScene::GetProperty(const Value& target, const std::string& prop, Value& result, std::string& error)
 {
+    if (target.type == ValueType::Material) {
+        const int mtl = MaterialIndex(target);
+        if (mtl < 0 || Lower(prop) != "name") {
+            return CallStatus::Unknown;
+        }
+        result = Value::String(materials[size_t(mtl)].name);
+        return CallStatus::Done;
+    }
     std::vector<FakeNode*> t = Targets(target);
     if (t.size() != 1) {
         error = "one node expected";
         return CallStatus::Failed;
     }
     std::string p = Lower(prop);
-    if (p == "name") {
+    if (p == "material") {
+        result = MaterialValue(t[0]->material);
+    } else if (p == "name") {
         result = Value::String(t[0]->name);
     } else if (p == "pos") {
         result = Value::Vector(ValueType::Point3, t[0]->pos[0], t[0]->pos[1], t[0]->pos[2]);
@@ -233,6 +371,14 @@ CallStatus FakeScene::GetProperty(const Value& target, const std::string& prop, 
 
 CallStatus FakeScene::SetProperty(const Value& target, const std::string& prop, const Value& value, std::string& error)
 {
+    if (target.type == ValueType::Material) {
+        const int mtl = MaterialIndex(target);
+        if (mtl < 0 || Lower(prop) != "name" || value.type != ValueType::String) {
+            return CallStatus::Unknown;
+        }
+        materials[size_t(mtl)].name = value.text;
+        return CallStatus::Done;
+    }
     std::vector<FakeNode*> t = Targets(target);
     if (t.empty()) {
         error = "no such node";
@@ -243,6 +389,8 @@ CallStatus FakeScene::SetProperty(const Value& target, const std::string& prop, 
         if (p == "name" && value.type == ValueType::String) {
             selection.erase(n->name) != 0 ? (void)selection.insert(value.text) : (void)0;
             n->name = value.text;
+        } else if (p == "material" && value.type == ValueType::Material) {
+            n->material = MaterialIndex(value);
         } else if (p == "pos" && value.type == ValueType::Point3) {
             std::copy(value.v, value.v + 3, n->pos);
         } else if (p == "scale" && value.type == ValueType::Point3) {

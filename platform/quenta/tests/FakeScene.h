@@ -8,6 +8,7 @@
 #include <quenta/KivException.h>
 #include <quenta/ScriptHost.h>
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,14 @@ struct FakeNode {
     float rot[4] = {0, 0, 0, 1}; // quaternion x y z w
     float scale[3] = {1, 1, 1};
     bool hidden = false;
+    int material = -1; // into FakeScene::materials
+};
+
+// A material of the editor's slots: its class (the script word that makes
+// one) and name.
+struct FakeMtl {
+    std::string cls;
+    std::string name;
 };
 
 class FakeScene : public quenta::IScriptHost {
@@ -29,6 +38,9 @@ class FakeScene : public quenta::IScriptHost {
 
     // Stable handles the recorder receives as INode*.
     INode* Handle(const std::string& name);
+    // A new material, and the handle the recorder receives for it.
+    int AddMaterial(const std::string& cls, const std::string& name);
+    INode* MaterialHandle(int index) { return reinterpret_cast<INode*>(&materials[size_t(index)]); }
     FakeNode& Node(const std::string& name);
 
     std::vector<FakeNode> nodes;
@@ -43,6 +55,11 @@ class FakeScene : public quenta::IScriptHost {
     int rollupThreshold = 30;
     // The keyword arguments of the last scene call, "name=value" each.
     std::vector<std::string> lastKeywords;
+    // The editor's 24 sample slots, each a material's index or -1, and the
+    // material library by name.
+    std::deque<FakeMtl> materials;
+    std::vector<int> slots = std::vector<int>(24, -1);
+    std::map<std::string, int> library;
 
     bool SameState(const FakeScene& other, std::string& why) const;
 
@@ -57,8 +74,18 @@ class FakeScene : public quenta::IScriptHost {
     quenta::CallStatus GetGlobal(const std::string& name, quenta::Value& result) override;
     quenta::CallStatus SetGlobal(const std::string& name, const quenta::Value& value, std::string& error) override;
     std::string NodeName(INode* node) override;
+    quenta::CallStatus GetElement(const std::string& array, const quenta::Value& key, quenta::Value& result,
+                                  std::string& error) override;
+    quenta::CallStatus SetElement(const std::string& array, const quenta::Value& key, const quenta::Value& value,
+                                  std::string& error) override;
+    std::string TargetText(ReferenceTarget* target) override;
 
   private:
     std::vector<FakeNode*> Targets(const quenta::Value& target);
+    quenta::Value MaterialValue(int index);
+    // The material a value names, -1 for none.
+    int MaterialIndex(const quenta::Value& value) const;
+    // What any material's description reads like: class, name.
+    std::string Describe(int index) const;
     quenta::CallStatus SceneCall(const std::string& fn, const std::vector<quenta::Value>& args, std::string& error);
 };

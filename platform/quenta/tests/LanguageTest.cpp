@@ -144,6 +144,52 @@ TEST(QuentaLanguage, TheCommandFormTakesKeywordArgumentsAsACallWithParenthesesDo
     quenta::QuentaSetHost(nullptr);
 }
 
+// The editor's slots as the application publishes them: read and assigned
+// by a 1-based index, their materials named, renamed and put on nodes.  An
+// index's '[' must touch its array; "print [1, 2]" above stays a point.
+TEST(QuentaLanguage, PublishedArraysAreIndexedAndTheirMaterialsUsedAsValues)
+{
+    FakeScene scene;
+    scene.slots[0] = scene.AddMaterial("Standard", "1 - Default");
+    scene.slots[1] = scene.AddMaterial("Standard", "2 - Default");
+    quenta::QuentaSetHost(&scene);
+    const PrintCase cases[] = {
+        {"print zirodMaterials[1]", "zirodMaterials[1]\n"},
+        {"print zirodMaterials[1 + 1].name", "2 - Default\n"},
+        {"print zirodMaterials[3]", "undefined\n"},
+        {"print(zirodMaterials[1] == zirodMaterials[2])", "false\n"},
+        {"slotMtl = zirodMaterials[2]\nslotMtl.name = \"Red\"\nprint zirodMaterials[2].name", "Red\n"},
+        {"zirodMaterials[1].name = \"Blue\"\nprint(zirodMaterials[1].name)", "Blue\n"},
+        {"zirodMaterials[3] = zirodMaterials[1]\nprint(zirodMaterials[3] == zirodMaterials[1])", "true\n"},
+        {"$Box01.material = zirodMaterials[2]\nprint $Box01.material.name", "Red\n"},
+        {"zirodMaterials[4] = TestMaterial(name:\"Glass\")\nprint zirodMaterials[4]", "zirodMaterials[4]\n"},
+        {"currentMaterialLibrary[\"Lib\"] = zirodMaterials[4]\nprint currentMaterialLibrary[\"Lib\"].name", "Lib\n"},
+    };
+    for (const PrintCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(0, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.printed, r.text) << c.script;
+    }
+    EXPECT_EQ(scene.slots[0], scene.slots[2]) << "one material in two slots";
+
+    const PrintCase errors[] = {
+        {"print zirodMaterials[25]", "an index from 1 to 24"},
+        {"zirodMaterials[0] = zirodMaterials[1]", "an index from 1 to 24"},
+        {"zirodMaterials[5] = 3", "a material expected"},
+        {"notAnArray = 3\nprint notAnArray[1]", "only an array has elements"},
+        {"notAnArray = 3\nnotAnArray[1] = 2", "only an array's elements can be assigned"},
+        {"noSuchArray[1] = 2", "undefined variable: noSuchArray"},
+        {"$Box01[1] = 2", "unexpected '['"},
+        {"$Box01 = 2", "a node cannot be assigned"},
+    };
+    for (const PrintCase& c : errors) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(1, r.status) << c.script;
+        EXPECT_NE(std::string::npos, r.text.find(c.printed)) << c.script << ": " << r.text;
+    }
+    quenta::QuentaSetHost(nullptr);
+}
+
 TEST(QuentaLanguage, ProgramRunsSwallowErrors)
 {
     std::string error;

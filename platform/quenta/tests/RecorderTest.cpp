@@ -149,6 +149,19 @@ void SelectBox(FakeScene& s)
 
 void NoSetup(FakeScene&) {}
 
+// The editor's first two slots hold default materials; Box01 is selected.
+void TwoSlots(FakeScene& s)
+{
+    s.selection = {"Box01"};
+    s.slots[0] = s.AddMaterial("Standard", "1 - Default");
+    s.slots[1] = s.AddMaterial("Standard", "2 - Default");
+}
+
+INode* SlotMtl(FakeScene& s, int slot)
+{
+    return s.MaterialHandle(s.slots[size_t(slot)]);
+}
+
 void Apply(FakeScene& s, const char* fn, const Value& arg)
 {
     Value result;
@@ -276,6 +289,40 @@ const ShapeCase kShapes[] = {
          s.mainCommands.push_back(21);
      },
      "executeMainCommand(21)"},
+    {"a new material into a slot", TwoSlots,
+     [](FakeScene& s, MacroRecorder& r) {
+         const int glass = s.AddMaterial("TestMaterial", "Glass \"1\"");
+         r.ElementAssign("zirodMaterials", 3, mr_reftarg, s.MaterialHandle(glass));
+         s.slots[2] = glass;
+     },
+     "zirodMaterials[3] = TestMaterial(name:\"Glass \\\"1\\\"\")"},
+    {"a slot dragged onto another", TwoSlots,
+     [](FakeScene& s, MacroRecorder& r) {
+         r.ElementAssign("zirodMaterials", 2, mr_copy, SlotMtl(s, 0));
+         s.slots[1] = s.AddMaterial("Standard", "1 - Default");
+     },
+     "zirodMaterials[2] = copy(zirodMaterials[1])"},
+    {"a slot's material renamed", TwoSlots,
+     [](FakeScene& s, MacroRecorder& r) {
+         r.PropertyAssignment(mr_target_text, "zirodMaterials[2]", "name", mr_string, "Red");
+         r.EmitPending();
+         s.materials[size_t(s.slots[1])].name = "Red";
+     },
+     "zirodMaterials[2].name = \"Red\""},
+    {"a slot's material assigned to the selection", TwoSlots,
+     [](FakeScene& s, MacroRecorder& r) {
+         r.PropertyAssignment(mr_target_selection, nullptr, "material", mr_reftarg, SlotMtl(s, 1));
+         r.EmitPending();
+         s.Node("Box01").material = s.slots[1];
+     },
+     "$.material = zirodMaterials[2]"},
+    {"a slot's material put to the library", TwoSlots,
+     [](FakeScene& s, MacroRecorder& r) {
+         r.KeyedStore("currentMaterialLibrary", "Run Glass", mr_reftarg, SlotMtl(s, 0));
+         s.materials[size_t(s.slots[0])].name = "Run Glass";
+         s.library["Run Glass"] = s.AddMaterial("Standard", "Run Glass");
+     },
+     "currentMaterialLibrary[\"Run Glass\"] = zirodMaterials[1]"},
     {"save", NoSetup,
      [](FakeScene& s, MacroRecorder& r) {
          r.FunctionCall("saveKivFile", 1, 0, mr_string, "C:\\scenes\\a b.kiv");
