@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,41 @@ TEST_F(ZirodMapRenderTest, EachPixelTakesTheMapAtItsCentreFromTheTopRowDown)
         EXPECT_EQ(0, pixel.b);
         EXPECT_EQ(65535, pixel.a);
     }
+}
+
+// The map's row being rendered whenever its display window paints.
+int s_renderingRow = -1;
+std::vector<int> s_paintedAtRows;
+WNDPROC s_displayProc = nullptr;
+
+LRESULT CALLBACK RecordDisplayPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        s_paintedAtRows.push_back(s_renderingRow);
+    return CallWindowProcA(s_displayProc, window, message, wParam, lParam);
+}
+
+// A shown map is painted after rows 8, 16, ..., 56 and the last, 63 of 64:
+// each refresh paints at once, between rows.
+TEST_F(ZirodMapRenderTest, TheDisplayIsPaintedAfterEveryEighthRowAndTheLast)
+{
+    auto bitmap = NewBitmap(4, 64);
+    s_paintedAtRows.clear();
+    m_map.onRow = [&](int row) {
+        s_renderingRow = row;
+        HWND display = bitmap->GetWindow();
+        if (row == 0 && display && !s_displayProc) {
+            UpdateWindow(display);
+            s_displayProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(display, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordDisplayPaint)));
+        }
+    };
+    EXPECT_TRUE(ZirodRenderTexmapToBitmap(nullptr, &m_map, bitmap.get(), 1.0f, TRUE, TRUE, 0, "Map", 0.0f, FALSE));
+    ASSERT_TRUE(s_displayProc != nullptr) << "the map is shown while it renders";
+    SetWindowLongPtrA(bitmap->GetWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_displayProc));
+    s_displayProc = nullptr;
+    bitmap->UnDisplay();
+    EXPECT_EQ((std::vector<int>{8, 16, 24, 32, 40, 48, 56, 63}), s_paintedAtRows);
 }
 
 TEST_F(ZirodMapRenderTest, AKeyStopsTheRenderAndStaysQueuedWithTheEditorsDrops)
