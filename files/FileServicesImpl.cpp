@@ -127,6 +127,12 @@ void SceneFileServices::SetDisplayObsoleteMsg(int on)
     SceneFiles::SetDisplayObsoleteMsg(on);
 }
 
+// The dialog belongs to the main window, whoever asks.
+void SceneFileServices::ShowMissingFilesDialog(const NameTab& names, HWND)
+{
+    SceneFiles::ShowMissingMapsDialog(names);
+}
+
 void SceneFileServices::ShowObsoleteFileWarning()
 {
     SceneFiles::ShowObsoleteFileWarning();

@@ -54,6 +54,7 @@ class SceneFileServices : public FileServices {
     // ---- scene load and the start-up scene ----
     BOOL DoesFileExist(const char* path) override;
     void ShowObsoleteFileWarning() override;
+    void ShowMissingFilesDialog(const NameTab& names, HWND owner) override;
     void SetLoadingFlag(int on) override;
     void ClearSceneFileName() override;
     void SetSceneFileComments(const char* text) override;

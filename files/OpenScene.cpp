@@ -552,4 +552,19 @@ INT_PTR ShowMissingFilesDialog(NameTab& names, AuxFileExpander* expander, int sk
     return state.answer;
 }
 
+INT_PTR ShowMissingMapsDialog(const NameTab& names)
+{
+    NameTab expanded = names;
+    AuxFileExpander* expander = GetAuxFileNameExpander();
+    expander->ExpandAuxFileNames(expanded);
+    NameTab missing;
+    for (int i = 0; i < expanded.Count(); ++i) {
+        BitmapInfo info;
+        info.SetName(expanded[i]);
+        if (expanded[i][0] && !BMMGetFullFilename(&info) && missing.FindName(expanded[i]) < 0)
+            missing.AddName(expanded[i]);
+    }
+    return ShowMissingFilesDialog(missing, expander, 1);
+}
+
 } // namespace SceneFiles

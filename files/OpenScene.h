@@ -36,5 +36,9 @@ void ShowObsoleteFileWarning();
 // skipFirstCheck, and after the external-paths dialog).  Answers the
 // external-paths dialog's result, 0 when it was not shown.
 INT_PTR ShowMissingFilesDialog(NameTab& names, AuxFileExpander* expander, int skipFirstCheck);
+// The same dialog for the maps of `names` (files another part of the program
+// uses, such as the material editor's slots) that cannot be found along
+// the map paths; nothing when all are found.
+INT_PTR ShowMissingMapsDialog(const NameTab& names);
 
 } // namespace SceneFiles

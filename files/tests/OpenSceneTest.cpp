@@ -10,6 +10,8 @@
 #include <files/OpenScene.h>
 #include <files/SaveCommands.h>
 
+#include <testsupport/LumoTest.h>
+
 #include <orvane/TimeUnits.h>
 #include <pixmor/BitmapManager.h>
 
@@ -277,6 +279,37 @@ TEST_F(OpenScene, MissingFilesDialog)
     EXPECT_EQ(0, SceneFiles::ShowMissingFilesDialog(names, &expander, 0));
     EXPECT_EQ(2, expander.runs);
     EXPECT_EQ(1u, Modal::TakeTranscript().size());
+}
+
+// Another part of the program (the material editor after a library reset)
+// hands the names of the maps it uses: only those that cannot be found are
+// listed, and nothing is shown when all are found.
+TEST_F(OpenScene, MissingMapsOfTheMaterialEditorListOnlyTheFilesNotFound)
+{
+    lumotest::TempDir dir;
+    const std::string found = lumotest::Narrow(dir.File(L"found.bmp"));
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"found.bmp"), "BM"));
+    const std::string missing = lumotest::Narrow(dir.File(L"missing.bmp"));
+    NameTab names;
+    names.AddName(found.c_str());
+    names.AddName(missing.c_str());
+    names.AddName(missing.c_str());
+    LRESULT listed = -1;
+    char first[MAX_PATH] = "";
+    Modal::QueueAnswer({IDOK, L"", [&](HWND dialog) {
+                            listed = SendDlgItemMessageA(dialog, 1179, LB_GETCOUNT, 0, 0);
+                            SendDlgItemMessageA(dialog, 1179, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+                            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                        }});
+    SceneFileServices services;
+    services.ShowMissingFilesDialog(names, nullptr);
+    EXPECT_EQ(1, listed);
+    EXPECT_NE(std::string::npos, std::string(first).find("missing.bmp")) << first;
+
+    NameTab allFound;
+    allFound.AddName(found.c_str());
+    services.ShowMissingFilesDialog(allFound, nullptr);
+    EXPECT_EQ(1u, Modal::TakeTranscript().size()) << "one dialog, for the first table only";
 }
 
 } // namespace
