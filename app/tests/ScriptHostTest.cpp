@@ -8,6 +8,7 @@
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
@@ -21,6 +22,7 @@
 #include <quenta/ScriptHost.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,8 +44,22 @@ class ColouredNode : public INode {
   public:
     DWORD GetWireColour() override { return colour; }
     void SetWireColour(DWORD rgb) override { colour = rgb; }
+    Mtl* GetNodeMaterial() override { return material; }
+    void SetNodeMaterial(Mtl* mtl) override { material = mtl; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     DWORD colour = 0;
+    Mtl* material = nullptr;
+};
+
+// The editor's slots: 1 a material, 2 a map, the rest empty; puts are
+// recorded.
+class SampleSlots : public MtlEditorServices {
+  public:
+    MtlBase* MtlEditorGetSlotMtl(int slot) override { return slot == 0 ? mtl : (slot == 1 ? map : nullptr); }
+    void MtlEditorPutMtlToSlot(int slot, MtlBase* put) override { puts.emplace_back(slot, put); }
+    MtlBase* mtl = nullptr;
+    MtlBase* map = nullptr;
+    std::vector<std::pair<int, MtlBase*>> puts;
 };
 
 class ScriptHost : public ::testing::Test {
@@ -122,6 +138,59 @@ TEST_F(ScriptHost, ARecordedMaterialIsNoNode)
     Mtl* mtl = NewDefaultStdMat();
     EXPECT_EQ("", GetAppScriptHost()->NodeName(reinterpret_cast<INode*>(static_cast<ReferenceTarget*>(mtl))));
     mtl->DeleteThis();
+}
+
+// The lines the material editor records run back: its slots by index,
+// their materials' names, the selection's material; what does not fit
+// fails and changes nothing, and a value whose material was deleted names
+// nothing.
+TEST_F(ScriptHost, TheMaterialEditorsSlotsAndTheSelectionsMaterialRunBack)
+{
+    SampleSlots slots;
+    slots.mtl = NewDefaultStdMat();
+    slots.mtl->SetName("1 - Default");
+    slots.map = NewDefaultBitmapTex();
+    InstallMtlEditorServices(&slots);
+    ColouredNode a, b;
+    m_neighbours.selected = {&a, &b};
+
+    EXPECT_TRUE(Run("zirodMaterials[1].name = \"Red\"")) << m_error;
+    EXPECT_STREQ("Red", slots.mtl->GetName().data());
+    EXPECT_TRUE(Run("$.material = zirodMaterials[1]")) << m_error;
+    EXPECT_EQ(slots.mtl, a.material);
+    EXPECT_EQ(slots.mtl, b.material);
+    EXPECT_TRUE(Run("zirodMaterials[5] = zirodMaterials[2]")) << m_error;
+    ASSERT_EQ(1u, slots.puts.size());
+    EXPECT_EQ(4, slots.puts[0].first);
+    EXPECT_EQ(slots.map, slots.puts[0].second);
+
+    const struct {
+        const char* line;
+        const char* message;
+    } bad[] = {
+        {"$.material = zirodMaterials[2]", "a material expected"},
+        {"$.material = 3", "a material expected"},
+        {"print zirodMaterials[25]", "an index from 1 to 24"},
+        {"zirodMaterials[3] = \"Red\"", "a material or map expected"},
+        {"zirodMaterials[1].name = 3", "a string expected"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(Run(c.line));
+        EXPECT_NE(m_error.find(c.message), std::string::npos) << m_error;
+    }
+    EXPECT_EQ(slots.mtl, a.material);
+    EXPECT_EQ(1u, slots.puts.size());
+
+    EXPECT_TRUE(Run("slotMap = zirodMaterials[2]")) << m_error;
+    slots.map->DeleteMe();
+    slots.map = nullptr;
+    EXPECT_FALSE(Run("print slotMap.name"));
+    EXPECT_NE(m_error.find("no longer exists"), std::string::npos) << m_error;
+
+    InstallMtlEditorServices(nullptr);
+    a.material = b.material = nullptr;
+    slots.mtl->DeleteMe();
 }
 
 } // namespace
