@@ -2,6 +2,7 @@
 #include "ZirodTestSupport.h"
 
 #include <orvane/Hold.h>
+#include <quenta/MacroRecorder.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ TEST_F(ZirodSlotAssignTest, PuttingIntoASlotIsOneStepThatUndoesAndRedoes)
         bool map;
         const char* expectName;
     } rows[] = {{3, false, "ResID:10504"}, {3, true, "ResID:10505"}, {0, false, "ResID:10504"}};
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    macroRecorder->TakeLines();
     for (const auto& row : rows) {
         MtlBase* before = m_editor->MtlEditorGetSlotMtl(row.slot);
         MtlBase* put = row.map ? static_cast<MtlBase*>(NewDefaultBitmapTex()) : NewDefaultStdMat();
@@ -47,6 +51,8 @@ TEST_F(ZirodSlotAssignTest, PuttingIntoASlotIsOneStepThatUndoesAndRedoes)
         m_editor->MtlEditorPutMtlToSlot(row.slot, put);
         ASSERT_EQ(count + 1, steps.size()) << row.slot;
         EXPECT_EQ(row.expectName, names.back());
+        // Scripts count the slots from 1.
+        EXPECT_EQ(0u, macroRecorder->TakeLines().find("zirodMaterials[" + std::to_string(row.slot + 1) + "] = "));
         EXPECT_EQ(put, m_editor->MtlEditorGetSlotMtl(row.slot));
         if (row.slot == m_editor->ActiveSlot()) {
             EXPECT_EQ(put, m_editor->EditedMtl());
@@ -56,6 +62,7 @@ TEST_F(ZirodSlotAssignTest, PuttingIntoASlotIsOneStepThatUndoesAndRedoes)
         steps.back()->Redo();
         EXPECT_EQ(put, m_editor->MtlEditorGetSlotMtl(row.slot)) << row.slot;
     }
+    macroRecorder->SetEnabled(FALSE);
 }
 
 TEST_F(ZirodSlotAssignTest, UndoAfterTheOldMaterialWasDeletedEmptiesTheSlot)
