@@ -180,6 +180,8 @@
 #define IDD_RENDER_ASSIGN 1054
 // The render elements page.
 #define IDD_RENDER_ELEMENTS 1055
+// A preset size of the common page, edited on its own.
+#define IDD_RENDER_PRESET 172
 
 // Align to view.
 #define IDD_AXIS_ALIGN 1049
