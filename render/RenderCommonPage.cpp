@@ -211,13 +211,10 @@ void LabelPresetButtons(HWND page)
         if (!button)
             continue;
         button->SetRightClickNotify(TRUE);
-        char text[32];
-        if (format && state.m_workOutputFormat != kCustomOutputFormat)
-            std::snprintf(text, sizeof text, "%dx%d", format->presets[i].width, format->presets[i].height);
-        else
-            std::snprintf(text, sizeof text, "%dx%d", state.GetCustomPresets()[i].width,
-                          state.GetCustomPresets()[i].height);
-        button->SetText(text);
+        const bool custom = !format || state.m_workOutputFormat == kCustomOutputFormat;
+        const CustomPreset& own = state.GetCustomPresets()[i];
+        LabelPresetButton(GetDlgItem(page, kFirstPreset + i), custom ? own.width : format->presets[i].width,
+                          custom ? own.height : format->presets[i].height);
     }
 }
 
@@ -393,6 +390,29 @@ void ApplyRenderPreset(HWND page, int index)
     CommitRenderPage(page);
 }
 
+// A format's preset is edited through a copy carrying the page's pixel
+// aspect and image-aspect lock, and marked for the next ini save only when
+// the dialog is accepted; a Custom preset is edited in place.
+void EditPreset(HWND page, int index)
+{
+    RenderDialog& state = GetRenderDialog();
+    HWND button = GetDlgItem(page, kFirstPreset + index);
+    const int formatIndex = state.m_workOutputFormat;
+    const OutputFormat* format = GetOutputFormat(formatIndex);
+    if (!format || formatIndex == kCustomOutputFormat) {
+        if (EditRenderPreset(state.GetCustomPresets()[index], page, button))
+            LabelPresetButtons(page);
+        return;
+    }
+    const OutputFormatPreset size = format->presets[index];
+    CustomPreset preset{size.width, size.height, state.m_workPixelAspect,
+                        static_cast<float>(size.width) * state.m_workPixelAspect /
+                            static_cast<float>(size.height > 0 ? size.height : 1),
+                        state.m_imageAspectLock};
+    if (EditRenderPreset(preset, page, button))
+        SetOutputFormatPreset(formatIndex, index, preset.width, preset.height);
+}
+
 void OnLockButton(HWND page, int id)
 {
     RenderDialog& state = GetRenderDialog();
@@ -420,9 +440,10 @@ void OnFiles(HWND page)
 void OnCommand(HWND page, int id, int code)
 {
     if (id >= kFirstPreset && id < kFirstPreset + kPresetsPerFormat) {
-        // FIXME: a right click edits the preset in its own dialog, which
-        // is not built; both clicks apply it for now.
-        ApplyRenderPreset(page, id - kFirstPreset);
+        if (code == BN_RIGHTCLICK)
+            EditPreset(page, id - kFirstPreset);
+        else if (code == BN_CLICKED)
+            ApplyRenderPreset(page, id - kFirstPreset);
         return;
     }
     switch (id) {

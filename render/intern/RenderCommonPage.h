@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+struct CustomPreset;
+
 INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // The current mode's settings into the page's controls.
 void RenderPageFill(HWND page);
@@ -16,3 +18,13 @@ void UpdateActiveSegmentText(HWND page);
 // of a locked image aspect, rounded as the page rounds (add 0.5, truncate).
 int HeightForWidth(int width, float pixelAspect, float imageAspect);
 int WidthForHeight(int height, float pixelAspect, float imageAspect);
+
+// A preset's size rules: with its image-aspect lock on, the other side
+// follows the edited one.
+void SetPresetWidth(CustomPreset& preset, int width);
+void SetPresetHeight(CustomPreset& preset, int height);
+// "%dx%d" on a preset button.
+void LabelPresetButton(HWND button, int width, int height);
+// The preset dialog over `preset`; 1 on OK, after relabelling `button`
+// (may be null).  Cancel leaves the preset's size as it was.
+int EditRenderPreset(CustomPreset& preset, HWND owner, HWND button);

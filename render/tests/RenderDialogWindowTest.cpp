@@ -110,6 +110,114 @@ TEST_F(RenderDialogWindowTest, ALockedImageAspectFollowsTheWidthAndReachesTheSet
     EXPECT_EQ(800, WidthForHeight(600, 1.0f, 1.33333f));
 }
 
+// The format table and the Custom presets outlive a test: the preset tests
+// put back what they change.
+class RenderPresetTest : public RenderDialogWindowTest {
+  protected:
+    RenderPresetTest()
+        : m_pal(FindOutputFormatByNameId(10513)), m_palSizes(*GetOutputFormat(m_pal)),
+          m_custom(GetRenderDialog().GetCustomPresets()[0])
+    {
+        GetOutputFormat(m_pal)->presets[2] = {180, 135};
+    }
+    ~RenderPresetTest() override
+    {
+        *GetOutputFormat(m_pal) = m_palSizes;
+        GetRenderDialog().GetCustomPresets()[0] = m_custom;
+    }
+    void RightClick(int preset)
+    {
+        SendMessageA(m_page, WM_COMMAND, MAKEWPARAM(kFirstPreset + preset, BN_RIGHTCLICK),
+                     reinterpret_cast<LPARAM>(GetDlgItem(m_page, kFirstPreset + preset)));
+    }
+    std::string Label(int preset)
+    {
+        char text[32] = {};
+        GetICustButton(GetDlgItem(m_page, kFirstPreset + preset))->GetText(text, sizeof text);
+        return text;
+    }
+    // The control's own style: the dialog is not on screen yet when the
+    // driver runs.
+    static bool Visible(HWND dialog, int id)
+    {
+        return (GetWindowLongPtrA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    static int SpinnerValue(HWND dialog, int id) { return GetISpinner(GetDlgItem(dialog, id))->GetIVal(); }
+
+    const int m_pal;
+    const OutputFormat m_palSizes;
+    const CustomPreset m_custom;
+};
+
+TEST_F(RenderPresetTest, ARightClickedFormatPresetFollowsTheLockAndIsMarkedOnlyWhenAccepted)
+{
+    ASSERT_GT(m_pal, 0);
+    ChooseFormat(m_pal);
+    ASSERT_EQ(768, Current().m_width);
+    const struct {
+        int answer;
+        int width;
+        int expectedWidth;
+        int expectedHeight;
+        int expectedMask;
+    } cases[] = {{IDCANCEL, 1000, 180, 135, 0}, {IDOK, 800, 800, 600, 1 << 2}};
+    for (const auto& c : cases) {
+        bool aspectShown = true;
+        int followedHeight = 0;
+        ModalAnswer answer;
+        answer.result = c.answer;
+        answer.drive = [&](HWND dialog) {
+            aspectShown = Visible(dialog, 1302) || Visible(dialog, 1563);
+            SpinInt(dialog, 1298, c.width);
+            followedHeight = SpinnerValue(dialog, 1300);
+            SendMessageA(dialog, WM_COMMAND, c.answer, 0);
+        };
+        Modal::QueueAnswer(answer);
+        RightClick(2);
+
+        EXPECT_EQ(0u, Modal::PendingAnswers()) << c.answer;
+        EXPECT_FALSE(aspectShown) << "a format's presets keep its locked aspect";
+        EXPECT_EQ(c.width * 135 / 180, followedHeight) << "the height follows the locked image aspect";
+        const OutputFormatPreset& size = GetOutputFormat(m_pal)->presets[2];
+        EXPECT_EQ(c.expectedWidth, size.width) << c.answer;
+        EXPECT_EQ(c.expectedHeight, size.height) << c.answer;
+        EXPECT_EQ(c.expectedMask, GetOutputFormat(m_pal)->dirtyMask) << "only preset 2 waits for the ini";
+        EXPECT_EQ(std::to_string(c.expectedWidth) + "x" + std::to_string(c.expectedHeight), Label(2));
+        EXPECT_EQ(768, Current().m_width) << "editing a preset does not apply it";
+    }
+    // The test programs share one ini file: the commit below must not
+    // write the edited size into it for later runs to read.
+    GetOutputFormat(m_pal)->dirtyMask = 0;
+    SendMessageA(m_page, WM_COMMAND, MAKEWPARAM(kFirstPreset + 2, BN_CLICKED), 0);
+    EXPECT_EQ(800, Current().m_width) << "a left click applies the edited preset";
+    EXPECT_EQ(600, Current().m_height);
+}
+
+TEST_F(RenderPresetTest, ACustomPresetTakesThePagesSizeAndItsOwnPixelAspect)
+{
+    ChooseFormat(kCustomOutputFormat);
+    SpinInt(m_page, kWidthSpin, 400);
+    SpinInt(m_page, kHeightSpin, 300);
+    ASSERT_EQ(0, GetRenderDialog().GetCustomPresets()[0].aspectLock);
+    bool aspectShown = false;
+    ModalAnswer answer;
+    answer.drive = [&](HWND dialog) {
+        aspectShown = Visible(dialog, 1302);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1587, BN_CLICKED), 0);
+        Spin(dialog, 1302, 1.5f);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    RightClick(0);
+
+    const CustomPreset& preset = GetRenderDialog().GetCustomPresets()[0];
+    EXPECT_TRUE(aspectShown);
+    EXPECT_EQ(400, preset.width) << "Get Current copies the page's size";
+    EXPECT_EQ(300, preset.height);
+    EXPECT_FLOAT_EQ(1.5f, preset.pixelAspect);
+    EXPECT_EQ("400x300", Label(0));
+}
+
 TEST_F(RenderDialogWindowTest, AFrameListThatDoesNotParseSaysSoAndStoresNothing)
 {
     Current().m_timeType = kTimeTypeSingleFrame;
