@@ -5,6 +5,8 @@
 // fixture's meshes drawn over the background (the image's alpha covers
 // them; the fixture's nodes keep the black wire colour they were made
 // with, so their colour alone would not tell them from the background).
+// A right click on a preset of "PAL" edits it in the preset dialog, and
+// closing the dialog writes that preset's ini key alone.
 // Rendering > Effects... adds the test effect through its add dialog and
 // previews the scene through it.  With a renderer that fills render
 // elements, the render dialog's elements page adds the test element and
@@ -43,6 +45,11 @@ constexpr int kAddEffectClasses = 1405;
 constexpr int kElementsAdd = 1740;
 constexpr int kElementsList = 1748;
 constexpr int kClassChooserList = 1531;
+constexpr int kPalPresetTwo = 1346;
+constexpr int kFormatList = 1576;
+constexpr int kPresetWidthEdit = 1297;
+// A custom button's notice of a right click.
+constexpr WORD kRightClickNotice = 8183;
 constexpr WPARAM kMakePreviewCommand = 40033;
 constexpr WPARAM kRenamePreviewCommand = 40171;
 constexpr int kPreviewNthEdit = 1176;
@@ -91,6 +98,14 @@ HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir, const wc
     return window && runtest::WaitForCaption(window, L"fixture.lumo") ? window : nullptr;
 }
 
+LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &answer))
+        return -1;
+    return static_cast<LRESULT>(answer);
+}
+
 TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
 {
     lumotest::TempDir dir;
@@ -110,6 +125,27 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
     ASSERT_TRUE(runtest::Settle(page));
     runtest::PressButton(dialog, kRenderButton);
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot); })) << program.Transcript();
+
+    // "PAL", then its third preset edited on its own (a right click): the
+    // close's commit writes that preset's key and no other.
+    HWND formats = GetDlgItem(page, kFormatList);
+    const LRESULT pal =
+        SendTimeout(formats, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"PAL (video)"));
+    ASSERT_GE(pal, 0);
+    SendTimeout(formats, CB_SETCURSEL, static_cast<WPARAM>(pal), 0);
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kFormatList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(formats));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPalPresetTwo, kRightClickNotice),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, kPalPresetTwo)));
+    HWND preset = runtest::WaitForDialog(program, L"Configure Preset");
+    ASSERT_TRUE(preset != nullptr) << program.Transcript();
+    // Typed into the width's edit; Enter hands it to the spinner, and the
+    // locked aspect gives the height.
+    HWND width = GetDlgItem(preset, kPresetWidthEdit);
+    SendTimeout(width, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"800"));
+    PostMessageW(width, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(runtest::Settle(width));
+    runtest::PressButton(preset, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preset); }));
     runtest::PressButton(dialog, IDCANCEL);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -123,18 +159,13 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
                               " -alpha extract -threshold 50% -format '%[fx:mean]\\n' info: > " +
                               host.Unix("covered.txt") + " 2>&1"));
     EXPECT_EQ("640 480\n", lumotest::ReadFileBytes(host.File(L"size.txt")));
+    const std::string ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
+    EXPECT_NE(std::string::npos, ini.find("PAL_2=800,600")) << ini;
+    EXPECT_EQ(std::string::npos, ini.find("PAL_1=")) << "only the edited preset is written";
     const std::string covered = lumotest::ReadFileBytes(host.File(L"covered.txt"));
     const double share = std::atof(covered.c_str());
     EXPECT_GT(share, 0.005) << "the meshes show: " << covered;
     EXPECT_LT(share, 0.9) << "over the background: " << covered;
-}
-
-LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &answer))
-        return -1;
-    return static_cast<LRESULT>(answer);
 }
 
 // Rendering > Effects... as a user works it: the dialog opens, Add... lists
@@ -223,6 +254,7 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
     const std::wstring element = host.File(L"shot_TestElement.png");
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot) && runtest::FileExists(element); }))
         << program.Transcript();
+
     runtest::PressButton(dialog, IDCANCEL);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
