@@ -2,6 +2,8 @@
 //   0x1100  the effect count
 //   0x1110  the version, 1
 //   0x1120  the index of an effect that is off (one chunk each)
+//   0x1130  a renamed effect: its index (int32), then the name the user
+//           gave it (NUL-terminated; one chunk each)
 // The effects themselves are the list's references, saved by the core.
 #include <render/RenderEffects.h>
 
@@ -21,12 +23,15 @@
 #include <quenta/MacroRecorder.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr USHORT kCountChunk = 0x1100;
 constexpr USHORT kVersionChunk = 0x1110;
 constexpr USHORT kDisabledChunk = 0x1120;
+constexpr USHORT kUserNameChunk = 0x1130;
 constexpr int kVersion = 1;
 constexpr RefResult kAnswerStop = REF_STOP_QUIET;
 constexpr RefMessage kRefreshListMessage = 0x170;
@@ -68,22 +73,26 @@ class EffectListRestore : public RestoreObj {
     std::vector<Effect*> m_redo;
 };
 
-// Switches off the effects a file saved as off, once their references are
-// in place.
+// Switches off the effects a file saved as off and gives back the names
+// users gave, once the effects' references are in place.  An index beyond
+// the list is ignored.
 class DisabledEffectsFixUp final : public PostLoadCallback {
   public:
     explicit DisabledEffectsFixUp(RenderEffects* list) : m_list(list) {}
     void proc(ILoad*) override
     {
         for (int index : m_indices) {
-            if (index >= 0 && index < m_list->NumEffects()) {
-                if (Effect* effect = m_list->GetEffect(index))
-                    effect->SetAFlag(kEffectDisabledFlag);
-            }
+            if (Effect* effect = m_list->GetEffect(index))
+                effect->SetAFlag(kEffectDisabledFlag);
+        }
+        for (const auto& named : m_names) {
+            if (Effect* effect = m_list->GetEffect(named.first))
+                effect->name = CStr(named.second.c_str());
         }
         delete this;
     }
     std::vector<int> m_indices;
+    std::vector<std::pair<int, std::string>> m_names;
 
   private:
     RenderEffects* m_list;
@@ -322,6 +331,16 @@ int RenderEffects::Save(ISave* isave)
         if (m_effects[static_cast<size_t>(i)] && m_effects[static_cast<size_t>(i)]->TestAFlag(kEffectDisabledFlag))
             writer.Value1(kDisabledChunk, static_cast<int32_t>(i));
     }
+    for (int i = 0; i < NumEffects(); ++i) {
+        Effect* effect = m_effects[static_cast<size_t>(i)];
+        if (!effect || effect->name.isNull())
+            continue;
+        const int32_t index = i;
+        isave->BeginChunk(kUserNameChunk);
+        writer.Write(&index, sizeof index);
+        writer.Keep(isave->WriteNarrowString(effect->name.data()));
+        isave->EndChunk();
+    }
     return writer.Result();
 }
 
@@ -347,6 +366,15 @@ int RenderEffects::Load(ILoad* iload)
             if (result == IO_OK)
                 fixUp->m_indices.push_back(value);
             break;
+        case kUserNameChunk: {
+            char* name = nullptr;
+            result = ReadChunkValue(iload, &value);
+            if (result == IO_OK)
+                result = iload->ReadNarrowString(&name);
+            if (result == IO_OK && name)
+                fixUp->m_names.emplace_back(value, name);
+            break;
+        }
         default:
             break;
         }

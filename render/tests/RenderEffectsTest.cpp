@@ -28,6 +28,7 @@ using rendertest::CapturedStep;
 constexpr USHORT kCountChunk = 0x1100;
 constexpr USHORT kVersionChunk = 0x1110;
 constexpr USHORT kDisabledChunk = 0x1120;
+constexpr USHORT kUserNameChunk = 0x1130;
 
 struct ListDeleter {
     void operator()(RenderEffects* list) const
@@ -180,19 +181,20 @@ TEST_F(RenderEffectsTest, AddAndDeleteUndoAndRedoKeepingTheOrderAndADeleteIsReco
     delete captured.step;
 }
 
-TEST_F(RenderEffectsTest, AnEffectThatIsOffStaysOffThroughSaveAndLoad)
+TEST_F(RenderEffectsTest, AnEffectThatIsOffStaysOffAndARenamedOneKeepsItsNameThroughSaveAndLoad)
 {
-    Append(1, 1);
+    Append(1, 1)->name = CStr("Warm Glow");
     Append(2, 2)->SetAFlag(kEffectDisabledFlag);
     MemorySave save;
     ASSERT_EQ(IO_OK, m_list->Save(&save));
     const Chunks saved = ChunksIn(save.bytes);
-    ASSERT_EQ(3u, saved.size());
+    ASSERT_EQ(4u, saved.size());
     EXPECT_EQ(kCountChunk, saved[0].id);
     EXPECT_EQ(Int32Bytes(2), saved[0].data);
     EXPECT_EQ(kVersionChunk, saved[1].id);
     EXPECT_EQ(kDisabledChunk, saved[2].id);
     EXPECT_EQ(Int32Bytes(1), saved[2].data);
+    EXPECT_EQ(kUserNameChunk, saved[3].id) << "only the renamed effect has a name chunk";
 
     ListPtr loaded(new RenderEffects());
     MemoryLoad load(save.bytes);
@@ -204,6 +206,8 @@ TEST_F(RenderEffectsTest, AnEffectThatIsOffStaysOffThroughSaveAndLoad)
     load.RunPostLoad();
     EXPECT_FALSE(loaded->GetEffect(0)->TestAFlag(kEffectDisabledFlag));
     EXPECT_TRUE(loaded->GetEffect(1)->TestAFlag(kEffectDisabledFlag));
+    EXPECT_STREQ("Warm Glow", EffectDisplayName(loaded->GetEffect(0)).data());
+    EXPECT_TRUE(loaded->GetEffect(1)->name.isNull()) << "an effect never renamed keeps its class's name";
     for (int i = 0; i < loaded->NumEffects(); ++i)
         loaded->GetEffect(i)->DeleteThis();
     loaded->PutEffects({});
@@ -221,6 +225,24 @@ TEST_F(RenderEffectsTest, ADamagedCountIsRefusedWithoutSizingAHugeList)
     ListPtr loaded(new RenderEffects());
     MemoryLoad load(ChunkBytes({{kCountChunk, {1, 0}}}));
     EXPECT_EQ(IO_ERROR, loaded->Load(&load)) << "a count shorter than its int";
+
+    ListPtr named(new RenderEffects());
+    std::vector<unsigned char> beyond = Int32Bytes(5);
+    for (char c : std::string("Far"))
+        beyond.push_back(static_cast<unsigned char>(c));
+    beyond.push_back(0);
+    MemoryLoad nameLoad(ChunkBytes({{kCountChunk, Int32Bytes(1)}, {kUserNameChunk, beyond}}));
+    ASSERT_EQ(IO_OK, named->Load(&nameLoad));
+    auto* effect = new AddRedEffect(1);
+    named->SetReference(0, effect);
+    nameLoad.RunPostLoad();
+    EXPECT_TRUE(effect->name.isNull()) << "a name for an effect beyond the list is ignored";
+    effect->DeleteThis();
+    named->PutEffects({});
+
+    ListPtr shortName(new RenderEffects());
+    MemoryLoad shortLoad(ChunkBytes({{kCountChunk, Int32Bytes(1)}, {kUserNameChunk, {1, 0}}}));
+    EXPECT_EQ(IO_ERROR, shortName->Load(&shortLoad)) << "a name chunk without its index";
 }
 
 TEST_F(RenderEffectsTest, ANewScenesResetEmptiesTheListAndTheSessionsTimes)
