@@ -1,6 +1,7 @@
 #include <render/PluginSelectorPanel.h>
 
 #include <render/RenderEnvironment.h>
+#include <render/intern/ContextHelp.h>
 
 #include <scene/Redraw.h>
 #include <scene/SceneServices.h>
@@ -177,6 +178,8 @@ INT_PTR CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     PluginSelectorPanel* panel = PanelOf(window);
     if (!panel)
         return FALSE;
+    if (AnswerContextHelp(message, wParam, panel->Describe().helpContext))
+        return TRUE;
     switch (message) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)

@@ -10,6 +10,7 @@
 #include <render/RenderSettings.h>
 #include <render/intern/ElementsRollout.h>
 #include <render/intern/RenderCommonPage.h>
+#include <render/intern/ContextHelp.h>
 #include <render/intern/RenderDialogIds.h>
 
 #include <services/AppShellServices.h>
@@ -498,9 +499,12 @@ void OnFrameCommand(HWND dialog, int id, int code)
 
 INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (AnswerContextHelp(message, wParam, kFrameHelpTopic))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG:
         OnInit(dialog);
+        SetWindowContextHelpId(dialog, kHelpId);
         return TRUE;
     case WM_DESTROY:
         OnDestroy(dialog);

@@ -4,6 +4,7 @@
 
 #include <render/RenderEffects.h>
 #include <render/RenderSession.h>
+#include <render/intern/ContextHelp.h>
 #include <render/intern/EffectsDialogIds.h>
 #include <render/intern/EffectsDialogState.h>
 
@@ -44,6 +45,9 @@ constexpr const char* kEffectsPositionKey = "Dimension";
 constexpr int kEffectsPositionValues = 4;
 constexpr int kRollupBottomMargin = 10;
 constexpr int kMaxNameLength = 255;
+// Help topics: the dialog and its page, and the add dialog.
+constexpr DWORD kEffectsHelp = 11230;
+constexpr DWORD kAddEffectHelp = 11240;
 // The rollup order the user gave the dialog's pages is kept under this
 // class.
 const Class_ID kEffectsRollupClass(0x559C705D, 0x32573FE3);
@@ -224,9 +228,12 @@ void AddChosenClass(HWND dialog)
 
 INT_PTR CALLBACK AddEffectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
+    if (AnswerContextHelp(message, wParam, kAddEffectHelp))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG: {
         CenterWindow(dialog, GetParent(dialog));
+        SetWindowContextHelpId(dialog, kAddEffectHelp);
         SubClassList* classes = EffectClasses();
         for (int i = 0; classes && i < classes->Count(ACC_ALL); ++i) {
             ClassEntry& entry = (*classes)[i];
@@ -419,8 +426,11 @@ void OnPageInit(HWND page)
 
 INT_PTR CALLBACK EffectsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (AnswerContextHelp(message, wParam, kEffectsHelp))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG:
+        SetWindowContextHelpId(page, kEffectsHelp);
         OnPageInit(page);
         return TRUE;
     case WM_COMMAND:
@@ -546,8 +556,11 @@ void OnFrameSize(HWND dialog, int clientHeight)
 INT_PTR CALLBACK EffectsFrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     EffectsDialogState& state = GetEffectsDialogState();
+    if (AnswerContextHelp(message, wParam, kEffectsHelp))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG:
+        SetWindowContextHelpId(dialog, kEffectsHelp);
         OnFrameInit(dialog, reinterpret_cast<RenderEffects*>(lParam));
         return TRUE;
     case WM_SIZE:

@@ -5,6 +5,7 @@
 
 #include <render/OutputFormats.h>
 #include <render/RenderDialog.h>
+#include <render/intern/ContextHelp.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -143,6 +144,8 @@ void OnPresetCancel(HWND dialog)
 
 INT_PTR CALLBACK PresetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (AnswerContextHelp(message, wParam, kPresetHelpContext))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG:
         OnPresetInit(dialog, reinterpret_cast<PresetEdit*>(lParam));

@@ -8,6 +8,8 @@ constexpr int kFrameTemplate = 169;
 constexpr int kCommonTemplate = 170;
 constexpr int kAssignTemplate = 1054;
 constexpr int kHelpId = 10005;
+// The topic the frame's context-help command opens.
+constexpr int kFrameHelpTopic = 11140;
 
 // ---- frame ----
 constexpr int kRollup = 1280;

@@ -3,6 +3,8 @@
 // plug-in's own pages kept or remade, the window's fixed width and kept
 // place; and the two published interfaces with their refusals and the
 // exposure-control callbacks.
+#include "HelpTopic.h"
+
 #include <render/PluginSelectorPanel.h>
 #include <render/RenderDialog.h>
 #include <render/RenderEnvironment.h>
@@ -223,6 +225,7 @@ TEST_F(RadiosityPanelTest, TheWindowOnlyChangesHeightKeepsItsPlaceAndNeedsAClass
     ShowPluginPanel(nullptr);
     HWND window = GetRadiosityPanel().Window();
     ASSERT_TRUE(window != nullptr);
+    EXPECT_EQ(13001, HelpTopicAsked(window));
     RECT before{};
     GetWindowRect(window, &before);
     SetWindowPos(window, nullptr, 40, 30, before.right - before.left + 120, before.bottom - before.top + 50,

@@ -1,5 +1,6 @@
 // The render dialog's window and its common parameters page, driven with
 // the messages their controls send.
+#include "HelpTopic.h"
 #include "SessionFixture.h"
 
 #include <render/OutputFormats.h>
@@ -200,9 +201,11 @@ TEST_F(RenderPresetTest, ACustomPresetTakesThePagesSizeAndItsOwnPixelAspect)
     SpinInt(m_page, kHeightSpin, 300);
     ASSERT_EQ(0, GetRenderDialog().GetCustomPresets()[0].aspectLock);
     bool aspectShown = false;
+    long long helpTopic = 0;
     ModalAnswer answer;
     answer.drive = [&](HWND dialog) {
         aspectShown = Visible(dialog, 1302);
+        helpTopic = HelpTopicAsked(dialog);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1587, BN_CLICKED), 0);
         Spin(dialog, 1302, 1.5f);
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -212,6 +215,7 @@ TEST_F(RenderPresetTest, ACustomPresetTakesThePagesSizeAndItsOwnPixelAspect)
 
     const CustomPreset& preset = GetRenderDialog().GetCustomPresets()[0];
     EXPECT_TRUE(aspectShown);
+    EXPECT_EQ(11160, helpTopic);
     EXPECT_EQ(400, preset.width) << "Get Current copies the page's size";
     EXPECT_EQ(300, preset.height);
     EXPECT_FLOAT_EQ(1.5f, preset.pixelAspect);
@@ -261,6 +265,8 @@ TEST_F(RenderDialogWindowTest, OpeningTwiceRaisesOneWindowAndCancelPutsTheModeAn
     ASSERT_TRUE(dialog != nullptr);
     OpenRenderDialogWindow(nullptr);
     EXPECT_EQ(dialog, GetRenderDialogWindow());
+    EXPECT_EQ(10005u, GetWindowContextHelpId(dialog));
+    EXPECT_EQ(11140, HelpTopicAsked(dialog));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, kModeProduction));
 
     Click(dialog, kModeDraft);

@@ -3,6 +3,7 @@
 // interruptions, the source copy a renderer's frame replaces, the pixel
 // copies, the list page's buttons with their undo, the stored place, and
 // the abort check as scripts reach it.
+#include "HelpTopic.h"
 #include "SessionFixture.h"
 
 #include <render/RenderEffects.h>
@@ -331,6 +332,8 @@ TEST_F(EffectsDialogTest, OneWindowWhosePlaceIsKeptOnePixelNarrower)
     HWND dialog = GetRenderEffectsDialogWindow();
     ShowRenderEffectsDialog(m_list, nullptr);
     EXPECT_EQ(dialog, GetRenderEffectsDialogWindow()) << "a second open raises the first";
+    EXPECT_EQ(11230, HelpTopicAsked(dialog));
+    EXPECT_EQ(11230, HelpTopicAsked(page));
     RECT before{};
     GetWindowRect(dialog, &before);
     SetWindowPos(dialog, nullptr, 30, 40, before.right - before.left + 50, 400, SWP_NOZORDER);
