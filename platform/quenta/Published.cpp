@@ -9,6 +9,7 @@
 #include <orvane/Interface.h>
 
 #include <list>
+#include <set>
 
 namespace quenta {
 
@@ -20,6 +21,43 @@ struct ArgStorage {
     std::list<std::vector<float>> vectors;
     std::list<INodeTab> nodeTables;
 };
+
+// The mixin interfaces script values hold.  Each tells the engine when its
+// object goes away, so a value kept in a variable past that point fails
+// cleanly instead of calling freed memory.
+class LiveMixins final : public FPInterfaceCallback {
+  public:
+    LiveMixins() = default;
+    LiveMixins(const LiveMixins&) = delete;
+    LiveMixins& operator=(const LiveMixins&) = delete;
+    ~LiveMixins()
+    {
+        for (FPMixinInterface* mixin : m_live) {
+            mixin->UnRegisterNotifyCallback(this);
+        }
+    }
+    void Track(FPMixinInterface* mixin)
+    {
+        if (m_live.insert(mixin).second) {
+            mixin->RegisterNotifyCallback(this);
+        }
+    }
+    FPMixinInterface* Alive(void* mixin) const
+    {
+        auto found = m_live.find(static_cast<FPMixinInterface*>(mixin));
+        return found != m_live.end() ? *found : nullptr;
+    }
+    void InterfaceDeleted(FPMixinInterface* mixin) override { m_live.erase(mixin); }
+
+  private:
+    std::set<FPMixinInterface*> m_live;
+};
+
+LiveMixins& Mixins()
+{
+    static LiveMixins mixins;
+    return mixins;
+}
 
 TimeValue CurrentTime()
 {
@@ -183,11 +221,14 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
         out.Load(declared, store.vectors.back().data());
         return true;
     case TYPE_INTERFACE: {
-        FPInterface* fpi = v.type == ValueType::Interface ? FindCOREInterfaceByName(v.text.c_str()) : nullptr;
+        BaseInterface* fpi = nullptr;
+        if (v.type == ValueType::Interface) {
+            fpi = v.mixin != nullptr ? Mixins().Alive(v.mixin) : FindCOREInterfaceByName(v.text.c_str());
+        }
         if (fpi == nullptr) {
             return false;
         }
-        out.Load(declared, static_cast<BaseInterface*>(fpi));
+        out.Load(declared, fpi);
         return true;
     }
     default:
@@ -195,8 +236,9 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
     }
 }
 
-// A core interface comes back as the global of its internal name; other
-// interfaces (mixins) are not reachable from scripts yet.
+// A core interface comes back as the global of its internal name, a mixin
+// interface an object publishes as a value holding it; anything else is
+// undefined.
 Value InterfaceValue(BaseInterface* bi)
 {
     FPInterfaceDesc* desc = bi != nullptr ? bi->GetDescriptor() : nullptr;
@@ -204,10 +246,18 @@ Value InterfaceValue(BaseInterface* bi)
         return Value();
     }
     FPInterface* registered = FindCOREInterfaceByName(desc->internal_name.c_str());
-    if (registered == nullptr || static_cast<BaseInterface*>(registered) != bi) {
+    if (registered != nullptr && static_cast<BaseInterface*>(registered) == bi) {
+        return Value::InterfaceOf(desc->internal_name);
+    }
+    BaseInterface* mixinPart = (desc->flags & FP_MIXIN) != 0 ? bi->GetInterface(FPMIXININTERFACE_ID) : nullptr;
+    if (mixinPart == nullptr) {
         return Value();
     }
-    return Value::InterfaceOf(desc->internal_name);
+    auto* mixin = static_cast<FPMixinInterface*>(mixinPart);
+    Mixins().Track(mixin);
+    Value v = Value::InterfaceOf(desc->internal_name);
+    v.mixin = mixin;
+    return v;
 }
 
 // A matrix comes back as its four rows (three axes, then the
@@ -280,6 +330,22 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
 FPInterface* Find(const std::string& name)
 {
     return FindCOREInterfaceByName(name.c_str());
+}
+
+// The interface an interface value stands for: Done with it, Unknown for a
+// name no core interface has, Failed for a mixin whose object is gone.
+CallStatus Resolve(const Value& iface, FPInterface*& fpi, std::string& error)
+{
+    if (iface.mixin == nullptr) {
+        fpi = Find(iface.text);
+        return fpi != nullptr ? CallStatus::Done : CallStatus::Unknown;
+    }
+    fpi = Mixins().Alive(iface.mixin);
+    if (fpi == nullptr || fpi->GetDescriptor() == nullptr) {
+        error = iface.text + ": the object that published it is gone";
+        return CallStatus::Failed;
+    }
+    return CallStatus::Done;
 }
 
 CallStatus Dispatch(BaseInterface* fpi, FunctionID fid, FPParams& params, FPValue& result, std::string& error)
@@ -403,32 +469,39 @@ bool NodeInterfaces(const Value& target, std::vector<BaseInterface*>& out)
 
 } // namespace
 
+Value PublishedInterfaceValue(BaseInterface* bi)
+{
+    return InterfaceValue(bi);
+}
+
 bool IsPublishedInterface(const std::string& name)
 {
     return Find(name) != nullptr;
 }
 
-CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+CallStatus CallPublished(const Value& iface, const std::string& fn, const std::vector<Value>& args,
                          const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
 {
-    FPInterface* fpi = Find(iface);
-    if (fpi == nullptr) {
-        return CallStatus::Unknown;
+    FPInterface* fpi = nullptr;
+    const CallStatus found = Resolve(iface, fpi, error);
+    if (found != CallStatus::Done) {
+        return found;
     }
     FPInterfaceDesc* desc = fpi->GetDescriptor();
     FPFunctionDef* def = desc != nullptr ? desc->GetFnDef(fn.c_str()) : nullptr;
     if (def == nullptr) {
-        error = "no such function: " + iface + "." + fn;
+        error = "no such function: " + iface.text + "." + fn;
         return CallStatus::Failed;
     }
     return CallFunction(fpi, def, fn, args, keywords, result, error);
 }
 
-CallStatus GetPublishedProperty(const std::string& iface, const std::string& prop, Value& result, std::string& error)
+CallStatus GetPublishedProperty(const Value& iface, const std::string& prop, Value& result, std::string& error)
 {
-    FPInterface* fpi = Find(iface);
-    if (fpi == nullptr) {
-        return CallStatus::Unknown;
+    FPInterface* fpi = nullptr;
+    const CallStatus found = Resolve(iface, fpi, error);
+    if (found != CallStatus::Done) {
+        return found;
     }
     FPInterfaceDesc* desc = fpi->GetDescriptor();
     FPPropDef* def = desc != nullptr ? desc->GetPropDef(prop.c_str()) : nullptr;
@@ -439,12 +512,12 @@ CallStatus GetPublishedProperty(const std::string& iface, const std::string& pro
     return GetProperty(fpi, def, result, error);
 }
 
-CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
-                                std::string& error)
+CallStatus SetPublishedProperty(const Value& iface, const std::string& prop, const Value& value, std::string& error)
 {
-    FPInterface* fpi = Find(iface);
-    if (fpi == nullptr) {
-        return CallStatus::Unknown;
+    FPInterface* fpi = nullptr;
+    const CallStatus found = Resolve(iface, fpi, error);
+    if (found != CallStatus::Done) {
+        return found;
     }
     FPInterfaceDesc* desc = fpi->GetDescriptor();
     FPPropDef* def = desc != nullptr ? desc->GetPropDef(prop.c_str()) : nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class BaseInterface;
 class INode;
 class ReferenceTarget;
 
@@ -67,5 +68,10 @@ class IScriptHost {
     // cannot name it.
     virtual std::string TargetText(ReferenceTarget* /*target*/) { return std::string(); }
 };
+
+// The script value of an interface an application function hands out: a
+// core interface by its name, the mixin interface an object publishes as a
+// value scripts call until the object goes; undefined for anything else.
+QUENTA_API Value PublishedInterfaceValue(BaseInterface* bi);
 
 } // namespace quenta

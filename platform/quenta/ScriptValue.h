@@ -25,7 +25,7 @@ enum class ValueType {
     Color,   // r, g, b in 0..255
     Node,    // a scene node, by name
     Selection,
-    Interface, // a published interface, by internal name
+    Interface, // a published interface, by internal name (and address, for a mixin)
     Array,
     // A material or map: `number` is the application adapter's handle of
     // it, `text` the script text that names it.
@@ -40,6 +40,10 @@ struct QUENTA_API Value {
     float v[4] = {0, 0, 0, 0}; // Point2, Point3, Quat, AngAxis, Color
     std::string text;          // String, Name, Node, Interface
     std::vector<Value> items;  // Array
+    // Interface: the mixin interface an object publishes (null for a core
+    // interface, found by its name).  The engine calls it only while the
+    // object that publishes it lives.
+    void* mixin = nullptr;
 
     static Value Undefined() { return Value(); }
     static Value OkValue();

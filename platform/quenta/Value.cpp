@@ -225,6 +225,9 @@ bool Value::Equals(const Value& other) const
     case ValueType::Name:
     case ValueType::Node:
     case ValueType::Interface: {
+        if (mixin != other.mixin) {
+            return false;
+        }
         if (text.size() != other.text.size()) {
             return false;
         }

@@ -107,6 +107,8 @@ class Interpreter {
     void Args(std::vector<Value>& args, std::vector<KeywordArg>& keywords);
     Value Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
                const std::vector<KeywordArg>& keywords);
+    Value CallInterface(const Value& iface, const std::string& fn, const std::vector<Value>& args,
+                        const std::vector<KeywordArg>& keywords);
     Value CallOnNodes(const Value& target, const std::string& fn, const std::vector<Value>& args,
                       const std::vector<KeywordArg>& keywords);
     Value GetProperty(const Value& target, const std::string& prop);
@@ -143,6 +145,22 @@ void CheckStatus(CallStatus status, const std::string& what, const std::string& 
     if (status == CallStatus::Failed) {
         throw ScriptError(error.empty() ? "failed: " + what : error);
     }
+}
+
+// A call into an interface: its exception and its status become script
+// errors, `unknown` naming what was not found.
+template <typename Calling> Value CallGuarded(const Calling& call, const std::string& unknown)
+{
+    Value result;
+    std::string error;
+    CallStatus status;
+    try {
+        status = call(result, error);
+    } catch (const KivException& e) {
+        throw ScriptError(e.message.data());
+    }
+    CheckStatus(status, unknown, error);
+    return result;
 }
 
 Value Arith(const Value& a, const Value& b, bool add)
@@ -470,7 +488,7 @@ Value Interpreter::Postfix()
             if (v.type != ValueType::Interface) {
                 throw ScriptError("no such function: " + member);
             }
-            v = Call(v.text, member, args, keywords);
+            v = CallInterface(v, member, args, keywords);
         } else {
             v = GetProperty(v, member);
         }
@@ -587,7 +605,8 @@ Value Interpreter::Call(const std::string& iface, const std::string& fn, const s
     std::string error;
     CallStatus status;
     try {
-        status = iface.empty() ? CallStatus::Unknown : CallPublished(iface, fn, args, keywords, result, error);
+        status = iface.empty() ? CallStatus::Unknown
+                               : CallPublished(Value::InterfaceOf(iface), fn, args, keywords, result, error);
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).Call(iface, fn, args, keywords, result, error);
         }
@@ -598,6 +617,22 @@ Value Interpreter::Call(const std::string& iface, const std::string& fn, const s
     return result;
 }
 
+// A function of an interface value: a core interface goes by its name as
+// any call does; a mixin has only its own functions.
+Value Interpreter::CallInterface(const Value& iface, const std::string& fn, const std::vector<Value>& args,
+                                 const std::vector<KeywordArg>& keywords)
+{
+    if (iface.mixin == nullptr) {
+        return Call(iface.text, fn, args, keywords);
+    }
+    if (m_literalOnly) {
+        throw ScriptError("literal expected: " + fn);
+    }
+    return CallGuarded(
+        [&](Value& result, std::string& error) { return CallPublished(iface, fn, args, keywords, result, error); },
+        "no such function: " + iface.text + "." + fn);
+}
+
 // A function of the interface the nodes publish: `$Bone01.resetBoneStretch()`.
 Value Interpreter::CallOnNodes(const Value& target, const std::string& fn, const std::vector<Value>& args,
                                const std::vector<KeywordArg>& keywords)
@@ -605,16 +640,9 @@ Value Interpreter::CallOnNodes(const Value& target, const std::string& fn, const
     if (m_literalOnly) {
         throw ScriptError("literal expected: " + fn);
     }
-    Value result;
-    std::string error;
-    CallStatus status;
-    try {
-        status = CallNodeFunction(target, fn, args, keywords, result, error);
-    } catch (const KivException& e) {
-        throw ScriptError(e.message.data());
-    }
-    CheckStatus(status, "no such function: " + fn, error);
-    return result;
+    return CallGuarded(
+        [&](Value& result, std::string& error) { return CallNodeFunction(target, fn, args, keywords, result, error); },
+        "no such function: " + fn);
 }
 
 Value Interpreter::GetProperty(const Value& target, const std::string& prop)
@@ -626,7 +654,7 @@ Value Interpreter::GetProperty(const Value& target, const std::string& prop)
     std::string error;
     CallStatus status;
     try {
-        status = target.type == ValueType::Interface ? GetPublishedProperty(target.text, prop, result, error)
+        status = target.type == ValueType::Interface ? GetPublishedProperty(target, prop, result, error)
                                                      : GetNodeProperty(target, prop, result, error);
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).GetProperty(target, prop, result, error);
@@ -643,7 +671,7 @@ void Interpreter::SetProperty(const Value& target, const std::string& prop, cons
     std::string error;
     CallStatus status;
     try {
-        status = target.type == ValueType::Interface ? SetPublishedProperty(target.text, prop, value, error)
+        status = target.type == ValueType::Interface ? SetPublishedProperty(target, prop, value, error)
                                                      : SetNodeProperty(target, prop, value, error);
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).SetProperty(target, prop, value, error);

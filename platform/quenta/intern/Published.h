@@ -9,13 +9,15 @@ namespace quenta {
 
 bool IsPublishedInterface(const std::string& name);
 
-// Unknown when `iface` is not in the registry (the application adapter is
-// asked next).  May throw KivException from the function.
-CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+// On an interface value: a core interface by its name, or the mixin
+// interface an object published (Failed once that object is gone).
+// Unknown when a core interface's name is not in the registry (the
+// application adapter is asked next).  May throw KivException from the
+// function.
+CallStatus CallPublished(const Value& iface, const std::string& fn, const std::vector<Value>& args,
                          const std::vector<KeywordArg>& keywords, Value& result, std::string& error);
-CallStatus GetPublishedProperty(const std::string& iface, const std::string& prop, Value& result, std::string& error);
-CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
-                                std::string& error);
+CallStatus GetPublishedProperty(const Value& iface, const std::string& prop, Value& result, std::string& error);
+CallStatus SetPublishedProperty(const Value& iface, const std::string& prop, const Value& value, std::string& error);
 
 // Functions and properties of the "INode" interface each node publishes,
 // on a node value or the selection ($): a call or a write reaches every

@@ -406,6 +406,108 @@ TEST(QuentaPublished, NodesAnswerTheirOwnInterfaceByPropertyAndFunction)
     SetCOREInterface(previous);
 }
 
+// A mixin interface an object publishes, handed to scripts by a core
+// interface function and given up when its object goes.
+const Interface_ID kCounterId(0x51A70003, 0x2D);
+const Interface_ID kPartMakerId(0x51A70004, 0x2E);
+
+enum { fnBump = 0, propGetCount = 1, propSetCount = 2, fnMakePart = 0, fnDropPart = 1, fnIsPart = 2 };
+
+class CounterShape : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    CounterShape()
+        : FPInterfaceDesc(kCounterId, "Counter", 0, nullptr, FP_MIXIN,
+                          fnBump, "bump", 0, TYPE_VOID, 0, 0,
+                          properties,
+                              propGetCount, propSetCount, "count", 0, TYPE_INT,
+                          p_end)
+    {
+    }
+    // clang-format on
+};
+
+CounterShape s_counterShape;
+
+class CounterPart : public FPMixinInterface {
+  public:
+    FPInterfaceDesc* GetDescriptor() override { return &s_counterShape; }
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case fnBump:
+            ++count;
+            return FPS_OK;
+        case propGetCount:
+            result.Load(TYPE_INT, count);
+            return FPS_OK;
+        case propSetCount:
+            count = FPParamsGetValue(p, 0).AsInt();
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+    int count = 0;
+};
+
+class PartMaker : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    PartMaker()
+        : FPInterfaceDesc(kPartMakerId, "partMaker", 0, nullptr, FP_CORE,
+                          fnMakePart, "makePart", 0, TYPE_INTERFACE, 0, 0,
+                          fnDropPart, "dropPart", 0, TYPE_VOID, 0, 0,
+                          fnIsPart, "isPart", 0, TYPE_BOOL, 0, 1,
+                              "part", 0, TYPE_INTERFACE,
+                          p_end)
+    {
+    }
+    // clang-format on
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case fnMakePart:
+            if (!part)
+                part = std::make_unique<CounterPart>();
+            result.Load(TYPE_INTERFACE, static_cast<BaseInterface*>(part.get()));
+            return FPS_OK;
+        case fnDropPart:
+            part.reset();
+            return FPS_OK;
+        case fnIsPart:
+            result.Load(TYPE_BOOL, part && FPParamsGetValue(p, 0).fpi == part.get() ? 1 : 0);
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+    std::unique_ptr<CounterPart> part;
+};
+
+PartMaker s_partMaker;
+
+TEST(QuentaPublished, AnObjectsMixinInterfaceIsCalledUntilItsObjectGoes)
+{
+    const ScriptCase cases[] = {
+        {"c = partMaker.makePart()\nc.bump()\nc.bump()\nprint c.count", 0, "2\n"},
+        {"c = partMaker.makePart()\nc.count = 7\nprint(partMaker.makePart().count)", 0, "7\n"},
+        {"c = partMaker.makePart()\nprint(partMaker.isPart(c))\nprint(c == partMaker.makePart())", 0, "true\ntrue\n"},
+        {"c = partMaker.makePart()\nc.noSuch()", 1, "no such function: Counter.noSuch"},
+        {"c = partMaker.makePart()\npartMaker.dropPart()\nc.bump()", 1,
+         "Counter: the object that published it is gone"},
+        {"c = partMaker.makePart()\npartMaker.dropPart()\nprint c.count", 1,
+         "Counter: the object that published it is gone"},
+        {"c = partMaker.makePart()\npartMaker.dropPart()\npartMaker.isPart(c)", 1, "isPart: cannot convert argument 1"},
+    };
+    for (const ScriptCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.text, r.text) << c.script;
+    }
+    s_partMaker.part.reset();
+}
+
 // The program's preference record, as the engine reads it in place.
 class ProgramPrefs : public KivScriptPrefs {
   public:
