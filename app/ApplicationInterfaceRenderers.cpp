@@ -7,6 +7,7 @@
 #include <render/RendParams.h>
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderRegions.h>
 #include <render/RenderSession.h>
@@ -172,16 +173,26 @@ int ApplicationInterface::GetRenderMode()
 
 // ---- 318, 319: render element managers ----
 
-// No render settings carry an element manager yet, so there is no
-// manager's interface to hand out.
-BaseInterface* ApplicationInterface::GetCurRenderElementMgr()
+namespace {
+
+// What callers get is the manager's published interface, not the manager.
+BaseInterface* ElementMgrInterface(RenderElementMgr* manager)
 {
-    return nullptr;
+    return manager ? static_cast<BaseInterface*>(static_cast<FPMixinInterface*>(manager)) : nullptr;
 }
 
-BaseInterface* ApplicationInterface::GetRenderElementMgr(int)
+} // namespace
+
+BaseInterface* ApplicationInterface::GetCurRenderElementMgr()
 {
-    return nullptr;
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? ElementMgrInterface(environment->GetCurrentRenderElementMgr()) : nullptr;
+}
+
+BaseInterface* ApplicationInterface::GetRenderElementMgr(int mode)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? ElementMgrInterface(environment->GetRenderElementMgrForMode(mode)) : nullptr;
 }
 
 // ---- 320-322: parameters and the abort test ----

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <baskel/Assert.h>
+#include <orvane/FunctionPublishing.h>
 #include <orvane/RawTable.h>
 
+#include <string>
 #include <vector>
 
 // A namespace of its own: the tests of app_tests compile in batches.
@@ -192,7 +194,15 @@ TEST(AppRenderers, TheModesRenderersAreTheScenesEnvironments)
     EXPECT_EQ(1, ip.AssignCurRenderer(replacement));
     EXPECT_EQ(replacement, ip.GetProductionRenderer());
     EXPECT_EQ(draft, ip.GetDraftRenderer());
-    EXPECT_EQ(nullptr, ip.GetCurRenderElementMgr());
+    // The element managers come as their published interfaces, one per
+    // mode that has elements.
+    BaseInterface* elements = ip.GetCurRenderElementMgr();
+    ASSERT_NE(nullptr, elements);
+    ASSERT_NE(nullptr, elements->GetDescriptor());
+    EXPECT_EQ("RenderElementMgr", std::string(elements->GetDescriptor()->internal_name.c_str()));
+    EXPECT_EQ(elements, ip.GetRenderElementMgr(0));
+    EXPECT_NE(nullptr, ip.GetRenderElementMgr(1));
+    EXPECT_NE(elements, ip.GetRenderElementMgr(1));
     EXPECT_EQ(nullptr, ip.GetRenderElementMgr(2));
 
     // A plug-in opens and closes the current renderer itself.
