@@ -23,6 +23,7 @@
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/MtlLib.h>
 #include <quenta/Quenta.h>
+#include <quenta/ScriptHost.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +39,9 @@ using quenta::ValueType;
 const char kSliderTimeGlobal[] = "slidertime";
 const char kCoordSysGlobal[] = "coordsys";
 const char kSubObjectLevelGlobal[] = "subobjectlevel";
+// The current render mode's element manager, as its published interface
+// (undefined in a mode without one).  Read-only.
+const char kRenderElementMgrGlobal[] = "renderelementmgr";
 // Animate mode, as the Animate button sets it ("set animate on").
 const char kAnimateGlobal[] = "animate";
 // The Hierarchy panel's pivot mode: 0 node and object, 1 pivot only, 2
@@ -328,6 +332,11 @@ class AppScriptHost : public quenta::IScriptHost {
             result = Value::Int(GetPivotMode());
             return CallStatus::Done;
         }
+        if (Lower(name) == kRenderElementMgrGlobal) {
+            Interface* ip = GetCOREInterface();
+            result = quenta::PublishedInterfaceValue(ip ? ip->GetCurRenderElementMgr() : nullptr);
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         result = Value::TimeOf(CmdGetTime());
@@ -368,6 +377,10 @@ class AppScriptHost : public quenta::IScriptHost {
             }
             SetPivotMode(value.number);
             return CallStatus::Done;
+        }
+        if (Lower(name) == kRenderElementMgrGlobal) {
+            error = "renderElementMgr is read-only";
+            return CallStatus::Failed;
         }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;

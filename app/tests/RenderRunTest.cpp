@@ -10,7 +10,8 @@
 // Rendering > Effects... adds the test effect through its add dialog and
 // previews the scene through it.  With a renderer that fills render
 // elements, the render dialog's elements page adds the test element and
-// the render writes its file beside the output.
+// the render writes its file beside the output; a script then works the
+// element manager through its published interface.
 // Make Preview writes the viewport's movie, which ffprobe reads, and
 // Rename Preview copies it.  A script opens the radiosity window, where
 // the test radiosity is chosen, taken away and brought back by Undo.
@@ -45,6 +46,9 @@ constexpr int kAddEffectClasses = 1405;
 constexpr int kElementsAdd = 1740;
 constexpr int kElementsList = 1748;
 constexpr int kClassChooserList = 1531;
+constexpr int kElementsActive = 1746;
+constexpr int kPyrelPath = 1763;
+constexpr WPARAM kRunScriptCommand = 40470;
 constexpr int kPalPresetTwo = 1346;
 constexpr int kFormatList = 1576;
 constexpr int kPresetWidthEdit = 1297;
@@ -255,6 +259,25 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot) && runtest::FileExists(element); }))
         << program.Transcript();
 
+    // A script reaches the manager through its published interface, and the
+    // open page follows what the script changes.
+    const std::wstring script = host.File(L"elements.ks");
+    ASSERT_TRUE(lumotest::WriteFileBytes(script, "m = renderElementMgr\n"
+                                                 "assert(m.NumRenderElements() == 1, \"one element\")\n"
+                                                 "assert(m.GetElementsActive(), \"elements active\")\n"
+                                                 "m.SetPyrelOutputPath(\"c:\\\\r\\\\comp.pws\")\n"
+                                                 "m.SetElementsActive(false)\n"
+                                                 "m.RemoveAllRenderElements()\n"));
+    PostMessageW(window, WM_COMMAND, kRunScriptCommand, 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open", script)) << program.Transcript();
+    HWND elementsActive = GetDlgItem(elements, kElementsActive);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return SendTimeout(list, LVM_GETITEMCOUNT, 0, 0) == 0 &&
+               SendTimeout(elementsActive, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+    })) << program.Transcript();
+    wchar_t pyrelPath[MAX_PATH] = {};
+    SendTimeout(GetDlgItem(elements, kPyrelPath), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(pyrelPath));
+    EXPECT_STREQ(L"c:\\r\\comp.pws", pyrelPath);
     runtest::PressButton(dialog, IDCANCEL);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
