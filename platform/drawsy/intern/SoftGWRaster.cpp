@@ -445,12 +445,17 @@ void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool 
         const Point3 facet = Normalize(CrossProd(world[1] - world[0], world[2] - world[0]));
         const bool perVertex = smooth && normals && !(m_limits & kGWFaceted);
         const Point3 centre = (world[0] + world[1] + world[2]) / 3.0f;
-        for (int i = 0; i < 3; ++i) {
+        // Without normals or colours per vertex (a mesh without smoothing,
+        // any mesh in a faceted view) the three corners are shaded alike:
+        // the facet is shaded once, the costliest step of such a triangle.
+        const bool oneColour = !perVertex && !colors;
+        const int shaded = oneColour ? 1 : 3;
+        for (int i = 0; i < shaded; ++i) {
             const Point3 diffuse = colors ? colors[i] : m_material.Kd;
             vertexColors[i] = perVertex ? Shade(world[i], ToWorldNormal(normals[i]), diffuse)
                                         : Shade(centre, facet, colors ? colors[i] : m_material.Kd);
         }
-        if (!perVertex && !colors)
+        if (oneColour)
             vertexColors[1] = vertexColors[2] = vertexColors[0];
     } else {
         for (int i = 0; i < 3; ++i)
