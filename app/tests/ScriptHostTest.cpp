@@ -163,6 +163,14 @@ TEST_F(ScriptHost, TheMaterialEditorsSlotsAndTheSelectionsMaterialRunBack)
     ASSERT_EQ(1u, slots.puts.size());
     EXPECT_EQ(4, slots.puts[0].first);
     EXPECT_EQ(slots.map, slots.puts[0].second);
+    // A slot dragged onto another puts a copy there.
+    EXPECT_TRUE(Run("zirodMaterials[6] = copy(zirodMaterials[1])")) << m_error;
+    ASSERT_EQ(2u, slots.puts.size());
+    MtlBase* copy = slots.puts[1].second;
+    ASSERT_TRUE(copy != nullptr && copy != slots.mtl);
+    EXPECT_EQ(5, slots.puts[1].first);
+    EXPECT_STREQ("Red", copy->GetName().data());
+    copy->DeleteMe();
 
     const struct {
         const char* line;
@@ -180,7 +188,7 @@ TEST_F(ScriptHost, TheMaterialEditorsSlotsAndTheSelectionsMaterialRunBack)
         EXPECT_NE(m_error.find(c.message), std::string::npos) << m_error;
     }
     EXPECT_EQ(slots.mtl, a.material);
-    EXPECT_EQ(1u, slots.puts.size());
+    EXPECT_EQ(2u, slots.puts.size());
 
     EXPECT_TRUE(Run("slotMap = zirodMaterials[2]")) << m_error;
     slots.map->DeleteMe();
