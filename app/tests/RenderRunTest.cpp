@@ -8,13 +8,16 @@
 // A right click on a preset of "PAL" edits it in the preset dialog, and
 // closing the dialog writes that preset's ini key alone.
 // Rendering > Effects... adds the test effect through its add dialog and
-// previews the scene through it.  With a renderer that fills render
+// previews the scene through it; renamed, the effect keeps its name through
+// Hold and Fetch.  With a renderer that fills render
 // elements, the render dialog's elements page adds the test element and
 // the render writes its file beside the output; a script then works the
 // element manager through its published interface.
 // Make Preview writes the viewport's movie, which ffprobe reads, and
 // Rename Preview copies it.  A script opens the radiosity window, where
 // the test radiosity is chosen, taken away and brought back by Undo.
+#include "RunIds.h"
+
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -43,6 +46,8 @@ constexpr int kEffectsAdd = 1400;
 constexpr int kEffectsList = 1399;
 constexpr int kEffectsUpdateScene = 1428;
 constexpr int kAddEffectClasses = 1405;
+constexpr int kEffectsNameEdit = 1564;
+constexpr WPARAM kFetchHeldCommand = 40088;
 constexpr int kElementsAdd = 1740;
 constexpr int kElementsList = 1748;
 constexpr int kClassChooserList = 1531;
@@ -207,6 +212,39 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
         return frame != nullptr;
     })) << program.Transcript();
     EXPECT_TRUE(runtest::WaitForCaption(frame, L" -- Processed"));
+
+    // Renamed (typed into the name edit, Enter), the effect keeps its name
+    // through Hold and Fetch, a save and load of the scene.
+    SendTimeout(list, LB_SETCURSEL, 0, 0);
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kEffectsList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    HWND name = GetDlgItem(page, kEffectsNameEdit);
+    ASSERT_TRUE(runtest::Settle(page));
+    SendTimeout(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Warm Glow"));
+    PostMessageW(name, WM_KEYDOWN, VK_RETURN, 0);
+    const auto firstEntryIs = [&](HWND effects, const wchar_t* text) {
+        wchar_t line[64] = {};
+        SendTimeout(effects, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+        return std::wstring(line) == text;
+    };
+    ASSERT_TRUE(runtest::WaitUntil([&] { return firstEntryIs(list, L"Warm Glow"); }));
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    const std::wstring held = program.File(L"autoback\\hold.lumo");
+    PostMessageW(window, WM_COMMAND, runids::kHoldCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(held); })) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kFetchHeldCommand, 0);
+    HWND fetch = runtest::WaitForDialog(program, L"Fetch");
+    ASSERT_TRUE(fetch != nullptr) << program.Transcript();
+    runtest::PressButton(fetch, IDYES);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(fetch); }));
+    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
+    dialog = runtest::WaitForDialog(program, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND fetchedPage = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (fetchedPage = PageWithControl(dialog, kEffectsAdd)) != nullptr; }));
+    HWND fetchedList = GetDlgItem(fetchedPage, kEffectsList);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return firstEntryIs(fetchedList, L"Warm Glow"); }))
+        << "the fetched scene's effect has the name it was given";
     runtest::PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
 
