@@ -3,6 +3,7 @@
 #include <zirod/MapRender.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/QuickRender.h>
+#include <zirod/Navigation.h>
 #include <zirod/SampleScene.h>
 #include <zirod/intern/LaterParts.h>
 
@@ -170,8 +171,8 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
     params.unused[2] = sampling || forced ? 1 : 0;
     params.globalWord0 = render.GetRenderGlobalsWord0();
     params.optionE = 1;
-    // FIXME: the slot's background map (background bit) is not drawn yet.
-    params.envMap = nullptr;
+    ZirodSampleBackgroundMap background;
+    params.envMap = (flags & MTL_BACKGROUND) ? &background : nullptr;
 
     const int type =
         std::min<int>(static_cast<int>((flags & MTL_SAMPLE_OBJECT_MASK) >> MTL_SAMPLE_OBJECT_SHIFT), kSampleTypeMax);
@@ -207,6 +208,7 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
         }
         renderer->Close(main);
     }
+    params.envMap = nullptr;
     scene.Node().SetNodeMaterial(nullptr);
     ZirodMapDisplayMtl(nullptr);
     ZirodSuppressBrowserNotifications(FALSE);
@@ -221,6 +223,29 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
 }
 
 } // namespace
+
+// Grey, red, green, blue and black, each channel 128/255 or 0.
+constexpr int kBackgroundColours = 5;
+constexpr int kBackgroundCells = 8;
+constexpr float kBackgroundHalf = 128.0f / 255.0f;
+const Color kBackgroundPattern[kBackgroundColours] = {
+    Color(kBackgroundHalf, kBackgroundHalf, kBackgroundHalf), Color(kBackgroundHalf, 0.0f, 0.0f),
+    Color(0.0f, kBackgroundHalf, 0.0f), Color(0.0f, 0.0f, kBackgroundHalf), Color(0.0f, 0.0f, 0.0f)};
+
+AColor ZirodSampleBackgroundMap::EvalColor(ShadeContext& sc)
+{
+    Point2 uv, duv;
+    sc.ScreenUV(uv, duv);
+    const int cell = static_cast<int>(kBackgroundCells * uv.x) + static_cast<int>(kBackgroundCells * uv.y);
+    const Color& c = kBackgroundPattern[PositiveModulo(cell, kBackgroundColours)];
+    return AColor(c.r, c.g, c.b, 0.0f);
+}
+
+float ZirodSampleBackgroundMap::EvalMono(ShadeContext& sc)
+{
+    const AColor c = EvalColor(sc);
+    return (c.r + c.g + c.b) / 3.0f;
+}
 
 void ZirodSlotImageSize(const RECT& box, int* width, int* height)
 {

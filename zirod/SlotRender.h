@@ -29,6 +29,23 @@ int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer,
 // shading point), now showing `map`; null clears it.
 Mtl* ZirodMapDisplayMtl(Texmap* map);
 
+// The background a renderer draws behind a slot's sample when the slot's
+// background option is on: the five-colour check pattern over the screen,
+// eight cells each way, which shows through transparent materials.  A
+// temporary of each slot render.
+class ZirodSampleBackgroundMap : public Texmap {
+  public:
+    AColor EvalColor(ShadeContext& sc) override;
+    float EvalMono(ShadeContext& sc) override;
+    void GetClassName(CStr& name) override { name = "Texture"; }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void MaybeAutoDelete() override {}
+    void DeleteThis() override {}
+};
+
 // Bottom-up rows of blue, green, red bytes through the display gamma table.
 void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height);
 

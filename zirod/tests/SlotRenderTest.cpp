@@ -107,6 +107,58 @@ TEST_F(ZirodRenderTest, WhatTheRenderAnswersAndWhetherTheRendererIsOpened)
     m_render.busy = FALSE;
 }
 
+// A screen point of a slot render.
+class ScreenPoint : public ShadeContext {
+  public:
+    ScreenPoint(float u, float v) : m_uv(u, v) {}
+    void ScreenUV(Point2& uv, Point2& duv) override
+    {
+        uv = m_uv;
+        duv = Point2(0.0f, 0.0f);
+    }
+
+  private:
+    Point2 m_uv;
+};
+
+// The slot's background option gives the renderer the check pattern as its
+// environment for that render alone: eight cells each way through grey,
+// red, green, blue and black, all of them transparent.
+TEST_F(ZirodRenderTest, TheBackgroundOptionGivesTheRendererTheCheckPatternForThatRender)
+{
+    Mtl* plain = NewDefaultStdMat();
+    Mtl* backed = NewDefaultStdMat();
+    backed->SetMtlFlag(MTL_BACKGROUND);
+    m_render.defaultRenderer = m_renderer;
+    std::vector<BYTE> buffer;
+    for (Mtl* mtl : {backed, plain}) {
+        TestRendererReset();
+        EXPECT_EQ(1, Render(mtl, buffer));
+        ASSERT_EQ(1u, TestRendererGetControl()->opens.size());
+        EXPECT_EQ(mtl == backed, TestRendererGetControl()->opens[0].received.envMap != nullptr);
+        EXPECT_EQ(nullptr, TestRendererGetControl()->opens[0].record->envMap) << "the render's own map is gone";
+    }
+
+    ZirodSampleBackgroundMap background;
+    constexpr float half = 128.0f / 255.0f;
+    const struct {
+        float u, v;
+        Color expect;
+    } points[] = {
+        {0.05f, 0.05f, Color(half, half, half)}, {0.2f, 0.05f, Color(half, 0.0f, 0.0f)},
+        {0.2f, 0.2f, Color(0.0f, half, 0.0f)},   {0.3f, 0.2f, Color(0.0f, 0.0f, half)},
+        {0.99f, 0.99f, Color(0.0f, 0.0f, 0.0f)}, {0.65f, 0.65f, Color(half, half, half)},
+    };
+    for (const auto& p : points) {
+        ScreenPoint sc(p.u, p.v);
+        const AColor c = background.EvalColor(sc);
+        EXPECT_EQ(p.expect, Color(c.r, c.g, c.b)) << p.u << "," << p.v;
+        EXPECT_EQ(0.0f, c.a);
+    }
+    plain->DeleteThis();
+    backed->DeleteThis();
+}
+
 TEST_F(ZirodRenderTest, CornerMarksShrinkWithTheZoomAndAZeroMarkDrawsNone)
 {
     HDC screen = GetDC(nullptr);
