@@ -28,7 +28,7 @@ constexpr int kBitmapType64 = 7;
 constexpr int kSampleTypeMax = 3;
 
 // Shows a map on the sample object: its colour at each shading point.
-class TexmapDisplayMtl : public Mtl {
+class TexmapDisplayMtl : public ZirodOwnedMtlBase<Mtl> {
   public:
     Class_ID ClassID() override { return Class_ID(0x7A17D001, 0); }
     void GetClassName(CStr& name) override { name = "Mtl"; }
@@ -37,7 +37,6 @@ class TexmapDisplayMtl : public Mtl {
         if (map)
             map->Update(t, valid);
     }
-    void Reset() override {}
     Interval Validity(TimeValue t) override { return map ? map->Validity(t) : FOREVER; }
     void Shade(ShadeContext& sc) override
     {
@@ -47,9 +46,6 @@ class TexmapDisplayMtl : public Mtl {
         sc.out.c = Color(colour.r, colour.g, colour.b);
         sc.out.t = Color(0.0f, 0.0f, 0.0f);
     }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    void MaybeAutoDelete() override {}
-    void DeleteThis() override {}
 
     Texmap* map = nullptr;
 };

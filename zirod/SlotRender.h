@@ -29,21 +29,28 @@ int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer,
 // shading point), now showing `map`; null clears it.
 Mtl* ZirodMapDisplayMtl(Texmap* map);
 
-// The background a renderer draws behind a slot's sample when the slot's
-// background option is on: the five-colour check pattern over the screen,
-// eight cells each way, which shows through transparent materials.  A
-// temporary of each slot render.
-class ZirodSampleBackgroundMap : public Texmap {
+// A material or map that lives where its owner puts it (a render's
+// temporary, the editor's own): it has nothing to update, stays valid, and
+// no one else deletes it.
+template <class Base> class ZirodOwnedMtlBase : public Base {
   public:
-    AColor EvalColor(ShadeContext& sc) override;
-    float EvalMono(ShadeContext& sc) override;
-    void GetClassName(CStr& name) override { name = "Texture"; }
     void Update(TimeValue, Interval&) override {}
     void Reset() override {}
     Interval Validity(TimeValue) override { return FOREVER; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     void MaybeAutoDelete() override {}
     void DeleteThis() override {}
+};
+
+// The background a renderer draws behind a slot's sample when the slot's
+// background option is on: the five-colour check pattern over the screen,
+// eight cells each way, which shows through transparent materials.  A
+// temporary of each slot render.
+class ZirodSampleBackgroundMap : public ZirodOwnedMtlBase<Texmap> {
+  public:
+    AColor EvalColor(ShadeContext& sc) override;
+    float EvalMono(ShadeContext& sc) override;
+    void GetClassName(CStr& name) override { name = "Texture"; }
 };
 
 // Bottom-up rows of blue, green, red bytes through the display gamma table.

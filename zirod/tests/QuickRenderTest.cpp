@@ -18,7 +18,8 @@
 namespace {
 
 // Answers a fixed colour and transparency; `onShade` sees the context.
-class ProbeMtl : public Mtl {
+// Lives on the test's stack.
+class ProbeMtl : public ZirodOwnedMtlBase<Mtl> {
   public:
     void Shade(ShadeContext& sc) override
     {
@@ -27,13 +28,6 @@ class ProbeMtl : public Mtl {
         sc.out.c = colour;
         sc.out.t = transparency;
     }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    // Lives on the test's stack, whoever lets it go.
-    void MaybeAutoDelete() override {}
-    void DeleteThis() override {}
     int RenderBegin(TimeValue, ULONG flags) override
     {
         beginFlags = static_cast<int>(flags);

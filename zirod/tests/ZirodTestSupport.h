@@ -5,6 +5,7 @@
 #pragma once
 
 #include <zirod/MtlEditor.h>
+#include <zirod/SlotRender.h>
 
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
@@ -67,7 +68,7 @@ class FakeLibraryFiles : public FileServices {
 
 // A map coloured (u, v, 0, 1) at each shading point; `onRow` runs at the
 // first pixel of each row of a flat render.  Lives where the test puts it.
-class ZirodUVMap : public Texmap {
+class ZirodUVMap : public ZirodOwnedMtlBase<Texmap> {
   public:
     AColor EvalColor(ShadeContext& sc) override
     {
@@ -76,12 +77,6 @@ class ZirodUVMap : public Texmap {
             onRow(sc.ScreenCoord().y);
         return AColor(uvw.x, uvw.y, 0.0f, 1.0f);
     }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    void MaybeAutoDelete() override {}
-    void DeleteThis() override {}
 
     std::function<void(int row)> onRow;
 };
