@@ -3,14 +3,12 @@
 // curve selection, the drawing option's command, and the label pane's
 // Shift click.  Pixels are read from the buffer's memory device context.
 #include <animation/intern/TrackViewKeyPane.h>
+#include <animation/tests/TestPluginTracks.h>
 #include <animation/tests/TrackViewFixture.h>
 
-#include <orvane/DllDir.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Drawing.h>
-
-#include <testsupport/LumoTest.h>
 
 #include <windowsx.h>
 
@@ -19,22 +17,9 @@ namespace {
 constexpr int kPaneViewWidth = 600;
 constexpr int kPaneViewHeight = 360;
 
-// The test plug-ins' float tracks that leave part of their painting to
-// others (a range bar drawn by the view, a track or curve hit test by the
-// client), made through the library's class descriptors as the program
-// makes them.  The library stays loaded for the test program's life.
-constexpr ULONG kRangeFloatClassA = 0x7E570060;
-constexpr ULONG kClientFloatClassA = 0x7E570061;
-
 Control* NewTestPluginFloat(ULONG classA)
 {
-    static DllDir* library = [] {
-        auto* dir = new DllDir;
-        dir->LoadADll((lumotest::Narrow(lumotest::BinDir()) + "\\TestPlugins.dlo").c_str());
-        return dir;
-    }();
-    ClassDesc* desc = library->ClassDir().FindClass(CTRL_FLOAT_CLASS_ID, Class_ID(classA, 0));
-    return desc ? static_cast<Control*>(static_cast<ReferenceTarget*>(desc->Create(FALSE))) : nullptr;
+    return NewTestPluginControl(CTRL_FLOAT_CLASS_ID, classA);
 }
 
 // Holds its tracks and answers the sub-track forms the tracks pass on.

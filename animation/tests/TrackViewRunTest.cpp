@@ -4,6 +4,8 @@
 // with its label and key panes; a click on the scene row's open box folds
 // the rows; its time ruler, wheel zoom and split follow; the view closes by
 // name.
+#include <animation/tests/TrackViewRunRows.h>
+
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -28,26 +30,12 @@ constexpr int kTrackViewUtilityCommand = 670;
 constexpr int kTrackViewUtilityList = 1573;
 
 constexpr int kTrackViewRunHeight = 300;
-constexpr int kTrackViewRunRow = 16;
 
 RECT WindowRectOf(HWND window)
 {
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
-}
-
-// The last row the view's row scroll bar reaches: one less than its rows.
-int LastRow(HWND bar)
-{
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE;
-    DWORD_PTR answered = 0;
-    if (!SendMessageTimeoutA(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_ABORTIFHUNG, 5000,
-                             &answered))
-        return -1;
-    return info.nMax;
 }
 
 // A copy on the fixture scene whose fixture plug-in opens the view "Keys".
@@ -106,10 +94,10 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     HWND view = probe::FindChild(frame, "TVWindow");
     HWND rows = probe::FindChild(view, "ScrollBar");
     ASSERT_TRUE(view && rows);
-    const int lastRow = LastRow(rows);
+    const int lastRow = tvrows::LastRow(rows);
     ASSERT_GT(lastRow, 0);
     PostMessageA(view, WM_COMMAND, kShowSelectedTrackCommand, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return LastRow(rows) > lastRow; })) << LastRow(rows);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return tvrows::LastRow(rows) > lastRow; })) << tvrows::LastRow(rows);
 
     // The time ruler lies along the key panes; the grip above the row bar
     // drags a split into two views, and a wheel step in the key pane zooms
@@ -162,7 +150,7 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     // The scene row's open box folds the scene's tracks: the frame stays.
     SendMessageA(rows, SBM_SETPOS, 0, TRUE);
     PostMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(rows));
-    PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, kTrackViewRunRow / 2));
+    PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, tvrows::kRowHeight / 2));
     ASSERT_TRUE(runtest::Settle(frame));
     EXPECT_TRUE(IsWindow(frame));
 
@@ -201,7 +189,7 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     ASSERT_NE(multipleLabels, nullptr);
     for (int row = 1; row <= 4; ++row)
         PostMessageA(multipleLabels, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
-                     MAKELPARAM(60, row * kTrackViewRunRow + kTrackViewRunRow / 2));
+                     MAKELPARAM(60, row * tvrows::kRowHeight + tvrows::kRowHeight / 2));
     ASSERT_TRUE(runtest::Settle(multipleLabels));
     runtest::PressButton(multiple, IDOK);
     std::string answer;
@@ -253,7 +241,7 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     HWND labels = probe::FindChild(pick, "TVLabelWindow");
     HWND rows = probe::FindChild(probe::FindChild(pick, "TVWindow"), "ScrollBar");
     ASSERT_TRUE(labels && rows);
-    EXPECT_GE(LastRow(rows), 0) << "the scene's rows";
+    EXPECT_GE(tvrows::LastRow(rows), 0) << "the scene's rows";
     PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
     PostMessageA(labels, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 8));
     ASSERT_TRUE(runtest::Settle(labels));

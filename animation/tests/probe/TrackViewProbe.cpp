@@ -11,6 +11,8 @@
 //   ready
 // On a line "scroll" it scrolls the rows one line down and prints "ready";
 // on any other line it closes the program and prints "exit <code>".
+#include <animation/tests/TrackViewRunRows.h>
+
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
@@ -29,37 +31,6 @@ constexpr const wchar_t* kEnvironment = L"LUMO_FIXTURE_KEYS=Box02\nLUMO_FIXTURE_
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=900,640\r\nPlace=0,0\r\n";
 constexpr int kShowSelectedTrackCommand = 1120;
 constexpr UINT kFitTimeAxisMessage = 0xBDA1;
-constexpr int kRowHeight = 16;
-constexpr int kIndent = 16;
-constexpr int kDeepest = 6;
-
-int Lines(HWND rowBar)
-{
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE;
-    DWORD_PTR answered = 0;
-    if (!SendMessageTimeoutA(rowBar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_ABORTIFHUNG, 5000,
-                             &answered))
-        return -1;
-    return info.nMax;
-}
-
-// Clicks the open box of the label row at `row` from the top at each depth
-// in turn until the rows grow; answers the depth, or -1.
-int OpenRow(HWND labels, HWND rowBar, int row, int fromDepth)
-{
-    for (int depth = fromDepth; depth <= kDeepest; ++depth) {
-        const int before = Lines(rowBar);
-        const LPARAM at = MAKELPARAM(depth * kIndent + 4 + 4, row * kRowHeight + kRowHeight / 2);
-        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageA(labels, WM_LBUTTONUP, 0, at);
-        if (Lines(rowBar) > before)
-            return depth;
-    }
-    return -1;
-}
-
 } // namespace
 
 LUMO_PROBE(TrackView)
@@ -91,17 +62,17 @@ LUMO_PROBE(TrackView)
 
     // The fixture keys and selects Box02 from its message loop too: show the
     // selected track until its parent opened down to it.
-    const int closed = Lines(rowBar);
+    const int closed = tvrows::LastRow(rowBar);
     const bool shown = runtest::WaitUntil([&] {
         SendMessageA(view, WM_COMMAND, kShowSelectedTrackCommand, 0);
-        return Lines(rowBar) > closed;
+        return tvrows::LastRow(rowBar) > closed;
     });
     SendMessageA(view, kFitTimeAxisMessage, 0, 0);
-    const int depth = shown ? OpenRow(labels, rowBar, 0, 0) : -1;
-    if (depth < 0 || OpenRow(labels, rowBar, 1, depth + 1) < 0)
+    const int depth = shown ? tvrows::OpenRow(labels, rowBar, 0, 0) : -1;
+    if (depth < 0 || tvrows::OpenRow(labels, rowBar, 1, depth + 1) < 0)
         return probe::Fail(program,
                            "Box02's tracks did not open (" + std::to_string(closed) + " lines, then " +
-                               std::to_string(Lines(rowBar)) + ", depth " + std::to_string(depth) + ")",
+                               std::to_string(tvrows::LastRow(rowBar)) + ", depth " + std::to_string(depth) + ")",
                            true);
     UpdateWindow(frame);
 
