@@ -78,3 +78,16 @@ const ULONG I_ROLL_CONTROLLER = 0x11744;
 
 // The roll controller of a transform controller, null when it has none.
 ORVANE_API Control* GetRollController(Control* transform);
+
+// A controller that keeps its value as one sub-controller per component
+// (a position made of three float tracks, say) answers which of them
+// drives component `axis` (0 X, 1 Y, 2 Z), null where it has none; the
+// track view shows or hides those tracks by their component.
+const ULONG I_AXIS_SUB_CONTROLS = 0x11745;
+class IAxisSubControls {
+  public:
+    virtual Control* GetAxisController(int axis) = 0;
+
+  protected:
+    ~IAxisSubControls() = default;
+};
