@@ -100,10 +100,12 @@
 //                             image <file> as its background through the
 //                             interface, shows it in the active viewport
 //                             and redraws the views;
-//   LUMO_FIXTURE_TRACKVIEW=<name>[,<name>...]  from the message loop,
-//                             opens the track view of each name through the
-//                             application internals (a new one when none
-//                             has it);
+//   LUMO_FIXTURE_TRACKVIEW=<name>[/<word>:<hex>][,...]  from the message
+//                             loop, opens the track view of each name
+//                             through the application internals (a new one
+//                             when none has it) and clears the filter bits
+//                             <hex> of its filter word <word> (0 or 1) when
+//                             given;
 //   LUMO_FIXTURE_PICKTRACKS=<file>  from the message loop, after the
 //                             track views above, lets the user pick several
 //                             tracks in the interface's multiple track pick
@@ -199,6 +201,9 @@
 //                             pivot at that frame, or -1;
 //   LUMO_FIXTURE_CONTROL=<node>  gives the node (a child of the root) a
 //                             Test Control where it is and selects it alone;
+//   LUMO_FIXTURE_AXIS_POSITION=<node>  gives the node's transform a Test
+//                             Axis Position (one float track per axis)
+//                             where it is and selects it alone;
 //   LUMO_FIXTURE_SHAPES=<node>,...  adds an editable spline of that name
 //                             for each, a straight line 40 units along its
 //                             x axis (the first at y = 60, each next 30
@@ -710,6 +715,26 @@ void KeyNode(const std::string& name)
     }
     if (!animating)
         AnimateOff();
+    SelectAlone(node);
+}
+
+// ---- LUMO_FIXTURE_AXIS_POSITION ----
+
+void GiveAxisPosition(const std::string& name)
+{
+    Interface* core = GetCOREInterface();
+    INode* node = core ? core->GetINodeByName(name.c_str()) : nullptr;
+    Control* transform = node ? node->GetTMController() : nullptr;
+    Control* position = transform ? transform->GetPositionController() : nullptr;
+    auto* axes = static_cast<Control*>(
+        static_cast<ReferenceTarget*>(CreateOfClass(CTRL_POSITION_CLASS_ID, TEST_AXIS_POSITION_CLASS)));
+    if (!position || !axes)
+        return;
+    Point3 at(0, 0, 0);
+    Interval valid = FOREVER;
+    position->GetValue(0, &at, valid, CTRL_ABSOLUTE);
+    axes->SetValue(0, &at, 1, CTRL_ABSOLUTE);
+    transform->ReplaceReference(transform->SubNumToRefNum(0), axes);
     SelectAlone(node);
 }
 
@@ -1691,7 +1716,14 @@ LRESULT CALLBACK TrackViewWindowProc(HWND window, UINT message, WPARAM wParam, L
             size_t comma = g_trackViewName.find(',', start);
             if (comma == std::string::npos)
                 comma = g_trackViewName.size();
-            internals->OpenTrackViewByName(g_trackViewName.substr(start, comma - start).c_str());
+            const std::string entry = g_trackViewName.substr(start, comma - start);
+            const size_t slash = entry.find('/');
+            const std::string name = entry.substr(0, slash);
+            internals->OpenTrackViewByName(name.c_str());
+            int word = 0;
+            unsigned bits = 0;
+            if (slash != std::string::npos && std::sscanf(entry.c_str() + slash + 1, "%d:%x", &word, &bits) == 2)
+                internals->ClearTrackViewFilter(name.c_str(), static_cast<int>(bits), word != 0, TRUE);
             start = comma + 1;
         }
     }
@@ -1967,6 +1999,9 @@ class FixtureUtility final : public GUP {
         std::string controlled;
         if (EnvironmentSet("LUMO_FIXTURE_CONTROL", &controlled))
             GiveTestControl(controlled);
+        std::string axisPosition;
+        if (EnvironmentSet("LUMO_FIXTURE_AXIS_POSITION", &axisPosition))
+            GiveAxisPosition(axisPosition);
         std::string shapes;
         if (EnvironmentSet("LUMO_FIXTURE_SHAPES", &shapes))
             AddShapes(shapes);

@@ -113,3 +113,75 @@ int TestAskingFloat::GetFCurveExtents(ParamDimension*, float& low, float& high, 
     high = std::max(high, m_value);
     return TRACK_DONE;
 }
+
+TestAxisPosition::TestAxisPosition()
+{
+    for (int i = 0; i < 3; ++i)
+        ReplaceReference(i, NewDefaultFloatController());
+}
+
+Class_ID TestAxisPosition::ClassID()
+{
+    return TEST_AXIS_POSITION_CLASS;
+}
+
+RefTargetHandle TestAxisPosition::Clone(RemapDir& remap)
+{
+    auto* copy = new TestAxisPosition;
+    for (int i = 0; i < 3; ++i)
+        copy->ReplaceReference(i, m_axes[i] ? remap.CloneRef(m_axes[i]) : nullptr);
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
+void* TestAxisPosition::GetInterface(ULONG id)
+{
+    return id == I_AXIS_SUB_CONTROLS ? static_cast<IAxisSubControls*>(this) : Control::GetInterface(id);
+}
+
+void TestAxisPosition::GetValue(TimeValue t, void* val, Interval& valid, int method)
+{
+    Point3 p(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        if (m_axes[i])
+            m_axes[i]->GetValue(t, &p[i], valid, CTRL_ABSOLUTE);
+    }
+    if (method == CTRL_RELATIVE)
+        static_cast<Matrix3*>(val)->PreTranslate(p);
+    else
+        *static_cast<Point3*>(val) = p;
+}
+
+void TestAxisPosition::SetValue(TimeValue t, void* val, int commit, int method)
+{
+    if (!val)
+        return;
+    const Point3 p = *static_cast<Point3*>(val);
+    for (int i = 0; i < 3; ++i) {
+        float v = p[i];
+        if (m_axes[i])
+            m_axes[i]->SetValue(t, &v, commit, method);
+    }
+}
+
+RefTargetHandle TestAxisPosition::GetReference(int i)
+{
+    return i >= 0 && i < 3 ? m_axes[i] : nullptr;
+}
+
+void TestAxisPosition::SetReference(int i, RefTargetHandle target)
+{
+    if (i >= 0 && i < 3)
+        m_axes[i] = static_cast<Control*>(target);
+}
+
+CStr TestAxisPosition::SubAnimName(int i)
+{
+    static const char* const names[3] = {"X Position", "Y Position", "Z Position"};
+    return i >= 0 && i < 3 ? CStr(names[i]) : CStr();
+}
+
+Control* TestAxisPosition::GetAxisController(int axis)
+{
+    return axis >= 0 && axis < 3 ? m_axes[axis] : nullptr;
+}

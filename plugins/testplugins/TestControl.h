@@ -10,6 +10,7 @@
 #include "TestEditPages.h"
 
 #include <orvane/Control.h>
+#include <orvane/ToolInterfaces.h>
 
 #include <string>
 
@@ -64,4 +65,31 @@ class TestAskingFloat : public Control {
   private:
     bool m_asksClient;
     float m_value = 5.0f;
+};
+
+// A position kept as three float tracks, one per axis, that tells the track
+// view which track drives which axis; each starts at 0.
+class TestAxisPosition : public Control, public IAxisSubControls {
+  public:
+    TestAxisPosition();
+    SClass_ID SuperClassID() override { return CTRL_POSITION_CLASS_ID; }
+    Class_ID ClassID() override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+    void* GetInterface(ULONG id) override;
+    using Control::GetInterface;
+    void GetValue(TimeValue t, void* val, Interval& valid, int method) override;
+    void SetValue(TimeValue t, void* val, int commit, int method) override;
+
+    int NumRefs() override { return 3; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    int NumSubs() override { return 3; }
+    Animatable* SubAnim(int i) override { return GetReference(i); }
+    CStr SubAnimName(int i) override;
+    int SubNumToRefNum(int i) override { return i >= 0 && i < 3 ? i : -1; }
+
+    Control* GetAxisController(int axis) override;
+
+  private:
+    Control* m_axes[3] = {nullptr, nullptr, nullptr};
 };

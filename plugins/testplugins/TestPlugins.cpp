@@ -7,8 +7,9 @@
 // picker, a render effect (TestEffect.h), a render element (TestElement.h),
 // a radiosity and an exposure control (TestGlobalIllum.h), a shape and an
 // object that cannot become a mesh (TestReportObjects.h), particles and an
-// Euler transform controller (TestToolObjects.h), and two float tracks that
-// leave part of their track view painting to others (TestControl.h).  Its
+// Euler transform controller (TestToolObjects.h), two float tracks that
+// leave part of their track view painting to others and a position of one
+// float track per axis (TestControl.h).  Its
 // class list resource (TestPlugins.rc) lists the same classes in the same
 // order.
 #include "TestBend.h"
@@ -91,6 +92,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestMotionControl);
         if (m_cid == TEST_RANGE_FLOAT_CLASS || m_cid == TEST_CLIENT_FLOAT_CLASS)
             return static_cast<ReferenceTarget*>(new TestAskingFloat(m_cid == TEST_CLIENT_FLOAT_CLASS));
+        if (m_cid == TEST_AXIS_POSITION_CLASS)
+            return static_cast<ReferenceTarget*>(static_cast<Control*>(new TestAxisPosition));
         if (m_cid == TEST_SHAPE_GROUP_CLASS)
             return static_cast<ReferenceTarget*>(new TestShapeGroup);
         if (m_cid == TEST_SHAPE_CLASS)
@@ -172,6 +175,7 @@ TestDesc g_exposure(EXPOSURE_CONTROL_CLASS_ID, TEST_EXPOSURE_CLASS, kTestExposur
 // Made by the track view's tests only: no list offers them.
 TestDesc g_rangeFloat(CTRL_FLOAT_CLASS_ID, TEST_RANGE_FLOAT_CLASS, "Test Range Float", "", Class_ID(0, 0), 0);
 TestDesc g_clientFloat(CTRL_FLOAT_CLASS_ID, TEST_CLIENT_FLOAT_CLASS, "Test Client Float", "", Class_ID(0, 0), 0);
+TestDesc g_axisPosition(CTRL_POSITION_CLASS_ID, TEST_AXIS_POSITION_CLASS, "Test Axis Position", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -200,7 +204,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_exposure,
 
                                 &g_rangeFloat,
-                                &g_clientFloat};
+                                &g_clientFloat,
+                                &g_axisPosition};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
