@@ -15,6 +15,7 @@
 #include <orvane/CustAttrib.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
+#include <orvane/ToolInterfaces.h>
 
 #include <algorithm>
 
@@ -299,6 +300,23 @@ Class_ID DefaultControllerClassOf(SClass_ID super)
     }
 }
 
+// A controller's X, Y or Z sub-controller is listed only while the filter
+// bit of its component is set.
+bool IsHiddenAxisSubController(Animatable* anim, Animatable* client, DWORD filter1)
+{
+    if (!anim->GetInterface(I_CONTROL) || !client->GetInterface(I_CONTROL))
+        return false;
+    auto* axes = static_cast<IAxisSubControls*>(client->GetInterface(I_AXIS_SUB_CONTROLS));
+    if (!axes)
+        return false;
+    const DWORD shown[3] = {TVF_CURVE_X, TVF_CURVE_Y, TVF_CURVE_Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axes->GetAxisController(axis) == anim && !(filter1 & shown[axis]))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int TrackListView::PassesTrackFilter(Animatable* anim, Animatable* client, int subNum)
@@ -336,6 +354,8 @@ int TrackListView::PassesTrackFilter(Animatable* anim, Animatable* client, int s
                (s == CTRL_SCALE_CLASS_ID && !(f1 & TVF_SCALE))) {
         return 0;
     }
+    if (IsHiddenAxisSubController(anim, client, f1))
+        return 0;
     const SClass_ID cs = SuperOf(client);
     if (s == NOTETRACK_CLASS_ID && !(f0 & TVF_NOTE_TRACKS))
         return 0;

@@ -13,6 +13,8 @@
 // and curve hit test to their client.
 constexpr ULONG kRangeFloatClassA = 0x7E570060;
 constexpr ULONG kClientFloatClassA = 0x7E570061;
+// A position of three float tracks that names its X, Y and Z tracks.
+constexpr ULONG kAxisPositionClassA = 0x7E570062;
 
 // Null when the library or the class is missing.
 inline Control* NewTestPluginControl(SClass_ID superClass, ULONG classA)

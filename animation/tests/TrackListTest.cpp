@@ -3,6 +3,7 @@
 // row selection.
 #include <animation/intern/TrackList.h>
 #include <animation/intern/TrackViewLayout.h>
+#include <animation/tests/TestPluginTracks.h>
 
 #include <scene/Node.h>
 #include <services/SelectServices.h>
@@ -145,6 +146,11 @@ TEST_F(TrackListTest, FilterRulesAnswerShowSkipOrLookUnder)
     Control* scl = tm->GetScaleController();
     Leafy sound(SOUNDOBJ_CLASS_ID, 0), note(NOTETRACK_CLASS_ID, 0), map(TEXMAP_CLASS_ID, 0), mtl(MATERIAL_CLASS_ID, 0),
         other(REF_TARGET_CLASS_ID, 0);
+    Control* axes = NewTestPluginControl(CTRL_POSITION_CLASS_ID, kAxisPositionClassA);
+    ASSERT_NE(axes, nullptr);
+    Animatable* x = axes->SubAnim(0);
+    Animatable* y = axes->SubAnim(1);
+    Animatable* z = axes->SubAnim(2);
     const struct {
         const char* what;
         Animatable* anim;
@@ -169,6 +175,11 @@ TEST_F(TrackListTest, FilterRulesAnswerShowSkipOrLookUnder)
         {"animated only", pos, tm, 0, 0, TVF_ANIMATED_TRACKS, 0, 1},
         {"selected tracks look under", pos, tm, 0, 0, TVF_SELECTED_TRACKS, -1, 1},
         {"hide geometry without an object", a, world, 0, 1, TVF_HIDE_GEOMETRY, 1, 1},
+        {"X of a position", x, axes, 0, 1, TVF_CURVE_X, 1, 0},
+        {"Y of a position", y, axes, 1, 1, TVF_CURVE_Y, 1, 0},
+        {"Z of a position", z, axes, 2, 1, TVF_CURVE_Z, 1, 0},
+        {"X is not Y", x, axes, 0, 1, TVF_CURVE_Y, 1, 1},
+        {"a position without axis tracks", pos, tm, 0, 1, TVF_CURVE_X, 1, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -202,6 +213,7 @@ TEST_F(TrackListTest, FilterRulesAnswerShowSkipOrLookUnder)
     EXPECT_EQ(view.PassesTrackFilter(&other, block, 0), 1);
     EXPECT_EQ(view.PassesTrackFilter(own, block, 1), 1);
     block->DeleteThis();
+    axes->DeleteThis();
 }
 
 TEST_F(TrackListTest, SelectedTracksListDescendantsOfUnlistedTracks)

@@ -41,13 +41,14 @@ RECT WindowRectOf(HWND window)
 // A copy on the fixture scene whose fixture plug-in opens the view "Keys".
 class TrackViewRun : public testing::Test {
   protected:
-    void Start(const std::wstring& answers, const std::wstring& environment)
+    void Start(const std::wstring& answers, const std::wstring& environment, const std::wstring& views = L"Keys")
     {
         std::string error;
         const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
-        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, L"LUMO_FIXTURE_TRACKVIEW=Keys\n" + environment));
+        ASSERT_TRUE(
+            program.Start(L"\"" + scene + L"\"", answers, L"LUMO_FIXTURE_TRACKVIEW=" + views + L"\n" + environment));
         mainWindow = program.WaitForMainWindow();
         ASSERT_NE(mainWindow, nullptr);
         ASSERT_TRUE(runtest::WaitUntil([&] {
@@ -156,6 +157,46 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
+// Opens the selected node's tracks, its transform's and its position's in
+// the view of that frame; answers how many rows the position's opening
+// added, or -1.
+int PositionRowsOpened(HWND frame)
+{
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    if (!labels || !rows)
+        return -1;
+    const int closed = tvrows::LastRow(rows);
+    if (!runtest::WaitUntil([&] {
+            SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+            return tvrows::LastRow(rows) > closed;
+        }))
+        return -1;
+    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    const int transform = node < 0 ? -1 : tvrows::OpenRow(labels, rows, 1, node + 1);
+    if (transform < 0)
+        return -1;
+    const int before = tvrows::LastRow(rows);
+    return tvrows::OpenRow(labels, rows, 2, transform + 1) < 0 ? -1 : tvrows::LastRow(rows) - before;
+}
+
+// A position made of one float track per axis lists the three under it;
+// a view whose filter leaves out the Y curve lists X and Z only.
+TEST_F(TrackViewRun, AxisTracksFollowTheirCurveFilterBits)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L"LUMO_FIXTURE_AXIS_POSITION=Box02", L"Keys,NoY/1:800"));
+    HWND noY = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true);
+        noY = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"NoY", true);
+        return frame && noY;
+    })) << program.Transcript();
+    EXPECT_EQ(PositionRowsOpened(frame), 3);
+    EXPECT_EQ(PositionRowsOpened(noY), 2);
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
