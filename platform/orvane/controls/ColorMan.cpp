@@ -47,6 +47,13 @@ const DWORD kColorTrackbarKey = kColorTrackbarFirst + 4;
 const DWORD kColorTrackbarSelKey = kColorTrackbarFirst + 5;
 const DWORD kColorTrackbarCursor = kColorTrackbarLast;
 
+// The track view's label pane: names, the highlight behind selected names
+// and marked icons, a selected name, and a name the view's pick refuses.
+const DWORD kColorTrackLabelText = 8;
+const DWORD kColorTrackLabelHighlight = 13;
+const DWORD kColorTrackLabelSelectedText = 14;
+const DWORD kColorTrackLabelRefused = 17;
+
 // Built-in default of an own colour: a few have their own look, the rest
 // follow the panel face so that an unthemed program still looks coherent.
 COLORREF DefaultOwnColor(DWORD id)
@@ -54,6 +61,16 @@ COLORREF DefaultOwnColor(DWORD id)
     switch (id) {
     case kColorButtonHighlight:
         return RGB(255, 255, 100);
+    // Label pane names read dark on the window colour; a selection stands
+    // out in light text on a dark highlight, a refused name is greyed.
+    case kColorTrackLabelText:
+        return RGB(0, 0, 0);
+    case kColorTrackLabelHighlight:
+        return RGB(40, 90, 170);
+    case kColorTrackLabelSelectedText:
+        return RGB(255, 255, 255);
+    case kColorTrackLabelRefused:
+        return RGB(128, 128, 128);
     case kColorLiveRenderLine:
         return RGB(255, 0, 0);
     case kColorLiveRenderLineDone:
