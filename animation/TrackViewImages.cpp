@@ -6,6 +6,7 @@
 
 #include <lexari/ResourceManager.h>
 #include <orvane/Notify.h>
+#include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/IconLoad.h>
 #include <orvane/ids.h>
@@ -45,6 +46,7 @@ struct Images {
     HMENU menu = nullptr;
     HCURSOR cursors[kCursorCount] = {};
     std::string unnamedTrack;
+    HBRUSH labelBrush = nullptr;
 } s_images;
 
 // ---- drawn pictures, for a scheme without the icon files ----
@@ -173,6 +175,13 @@ void FillIconStrips()
     FillFromFileOrDraw(s_images.status, "TrackViewStatus", 0, 16, 15, kStatusImageCount, DrawToolPicture);
 }
 
+// The label panes' background: the window colour of the current scheme.
+HBRUSH NewLabelBrush()
+{
+    IColorManager* colours = GetColorManager();
+    return CreateSolidBrush(colours ? colours->GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_WINDOW));
+}
+
 void OnColoursChanged(void*, NotifyInfo*)
 {
     ReloadTrackViewImages();
@@ -217,6 +226,7 @@ void LoadTrackViewImages()
         HINSTANCE source = resources->getHInst(kCursors[i].module);
         s_images.cursors[i] = LoadCursorA(source, MAKEINTRESOURCEA(kCursors[i].id));
     }
+    s_images.labelBrush = NewLabelBrush();
 }
 
 void ReloadTrackViewImages()
@@ -227,6 +237,13 @@ void ReloadTrackViewImages()
     ImageList_RemoveAll(s_images.tools);
     ImageList_RemoveAll(s_images.status);
     FillIconStrips();
+    // The classes take the new brushes before the old label brush goes, so
+    // no pane is ever erased with a deleted brush.
+    HBRUSH oldLabelBrush = s_images.labelBrush;
+    s_images.labelBrush = NewLabelBrush();
+    RenewTrackViewClassBrushes();
+    if (oldLabelBrush)
+        DeleteObject(oldLabelBrush);
     for (TVWindow* view : OpenTrackViews())
         view->RedrawAfterColourChange();
 }
@@ -243,6 +260,9 @@ void ReleaseTrackViewImages()
     }
     if (s_images.menu)
         DestroyMenu(s_images.menu);
+    DestroyTrackViewClassWindows();
+    if (s_images.labelBrush)
+        DeleteObject(s_images.labelBrush);
     s_images = Images();
 }
 
@@ -274,6 +294,12 @@ HIMAGELIST GetTrackViewOutOfRangeButtons()
 {
     LoadTrackViewImages();
     return s_images.outOfRangeButtons;
+}
+
+HBRUSH GetTrackViewLabelBrush()
+{
+    LoadTrackViewImages();
+    return s_images.labelBrush;
 }
 
 HMENU GetTrackViewMenu()

@@ -1,5 +1,6 @@
 // The open track views: window classes, the tree-entry slots, floating and
 // embedded views, and the operations that reach every open view at once.
+#include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewRuler.h>
 #include <animation/intern/TrackViewWindow.h>
 
@@ -7,9 +8,11 @@
 #include <services/RenderServices.h>
 #include <services/ViewportServices.h>
 
+#include <orvane/controls/ColorMan.h>
 #include <orvane/services/TrackView.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +29,11 @@ std::vector<HWND> s_popUps;
 HWND s_lastActive = nullptr;
 bool s_noEraseDrawing = true;
 bool s_classesRegistered = false;
+// One hidden window of each pane class, through which a colour change
+// gives the class a new background brush.
+const char* const kPaneClasses[] = {"TVLabelWindow", "TVTrackWindow", "TVSplitWindow", "TVTimeWindow"};
+HWND s_classWindows[std::size(kPaneClasses)] = {};
+constexpr DWORD kPaneClassColour = 39;
 
 template <LRESULT (TVWindow::*Handler)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
@@ -95,12 +103,29 @@ void RegisterOne(const char* name, UINT style, WNDPROC proc, HBRUSH background, 
     RegisterClassA(&wc);
 }
 
+// The background each pane class takes from the current colours.
+HBRUSH PaneClassBrush(size_t pane)
+{
+    IColorManager* colours = GetColorManager();
+    switch (pane) {
+    case 0:
+        return GetTrackViewLabelBrush();
+    case 2:
+        return colours ? colours->GetSysBrush(COLOR_BTNFACE) : GetSysColorBrush(COLOR_BTNFACE);
+    default:
+        return colours ? colours->GetBrush(ColorId(kPaneClassColour)) : GetSysColorBrush(COLOR_BTNFACE);
+    }
+}
+
 } // namespace
 
 bool RegisterTrackViewClasses()
 {
-    if (s_classesRegistered)
+    if (s_classesRegistered) {
+        if (!s_classWindows[0])
+            RenewTrackViewClassBrushes();
         return true;
+    }
     if (IsAppBatchMode())
         return false;
     RegisterOne("TVLabelWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, PaneProc<&TVWindow::OnLabelMessage>, nullptr, 0,
@@ -110,7 +135,43 @@ bool RegisterTrackViewClasses()
     RegisterOne("TVPopUp", CS_DBLCLKS, PopUpProc, nullptr, sizeof(LONG_PTR), true);
     RegisterTrackViewRulerClasses();
     s_classesRegistered = true;
+    RenewTrackViewClassBrushes();
     return true;
+}
+
+void RenewTrackViewClassBrushes()
+{
+    if (!s_classesRegistered)
+        return;
+    for (size_t i = 0; i < std::size(kPaneClasses); ++i) {
+        if (!s_classWindows[i])
+            s_classWindows[i] = CreateWindowExA(0, kPaneClasses[i], "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                                GetModuleHandleA(nullptr), nullptr);
+        if (s_classWindows[i])
+            SetClassLongPtrA(s_classWindows[i], GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(PaneClassBrush(i)));
+    }
+}
+
+void DestroyTrackViewClassWindows()
+{
+    for (HWND& window : s_classWindows) {
+        if (!window)
+            continue;
+        // The label brush goes with the images: no class keeps it.
+        SetClassLongPtrA(window, GCLP_HBRBACKGROUND, 0);
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+HBRUSH GetTrackViewClassBrush(const char* className)
+{
+    for (size_t i = 0; i < std::size(kPaneClasses); ++i) {
+        if (lstrcmpA(kPaneClasses[i], className) == 0)
+            return s_classWindows[i] ? reinterpret_cast<HBRUSH>(GetClassLongPtrA(s_classWindows[i], GCLP_HBRBACKGROUND))
+                                     : nullptr;
+    }
+    return nullptr;
 }
 
 bool CanOpenTrackView()

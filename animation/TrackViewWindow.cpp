@@ -13,6 +13,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
+#include <orvane/controls/ColorMan.h>
 #include <orvane/services/TrackView.h>
 
 #include <windowsx.h>
@@ -22,8 +23,12 @@
 
 namespace {
 
-constexpr COLORREF kLabelBack = RGB(200, 200, 200);
-constexpr COLORREF kSelectedBack = RGB(255, 255, 255);
+// The label pane's own colours: names, the highlight behind a selected
+// name or a marked icon, a selected name, a name the view's pick refuses.
+constexpr DWORD kLabelTextColour = 8;
+constexpr DWORD kLabelHighlightColour = 13;
+constexpr DWORD kLabelSelectedTextColour = 14;
+constexpr DWORD kLabelRefusedColour = 17;
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
 constexpr int kIconSize = 16;
@@ -519,11 +524,42 @@ void TVWindow::RemoveUtility(TrackViewUtility* plugin)
 
 // ---- painting ----
 
+namespace {
+
+COLORREF LabelColour(DWORD id)
+{
+    IColorManager* colours = GetColorManager();
+    return colours ? colours->GetColor(ColorId(id)) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// Fills the rectangle with the highlight colour, pen and brush.
+void FillLabelHighlight(HDC dc, const RECT& area)
+{
+    const COLORREF colour = LabelColour(kLabelHighlightColour);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    Rectangle(dc, area.left, area.top, area.right, area.bottom);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+COLORREF TVWindow::LabelNameColour(const TrackItem& row) const
+{
+    if (selectFilter && (!selectFilter->SelectTrack(row.anim, row.client, row.subNum) ||
+                         selectFilter->TextColor(row.anim, row.client, row.subNum)))
+        return LabelColour(kLabelRefusedColour);
+    return LabelColour(kLabelTextColour);
+}
+
 void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
 {
-    HBRUSH back = CreateSolidBrush(kLabelBack);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
+    FillRect(dc, &client, GetTrackViewLabelBrush());
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
@@ -548,20 +584,26 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
                 LineTo(dc, midX, box.bottom - 2);
             }
         }
-        ImageList_Draw(GetTrackViewTrackIcons(), TrackIconIndex(row), dc, indent + kBoxSize + 2,
-                       y + (kTrackRowHeight - kIconSize) / 2, ILD_TRANSPARENT);
-        const int textX = indent + kBoxSize + 2 + kIconSize + 2;
+        const int iconX = indent + kBoxSize + 2, iconY = y + (kTrackRowHeight - kIconSize) / 2;
+        // A node selected in the scene, a selected curve or a material
+        // being edited is marked behind its icon.
+        if (row.IsNodeSelected() || m_list->IsCurveItemSelected(i) || row.IsEditedMaterial())
+            FillLabelHighlight(dc, {iconX, iconY, iconX + kIconSize, iconY + kIconSize});
+        ImageList_Draw(GetTrackViewTrackIcons(), TrackIconIndex(row), dc, iconX, iconY, ILD_TRANSPARENT);
+        const int textX = iconX + kIconSize + 2;
         CStr name = row.Name(withType);
         RECT text = {textX, y, client.right, y + kTrackRowHeight};
         if (row.IsSelected()) {
             SIZE size = {};
             GetTextExtentPoint32A(dc, name.data(), name.Length(), &size);
-            RECT mark = {textX - 1, y + 1, textX + size.cx + 1, y + kTrackRowHeight - 1};
-            HBRUSH selected = CreateSolidBrush(kSelectedBack);
-            FillRect(dc, &mark, selected);
-            DeleteObject(selected);
+            FillLabelHighlight(dc, {textX - 2, y, textX + size.cx + 2, y + kTrackRowHeight});
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, LabelColour(kLabelHighlightColour));
+            SetTextColor(dc, LabelColour(kLabelSelectedTextColour));
+        } else {
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, LabelNameColour(row));
         }
-        SetTextColor(dc, RGB(0, 0, 0));
         DrawTextA(dc, name.data(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, font);

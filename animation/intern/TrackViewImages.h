@@ -1,8 +1,9 @@
 // What every track view draws with, loaded once for the program: three icon
 // strips (the label pane's track icons, the toolbar's tools, the status
 // bar's), the out-of-range pictures and their buttons, the track view menu
-// and the cursors.  (The label pane paints its own background.)  The icon strips come from icon
-// files of the current scheme; a scheme without them gets drawn pictures.
+// and the cursors, and the label panes' background brush.  The icon strips
+// come from icon files of the current scheme; a scheme without them gets
+// drawn pictures.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +21,9 @@ enum class TrackViewCursor {
 
 // Once; later calls do nothing.
 void LoadTrackViewImages();
-// The UI colours changed: the icon strips are read again and every open
-// view repaints from scratch.
+// The UI colours changed: the icon strips are read again, the pane classes
+// take brushes of the new colours and every open view repaints from
+// scratch.
 void ReloadTrackViewImages();
 // At exit.
 void ReleaseTrackViewImages();
@@ -31,6 +33,8 @@ HIMAGELIST GetTrackViewToolImageList();
 HIMAGELIST GetTrackViewStatusImages();
 HIMAGELIST GetTrackViewOutOfRangeImages();
 HIMAGELIST GetTrackViewOutOfRangeButtons();
+// The window colour; the images own it and renew it on a colour change.
+HBRUSH GetTrackViewLabelBrush();
 // Null when menu 105 could not be loaded.
 HMENU GetTrackViewMenu();
 HCURSOR GetTrackViewCursor(TrackViewCursor which);

@@ -317,6 +317,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
 
     // The label pane paints through this, into any device context.
     void PaintLabels(HDC dc, const RECT& client, int view = 0);
+    // A name's colour when its row is not selected: refused by the view's
+    // pick filter, or the plain name colour.
+    COLORREF LabelNameColour(const TrackItem& row) const;
 
   private:
     friend class TrackViewRedrawHandler;
@@ -422,6 +425,15 @@ bool GetTrackViewNoEraseDrawing();
 void SetTrackViewNoEraseDrawingOption(bool on);
 // Registers the window classes once (never in batch mode).
 bool RegisterTrackViewClasses();
+// The pane classes take background brushes of the current colours: the
+// label panes the window colour, the key panes and the time ruler UI
+// colour 39, the splitters the panel face.
+void RenewTrackViewClassBrushes();
+// At exit: the hidden windows that renew the class brushes go, and no
+// class keeps the label brush.
+void DestroyTrackViewClassWindows();
+// A pane class's background brush now; null for other classes.
+HBRUSH GetTrackViewClassBrush(const char* className);
 // The view stored in a "TVWindow" or "TVPopUp" window; null when none.
 TVWindow* TrackViewFromWindow(HWND window);
 HWND OpenTrackViewFrame(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex);

@@ -12,6 +12,8 @@
 
 #include <windowsx.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kPaneViewWidth = 600;
@@ -301,6 +303,120 @@ TEST_F(TrackViewKeyPaneTest, AShiftClickOnANodesBoxOpensItsTracksFromTheMessageF
     EXPECT_TRUE(IsTreeEntryOpen(a, 1, tv->treeEntryId)) << "Shift in the message, none on the keyboard";
     handles.clear();
     b->DeleteThis();
+}
+
+// Refuses one track, which then shows in the refused colour.
+class RefuseTrack : public TrackViewFilter {
+  public:
+    explicit RefuseTrack(Animatable* refused) : m_refused(refused) {}
+    BOOL SelectTrack(Animatable* anim, Animatable*, int) override { return anim != m_refused; }
+
+  private:
+    Animatable* m_refused;
+};
+
+// A memory picture of the label pane's client area.
+class LabelPicture {
+  public:
+    explicit LabelPicture(TVWindow* tv)
+    {
+        GetClientRect(tv->LabelPane(0), &client);
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        tv->PaintLabels(m_dc, client, 0);
+    }
+    ~LabelPicture()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    // Pixels of that colour in a row's band from x on, up to toX or the
+    // right edge.
+    int Count(int row, int fromX, COLORREF colour, int toX = -1) const
+    {
+        int found = 0;
+        for (int y = row * kTrackRowHeight; y < (row + 1) * kTrackRowHeight; ++y) {
+            for (int x = fromX; x < (toX < 0 ? client.right : toX); ++x)
+                found += GetPixel(m_dc, x, y) == colour;
+        }
+        return found;
+    }
+    // One past the last pixel of that colour on the row's top line.
+    int EndOf(int row, COLORREF colour) const
+    {
+        int end = 0;
+        for (int x = 0; x < client.right; ++x) {
+            if (GetPixel(m_dc, x, row * kTrackRowHeight) == colour)
+                end = x + 1;
+        }
+        return end;
+    }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+    RECT client{};
+
+  private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+// Names its tracks "Track 0", "Track 1"...
+class NamingHolder : public TrackHolder {
+  public:
+    using TrackHolder::TrackHolder;
+    CStr SubAnimName(int i) override { return CStr(("Track " + std::to_string(i)).c_str()); }
+};
+
+TEST_F(TrackViewKeyPaneTest, LabelNamesTakeTheirOwnColoursOnTheWindowColour)
+{
+    Control* plain = NewDefaultFloatController();
+    Control* chosen = NewDefaultFloatController();
+    Control* refused = NewDefaultFloatController();
+    NamingHolder holder({plain, chosen, refused});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    RefuseTrack filter(refused);
+    tv->selectFilter = &filter;
+    TrackList& list = tv->GetTrackList();
+    const int plainRow = list.FindTrackRow(plain, 0), chosenRow = list.FindTrackRow(chosen, 0),
+              refusedRow = list.FindTrackRow(refused, 0);
+    ASSERT_TRUE(plainRow > 0 && chosenRow > 0 && refusedRow > 0);
+    list.ClickSelectTrack(chosenRow, true, false, false);
+    list.ClickSelectTrack(refusedRow, true, false, false);
+    EXPECT_FALSE(list.IsTrackRowSelected(refusedRow)) << "a refused track is never selected";
+
+    // Names start right of the open box and the icon.
+    const int nameX = list.GetTrackItem(plainRow).depth * kTrackIndent + 4 + 9 + 2 + 16 + 2;
+    const COLORREF window = GetColorManager()->GetSysColor(COLOR_WINDOW);
+    const COLORREF text = Ui(8), highlight = Ui(13), selectedText = Ui(14), refusedText = Ui(17);
+    for (COLORREF other : {text, highlight, refusedText})
+        EXPECT_NE(other, window) << "every mark shows on the background";
+    EXPECT_NE(selectedText, highlight);
+    EXPECT_NE(refusedText, text);
+
+    LabelPicture picture(tv);
+    const int right = picture.client.right - 2;
+    EXPECT_EQ(picture.At(right, plainRow * kTrackRowHeight + 8), window);
+    EXPECT_EQ(picture.At(right, refusedRow * kTrackRowHeight + 8), window);
+    EXPECT_GT(picture.Count(plainRow, nameX, text), 0);
+    EXPECT_EQ(picture.Count(plainRow, nameX, refusedText), 0);
+    EXPECT_EQ(picture.Count(plainRow, nameX - 2, highlight), 0);
+    EXPECT_GT(picture.Count(refusedRow, nameX, refusedText), 0);
+    EXPECT_EQ(picture.Count(refusedRow, nameX, text), 0);
+    // The selected name: light text on the highlight, from two pixels
+    // before the text over the row's whole height.
+    EXPECT_EQ(picture.At(nameX - 2, chosenRow * kTrackRowHeight), highlight);
+    EXPECT_EQ(picture.At(nameX - 2, chosenRow * kTrackRowHeight + kTrackRowHeight - 1), highlight);
+    const int highlightEnd = picture.EndOf(chosenRow, highlight);
+    EXPECT_GT(highlightEnd, nameX + 10) << "as wide as the name and 4 more";
+    EXPECT_GT(picture.Count(chosenRow, nameX, selectedText, highlightEnd - 2), 0);
+    EXPECT_EQ(picture.Count(chosenRow, nameX, text), 0);
+    tv->selectFilter = nullptr;
+    handles.clear();
 }
 
 } // namespace

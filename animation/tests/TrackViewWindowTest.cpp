@@ -17,6 +17,7 @@
 #include <orvane/Notify.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/TreeEntries.h>
+#include <orvane/controls/ColorMan.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/interact/ActionTable.h>
 #include <orvane/services/TrackView.h>
@@ -200,7 +201,7 @@ TEST_F(TrackViewWindowTest, LabelRowsAreSixteenPixelsAndClicksSelect)
     SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(60, y));
     EXPECT_EQ(view->NumSelTracks(), 1) << "Ctrl takes a selected row out";
 
-    // Painted: the selected row's text sits on the selection colour, one
+    // Painted: the selected row's text sits on the highlight colour, one
     // row height down the next row starts.
     RECT rc;
     GetClientRect(tv->LabelPane(), &rc);
@@ -210,18 +211,19 @@ TEST_F(TrackViewWindowTest, LabelRowsAreSixteenPixelsAndClicksSelect)
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
     tv->PaintLabels(dc, rc);
-    int whiteRows[2] = {0, 0};
+    const COLORREF highlight = GetColorManager()->GetColor(ColorId(13));
+    int highlighted[2] = {0, 0};
     for (int row = 0; row < 2; ++row) {
         for (int x = 0; x < rc.right; ++x) {
-            if (GetPixel(dc, x, row * kTrackRowHeight + 2) == RGB(255, 255, 255))
-                ++whiteRows[row];
+            if (GetPixel(dc, x, row * kTrackRowHeight + 2) == highlight)
+                ++highlighted[row];
         }
     }
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    EXPECT_GT(whiteRows[0], 0) << "world is selected";
-    EXPECT_EQ(whiteRows[1], 0) << "a is not";
+    EXPECT_GT(highlighted[0], 0) << "world is selected";
+    EXPECT_EQ(highlighted[1], 0) << "a is not";
 }
 
 std::vector<BYTE> U32s(std::initializer_list<DWORD> values)
@@ -394,10 +396,27 @@ TEST_F(TrackViewWindowTest, SharedPicturesMenuAndCursorsAreLoadedOnceAndRenewedO
         EXPECT_NE(GetTrackViewCursor(cursor), nullptr) << static_cast<int>(cursor);
     EXPECT_STREQ(GetUnnamedTrackText(), "Unnamed Track");
 
+    // The pane classes take brushes of the new colours.
+    IColorManager* colours = GetColorManager();
+    const COLORREF window = RGB(250, 240, 200), keys = RGB(10, 120, 40);
+    colours->SetSysColor(COLOR_WINDOW, window);
+    colours->SetColor(ColorId(39), keys);
     BroadcastNotification(NOTIFY_COLOR_CHANGE);
     EXPECT_EQ(GetTrackViewToolImageList(), tools) << "the same list, filled again";
     EXPECT_GE(ImageCount(tools), kToolImageCount);
     EXPECT_GE(ImageCount(GetTrackViewTrackIcons()), kTrackIconCount);
+    auto brushColour = [](const char* paneClass) {
+        LOGBRUSH brush{};
+        HBRUSH handle = GetTrackViewClassBrush(paneClass);
+        return handle && GetObject(handle, sizeof brush, &brush) ? brush.lbColor : CLR_INVALID;
+    };
+    EXPECT_EQ(brushColour("TVLabelWindow"), window);
+    EXPECT_EQ(brushColour("TVTrackWindow"), keys);
+    EXPECT_EQ(brushColour("TVTimeWindow"), keys);
+    EXPECT_EQ(brushColour("TVSplitWindow"), colours->GetSysColor(COLOR_BTNFACE));
+    colours->ResetDefaultColors();
+    BroadcastNotification(NOTIFY_COLOR_CHANGE);
+    EXPECT_EQ(brushColour("TVLabelWindow"), colours->GetSysColor(COLOR_WINDOW));
 
     // A client point of the label pane maps into the view's window.
     HWND labels = TrackViewFromWindow(handles.back()->GetHWnd())->LabelPane();

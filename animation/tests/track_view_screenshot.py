@@ -13,7 +13,9 @@ draws a sunken row frame every 16 pixels, that the position row shows its keys
 where the fitted axis puts frames 0, 50 and 100 (the middle one under the
 middle of the ruler) and nothing between them, that Box02, its transform
 and the transform's three tracks show names beside their icons, that the
-ruler draws its label lines, and, after the probe scrolled one line down,
+label pane's rows lie on the window colour, that Box02, selected, is
+marked behind its icon and shows its name in light text on the highlight
+colour and the other names in black, that the ruler draws its label lines, and, after the probe scrolled one line down,
 that the keys moved up one row.  Text is never compared: fonts differ between machines.
 """
 import os
@@ -33,6 +35,13 @@ BOX = 9
 ICON = 16
 INDENT = 16
 MIN_NAME_INK = 8
+# The label pane's background (Wine's window colour), its highlight (own
+# colour 13) behind a selected name and the icon of a node selected in the
+# scene, and a selected name's text (own colour 14).
+WINDOW = (255, 255, 255)
+HIGHLIGHT = (40, 90, 170)
+SELECTED_TEXT = (255, 255, 255)
+MIN_MARK = 40
 # The axis fits the range in the ruler less 8 pixels, with a tenth to spare.
 ANIMATION_TICKS = 16001
 KEYS_AT = (0, 8000, 16000)
@@ -80,7 +89,9 @@ def check_keys(image, rects, row):
 def check_names(image, labels):
     """Box02 (row 0, its open box the leftmost black), its transform (one
     level deeper) and the transform's three tracks (two levels) each show
-    some black text right of their icon."""
+    a name right of their icon: Box02's, selected, in light text on the
+    highlight, the others in black; every row lies on the window colour,
+    and only Box02, selected in the scene, is marked behind its icon."""
     left, top, right, _ = labels
     band = lambda row: range(top + row * ROW + 3, top + row * ROW + ROW - 3)  # noqa: E731
     box = next((x for x in range(left, right) if any(pixel(image, x, y) == BLACK for y in band(0))), None)
@@ -88,9 +99,25 @@ def check_names(image, labels):
         return "Box02's row shows no open box"
     for row, deeper in ((0, 0), (1, 1), (2, 2), (3, 2), (4, 2)):
         text = box + deeper * INDENT + BOX + 2 + ICON + 2
-        ink = sum(1 for x in range(text, right) for y in band(row) if pixel(image, x, y) == BLACK)
+        marked = [x for x in range(text - 2, right) if pixel(image, x, top + row * ROW) == HIGHLIGHT]
+        if row == 0:
+            if not marked:
+                return "Box02's selected name shows no highlight"
+            ink = sum(1 for x in range(text, marked[-1]) for y in band(row) if pixel(image, x, y) == SELECTED_TEXT)
+        else:
+            if marked:
+                return "row %d's name is highlighted, though not selected" % row
+            ink = sum(1 for x in range(text, right) for y in band(row) if pixel(image, x, y) == BLACK)
         if ink < MIN_NAME_INK:
-            return "row %d shows no name right of its icon (%d black pixels)" % (row, ink)
+            return "row %d shows no name right of its icon (%d pixels of its text colour)" % (row, ink)
+        background = pixel(image, right - 3, top + row * ROW + ROW // 2)
+        if background != WINDOW:
+            return "row %d lies on %r, not on the window colour" % (row, background)
+        icon = box + deeper * INDENT + BOX + 2
+        mark = sum(1 for x in range(icon, icon + ICON) for y in range(top + row * ROW, top + row * ROW + ROW)
+                   if pixel(image, x, y) == HIGHLIGHT)
+        if (mark >= MIN_MARK) != (row == 0):
+            return "row %d shows %d highlight pixels behind its icon" % (row, mark)
     return None
 
 
