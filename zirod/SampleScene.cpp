@@ -6,8 +6,10 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/DllDir.h>
 #include <orvane/Hold.h>
+#include <orvane/TriObject.h>
 #include <quenta/MacroRecorder.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +28,61 @@ float Radians(float degrees)
 
 const Class_ID kSampleClasses[3] = {Class_ID(17, 0), Class_ID(18, 0), Class_ID(16, 0)};
 
+// The centre of a face: the mean of its three vertices.
+Point3 FaceCentre(Mesh& mesh, int face)
+{
+    const Face& f = mesh.faces()[face];
+    return (mesh.getVert(static_cast<int>(f.getVert(0))) + mesh.getVert(static_cast<int>(f.getVert(1))) +
+            mesh.getVert(static_cast<int>(f.getVert(2)))) /
+           3.0f;
+}
+
+// The primitive as a triangle mesh with its faces' material ids; the
+// primitive itself goes.  Null when it makes no mesh.
+Object* SampleMesh(Object* primitive, int type, float size)
+{
+    if (!primitive->CanConvertToType(triObjectClassID))
+        return primitive;
+    Object* converted = primitive->ConvertToType(0, triObjectClassID);
+    if (converted != primitive)
+        primitive->DeleteThis();
+    if (!converted)
+        return nullptr;
+    Mesh& mesh = static_cast<TriObject*>(converted)->GetMesh();
+    if (type == kSampleSphere)
+        ZirodSetSphereFaceMtlIds(mesh);
+    else if (type == kSampleCylinder)
+        ZirodSetCylinderFaceMtlIds(mesh, size);
+    return converted;
+}
+
 } // namespace
+
+void ZirodSetSphereFaceMtlIds(Mesh& mesh)
+{
+    for (int f = 0; f < mesh.getNumFaces(); ++f) {
+        const Point3 c = FaceCentre(mesh, f);
+        const int longitude = static_cast<int>(10.0 * 0.15915494 * (std::atan2(c.x, -c.y) + 3.1415927) + 7.0) % 10;
+        const int latitude =
+            static_cast<int>((1.57079632675 - std::atan2(c.z, std::sqrt(c.x * c.x + c.y * c.y))) * 1.5915494309644431);
+        mesh.faces()[f].setMatID(static_cast<MtlID>(5 * longitude + latitude));
+    }
+}
+
+void ZirodSetCylinderFaceMtlIds(Mesh& mesh, float s)
+{
+    const double height = 1.6 * s;
+    for (int f = 0; f < mesh.getNumFaces(); ++f) {
+        const Point3 c = FaceCentre(mesh, f);
+        const Face& face = mesh.faces()[f];
+        float top = mesh.getVert(static_cast<int>(face.getVert(0))).z;
+        for (int i = 1; i < 3; ++i)
+            top = std::max(top, mesh.getVert(static_cast<int>(face.getVert(i))).z);
+        const int sector = static_cast<int>(8.0 * (0.15915494 * std::atan2(c.x, -c.y) + 0.875)) % 8;
+        const int band = static_cast<int>(5.0 * (1.0 - top / height));
+        mesh.faces()[f].setMatID(static_cast<MtlID>(4 * sector + band));
+    }
+}
 
 const ObjectState& SampleNode::EvalWorldStateAt(TimeValue t, BOOL)
 {
@@ -77,10 +133,13 @@ Object* SampleScene::ObjectOfType(int type)
     if (!m_objects[type]) {
         DllDir* dir = GetCoreDllDir();
         ClassDesc* cd = dir ? dir->ClassDir().FindClass(GEOMOBJECT_CLASS_ID, kSampleClasses[type]) : nullptr;
-        // FIXME: the primitives' parameters (radius, segments, size) and the
-        // face material ids are not set yet: each keeps its class defaults.
-        if (cd)
-            m_objects[type] = static_cast<Object*>(static_cast<ReferenceTarget*>(cd->Create(FALSE)));
+        // FIXME: the primitives' parameters (radius, segments, size) are not
+        // set: the core gives objects no parameter access yet, so each keeps
+        // its class defaults.
+        if (cd) {
+            if (auto* primitive = static_cast<Object*>(static_cast<ReferenceTarget*>(cd->Create(FALSE))))
+                m_objects[type] = SampleMesh(primitive, type, m_size);
+        }
     }
     return m_objects[type];
 }

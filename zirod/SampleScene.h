@@ -11,6 +11,8 @@
 
 #include <tessal/Quat.h>
 
+class Mesh;
+
 class SampleNode : public INode {
   public:
     const char* GetNodeName() override { return "MNode"; }
@@ -47,6 +49,14 @@ constexpr int kSampleSphere = 0;
 constexpr int kSampleCylinder = 1;
 constexpr int kSampleBox = 2;
 constexpr int kSampleCustom = 3;
+
+// The material ids of the sample sphere's faces: ten longitude bands by
+// five latitude bands (5 x band + latitude, 0-49), so that a
+// multi-material shows its first sub-materials round the sphere.
+void ZirodSetSphereFaceMtlIds(Mesh& mesh);
+// The sample cylinder's (radius 0.8 s, height 1.6 s, standing on z = 0):
+// eight sectors round it by five bands from its top (4 x sector + band).
+void ZirodSetCylinderFaceMtlIds(Mesh& mesh, float s);
 
 class SampleScene {
   public:

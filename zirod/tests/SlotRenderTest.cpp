@@ -4,10 +4,15 @@
 
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/Navigation.h>
+#include <zirod/SampleScene.h>
 #include <zirod/SlotRender.h>
 
 #include <plugins/testrenderer/TestRenderer.h>
 #include <services/testing/RecordingRenderServices.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/TriObject.h>
+#include <vertane/Mesh.h>
 
 #include <commctrl.h>
 
@@ -157,6 +162,117 @@ TEST_F(ZirodRenderTest, TheBackgroundOptionGivesTheRendererTheCheckPatternForTha
     }
     plain->DeleteThis();
     backed->DeleteThis();
+}
+
+// One face per row, its corners at the points given; each face's id is read
+// back after the ids are set.
+std::vector<int> FaceIds(const std::vector<std::vector<Point3>>& faces, float cylinderSize)
+{
+    Mesh mesh;
+    mesh.setNumVerts(static_cast<int>(faces.size() * 3));
+    mesh.setNumFaces(static_cast<int>(faces.size()));
+    for (size_t f = 0; f < faces.size(); ++f) {
+        for (int i = 0; i < 3; ++i)
+            mesh.setVert(static_cast<int>(f * 3 + i), faces[f][static_cast<size_t>(i)]);
+        mesh.faces()[f].setVerts(DWORD(f * 3), DWORD(f * 3 + 1), DWORD(f * 3 + 2));
+    }
+    if (cylinderSize > 0.0f)
+        ZirodSetCylinderFaceMtlIds(mesh, cylinderSize);
+    else
+        ZirodSetSphereFaceMtlIds(mesh);
+    std::vector<int> ids;
+    for (int f = 0; f < mesh.getNumFaces(); ++f)
+        ids.push_back(mesh.getFaceMtlIndex(f));
+    return ids;
+}
+
+std::vector<Point3> At(const Point3& p)
+{
+    return {p, p, p};
+}
+
+// The sphere's ids run 5 x longitude band + latitude band, the longitude
+// bands counted from the seam behind it (-y is the front); the cylinder's
+// 4 x sector + band from the top, by its highest corner.
+TEST(ZirodSampleFaceIdsTest, SphereAndCylinderFacesTakeTheIdsOfTheirBands)
+{
+    const float r = 100.0f;
+    // Centres of longitude bands 2, 7 and 0 (through the wrap), at the
+    // equator, near the north pole and near the south pole.
+    const std::vector<std::vector<Point3>> sphere = {
+        At(Point3(0.309f, -0.951f, 0.0f) * r),      At(Point3(0.0309f, -0.0951f, 0.995f) * r),
+        At(Point3(0.0309f, -0.0951f, -0.995f) * r), At(Point3(-0.309f, 0.951f, 0.0f) * r),
+        At(Point3(-0.809f, -0.588f, 0.0f) * r),
+    };
+    EXPECT_EQ((std::vector<int>{12, 10, 14, 37, 2}), FaceIds(sphere, 0.0f));
+
+    const float s = 100.0f; // radius 80, height 160
+    const std::vector<std::vector<Point3>> cylinder = {
+        At(Point3(30.6f, -73.9f, 160.0f)), // sector 7, the top cap
+        At(Point3(30.6f, -73.9f, 100.0f)), // sector 7, band 1
+        At(Point3(30.6f, -73.9f, 0.0f)),   // sector 7, the bottom cap
+        At(Point3(73.9f, -30.6f, 10.0f)),  // sector 0 (through the wrap), band 4
+        // Band 3 by its highest corner at 40, where its centre would give 4.
+        {Point3(73.9f, -30.6f, 0.0f), Point3(73.9f, -30.6f, 0.0f), Point3(73.9f, -30.6f, 40.0f)},
+    };
+    EXPECT_EQ((std::vector<int>{28, 29, 33, 4, 3}), FaceIds(cylinder, s));
+}
+
+// A primitive of the sample sphere's class whose mesh is one face at the
+// front of the equator, in longitude band 2.
+class SphereStandIn : public GeomObject {
+  public:
+    explicit SphereStandIn(int* gone) : m_gone(gone) {}
+    Class_ID ClassID() override { return Class_ID(17, 0); }
+    int CanConvertToType(Class_ID cid) override { return cid == triObjectClassID; }
+    Object* ConvertToType(TimeValue, Class_ID) override
+    {
+        TriObject* tri = CreateNewTriObject();
+        Mesh& mesh = tri->GetMesh();
+        mesh.setNumVerts(3);
+        mesh.setNumFaces(1);
+        for (int i = 0; i < 3; ++i)
+            mesh.setVert(i, Point3(30.9f, -95.1f, 0.0f));
+        mesh.faces()[0].setVerts(0, 1, 2);
+        return tri;
+    }
+    void DeleteThis() override
+    {
+        ++*m_gone;
+        delete this;
+    }
+
+  private:
+    int* m_gone;
+};
+
+class SphereStandInClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return new SphereStandIn(&gone); }
+    const char* ClassName() override { return "Sample Sphere"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(17, 0); }
+    const char* Category() override { return ""; }
+    int gone = 0;
+};
+
+// The sample sphere is its class's object made a triangle mesh, its faces
+// numbered by band; the parametric object goes.
+TEST_F(ZirodRenderTest, TheSampleSphereIsAMeshWithItsFacesNumberedByBand)
+{
+    SphereStandInClass sphereClass;
+    m_dir.ClassDir().AddClass(&sphereClass, BUILTIN_DLL_INDEX, 0);
+    SampleScene& scene = GetSampleScene();
+    scene.ClearSampleObjects();
+    scene.BuildSampleObject(kSampleSphere, Quat());
+    Object* sample = scene.Node().GetObjectRef();
+    ASSERT_TRUE(sample != nullptr);
+    ASSERT_EQ(triObjectClassID, sample->ClassID());
+    EXPECT_EQ(12, static_cast<TriObject*>(sample)->GetMesh().getFaceMtlIndex(0));
+    EXPECT_EQ(1, sphereClass.gone);
+    scene.ClearSampleObjects();
+    m_dir.ClassDir().DeleteClass(&sphereClass);
 }
 
 TEST_F(ZirodRenderTest, CornerMarksShrinkWithTheZoomAndAZeroMarkDrawsNone)
