@@ -29,6 +29,8 @@ constexpr DWORD kLabelTextColour = 8;
 constexpr DWORD kLabelHighlightColour = 13;
 constexpr DWORD kLabelSelectedTextColour = 14;
 constexpr DWORD kLabelRefusedColour = 17;
+// The lighter of the two edge lines down the pane's left side.
+constexpr DWORD kLabelEdgeColour = 16;
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
 constexpr int kIconSize = 16;
@@ -607,6 +609,22 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
         DrawTextA(dc, name.data(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, font);
+    // The edge lines stand over rows scrolled left; a view of labels alone
+    // (the pick dialogs') has none.
+    if (!m_labelOnly) {
+        const struct {
+            int x;
+            COLORREF colour;
+        } edges[] = {{0, LabelColour(kLabelEdgeColour)}, {1, RGB(0, 0, 0)}};
+        for (const auto& edge : edges) {
+            HPEN pen = CreatePen(PS_SOLID, 1, edge.colour);
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            MoveToEx(dc, edge.x, client.top, nullptr);
+            LineTo(dc, edge.x, client.bottom);
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+        }
+    }
 }
 
 void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)

@@ -415,6 +415,13 @@ TEST_F(TrackViewKeyPaneTest, LabelNamesTakeTheirOwnColoursOnTheWindowColour)
     EXPECT_GT(highlightEnd, nameX + 10) << "as wide as the name and 4 more";
     EXPECT_GT(picture.Count(chosenRow, nameX, selectedText, highlightEnd - 2), 0);
     EXPECT_EQ(picture.Count(chosenRow, nameX, text), 0);
+
+    // Two edge lines run down the left side, none in a view of labels alone.
+    EXPECT_EQ(picture.At(0, plainRow * kTrackRowHeight + 8), Ui(16));
+    EXPECT_EQ(picture.At(1, plainRow * kTrackRowHeight + 8), RGB(0, 0, 0));
+    tv->SetLabelOnlyMode(true);
+    LabelPicture labelsAlone(tv);
+    EXPECT_EQ(labelsAlone.At(1, plainRow * kTrackRowHeight + 8), window);
     tv->selectFilter = nullptr;
     handles.clear();
 }

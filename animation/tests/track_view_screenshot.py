@@ -87,14 +87,16 @@ def check_keys(image, rects, row):
 
 
 def check_names(image, labels):
-    """Box02 (row 0, its open box the leftmost black), its transform (one
-    level deeper) and the transform's three tracks (two levels) each show
-    a name right of their icon: Box02's, selected, in light text on the
-    highlight, the others in black; every row lies on the window colour,
-    and only Box02, selected in the scene, is marked behind its icon."""
+    """Box02 (row 0, its open box the leftmost black right of the pane's
+    edge lines), its transform (one level deeper) and the transform's three
+    tracks (two levels) each show a name right of their icon: Box02's,
+    selected, in light text on the highlight, the others in black; every
+    row lies on the window colour, and only Box02, selected in the scene,
+    is marked behind its icon."""
     left, top, right, _ = labels
     band = lambda row: range(top + row * ROW + 3, top + row * ROW + ROW - 3)  # noqa: E731
-    box = next((x for x in range(left, right) if any(pixel(image, x, y) == BLACK for y in band(0))), None)
+    # Right of the pane's two edge lines.
+    box = next((x for x in range(left + 2, right) if any(pixel(image, x, y) == BLACK for y in band(0))), None)
     if box is None:
         return "Box02's row shows no open box"
     for row, deeper in ((0, 0), (1, 1), (2, 2), (3, 2), (4, 2)):
