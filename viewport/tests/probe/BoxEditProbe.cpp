@@ -90,13 +90,14 @@ void Drag(HWND view, POINT from, POINT to)
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
 
-std::string Report(ProgramCopy& program, const std::wstring& file)
+// Asks for the report behind the messages already posted to the program, so
+// that it describes the scene after them (a sent request would overtake a
+// drag still queued on a slow machine).
+bool PostReportRequest(ProgramCopy& program, const std::wstring& file)
 {
     HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
-    DWORD_PTR written = 0;
-    if (!answers || !SendMessageTimeoutW(answers, kReportMessage, 0, 0, SMTO_ABORTIFHUNG, runtest::kWaitMs, &written))
-        return "";
-    return lumotest::ReadFileBytes(file);
+    DeleteFileW(file.c_str());
+    return answers && PostMessageW(answers, kReportMessage, 0, 0);
 }
 
 // The report's line of the one node, empty while there is none.
@@ -144,7 +145,8 @@ LUMO_PROBE(BoxEdit)
     const POINT start{client.right / 2, client.bottom / 2};
     Drag(persp, start, {start.x + 40, start.y + 20});
     std::string line;
-    if (!runtest::WaitUntil([&] { return !(line = BoxLine(Report(program, report))).empty(); }))
+    if (!PostReportRequest(program, report) ||
+        !runtest::WaitUntil([&] { return !(line = BoxLine(lumotest::ReadFileBytes(report))).empty(); }))
         return probe::Fail(program, "no box was made", true);
     runtest::Settle(mainWindow);
     probe::KeepOnTop(mainWindow);
