@@ -73,6 +73,15 @@ class BitmapManager {
     // caller keeps the device alive until it removes it.
     PIXMOR_API void AddDevice(const BMMDevice* device);
     PIXMOR_API void RemoveDevice(const BMMDevice* device);
+    // The added devices that write frames without a file of their own
+    // kind (no extension), newest first: what an output device is chosen
+    // from.
+    PIXMOR_API std::vector<const BMMDevice*> OutputDevices() const;
+    // Lets the user choose the output device `info` writes to, through the
+    // modal-question seam: on OK its device name becomes the chosen
+    // device's (its device data cleared when the device changed) and the
+    // answer is TRUE; Cancel, or no device to choose, keeps `info`.
+    PIXMOR_API BOOL SelectDeviceOutput(BitmapInfo* info, HWND owner);
     PIXMOR_API BOOL CanImport(const char* fileName) const;
 
     // Bracket the post-load steps of a scene open; Reset cleans up at a

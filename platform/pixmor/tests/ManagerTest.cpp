@@ -1,4 +1,8 @@
 #include <pixmor/BitmapManager.h>
+#include <pixmor/intern/resource.h>
+#include <pixmor/testing/RecordingDevice.h>
+
+#include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,73 @@ TEST(BitmapDevices, ChosenByExtensionOrByName)
     EXPECT_STREQ("PNG", TheManager->DeviceFor(bi)->name);
     bi.SetDevice("");
     EXPECT_STREQ("BMP", TheManager->DeviceFor(bi)->name);
+}
+
+std::string SelectedDevice(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, IDC_PIXMOR_DEVICE_LIST);
+    const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    char text[64] = {};
+    if (index >= 0)
+        SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The device choice offers the added devices that write without a file of
+// their own kind, opens on the info's device, and changes the info only on
+// OK (dropping the old device's data); with no device it says so.
+TEST(BitmapDevices, TheOutputDeviceChoiceListsTheFramelessWritersAndKeepsTheInfoOnCancel)
+{
+    BitmapInfo info;
+    std::string shown;
+    Modal::QueueAnswer(ModalAnswer{0, L"", [&](HWND dialog) {
+                                       // The dialog itself may not show yet.
+                                       const LONG style =
+                                           GetWindowLongA(GetDlgItem(dialog, IDC_PIXMOR_NO_DEVICE), GWL_STYLE);
+                                       shown = (style & WS_VISIBLE) ? "none" : "";
+                                       SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                                   }});
+    EXPECT_FALSE(TheManager->SelectDeviceOutput(&info, nullptr));
+    EXPECT_EQ("none", shown);
+
+    pixmortest::RecordingDevice recorder("Recorder");
+    pixmortest::RecordingDevice monitor("Monitor");
+    pixmortest::RecordingDevice fileKind("Rec File", kBmmDevWrite, ".rec");
+    pixmortest::RecordingDevice reader("Reader", kBmmDevRead);
+    for (const BMMDevice* device : {&recorder, &monitor, &fileKind, &reader})
+        TheManager->AddDevice(device);
+    const std::vector<const BMMDevice*> listed = TheManager->OutputDevices();
+    ASSERT_EQ(2u, listed.size());
+    EXPECT_EQ(&monitor, listed[0]);
+    EXPECT_EQ(&recorder, listed[1]);
+
+    info.SetDevice("recorder");
+    info.AllocPiData(8);
+    Modal::QueueAnswer(ModalAnswer{0, L"", [&](HWND dialog) {
+                                       shown = SelectedDevice(dialog);
+                                       SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                                   }});
+    EXPECT_FALSE(TheManager->SelectDeviceOutput(&info, nullptr));
+    EXPECT_EQ("Recorder", shown) << "opens on the info's device";
+    EXPECT_STREQ("recorder", info.Device());
+    EXPECT_EQ(8u, info.GetPiDataSize());
+
+    Modal::QueueAnswer(IDOK);
+    EXPECT_TRUE(TheManager->SelectDeviceOutput(&info, nullptr));
+    EXPECT_STREQ("Recorder", info.Device());
+    EXPECT_EQ(8u, info.GetPiDataSize()) << "the same device keeps its data";
+
+    Modal::QueueAnswer(ModalAnswer{0, L"", [](HWND dialog) {
+                                       SendDlgItemMessageA(dialog, IDC_PIXMOR_DEVICE_LIST, LB_SETCURSEL, 0, 0);
+                                       SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                                   }});
+    EXPECT_TRUE(TheManager->SelectDeviceOutput(&info, nullptr));
+    EXPECT_STREQ("Monitor", info.Device());
+    EXPECT_EQ(0u, info.GetPiDataSize());
+    EXPECT_EQ(&monitor, TheManager->DeviceFor(info));
+
+    for (const BMMDevice* device : {&recorder, &monitor, &fileKind, &reader})
+        TheManager->RemoveDevice(device);
 }
 
 TEST_F(Manager, FullFilenameSearchesTheMapPathsInOrder)
