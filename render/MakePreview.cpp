@@ -28,6 +28,7 @@
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
+#include <pixmor/BitmapManager.h>
 
 #include <commctrl.h>
 
@@ -288,8 +289,7 @@ void OnSettingsCommand(HWND dialog, int id, int code)
         EnableWindow(GetDlgItem(dialog, kPreviewParticles), Checked(dialog, kPreviewGeometry));
         break;
     case kPreviewDeviceButton:
-        // The bitmap library offers no output device to choose yet: the
-        // stored one stays.
+        TheManager->SelectDeviceOutput(&GetPreviewRun().device, dialog);
         ShowDevice(dialog);
         break;
     case kPreviewCompressorButton:

@@ -31,6 +31,7 @@
 #include <orvane/controls/UIServices.h>
 #include <orvane/ids.h>
 #include <orvane/services/SceneState.h>
+#include <pixmor/BitmapManager.h>
 #include <pravel/ConfigManager.h>
 
 #include <cstdio>
@@ -437,6 +438,16 @@ void OnFiles(HWND page)
         elements->SetMainOutput(state.m_workOutput);
 }
 
+void OnDevices(HWND page)
+{
+    RenderDialog& state = GetRenderDialog();
+    if (!TheManager->SelectDeviceOutput(&state.m_workDevice, page))
+        return;
+    ShowOutputNames(page);
+    if (*state.m_workDevice.Device())
+        SetCheck(page, kUseDevice, 1);
+}
+
 void OnCommand(HWND page, int id, int code)
 {
     if (id >= kFirstPreset && id < kFirstPreset + kPresetsPerFormat) {
@@ -459,6 +470,9 @@ void OnCommand(HWND page, int id, int code)
         break;
     case kFiles:
         OnFiles(page);
+        break;
+    case kDevices:
+        OnDevices(page);
         break;
     case kHandOff:
         EnableWindow(GetDlgItem(page, kShowFrame), !IsChecked(page, kHandOff));
@@ -569,6 +583,10 @@ void RenderPageFill(HWND page)
     RenderDialog& state = GetRenderDialog();
     RenderSettings& settings = state.GetCurrentRenderSettings();
     const int mode = state.GetMode();
+    // Before the output names, which enable Save File and Use Device only
+    // with a name to use.
+    if (mode != kRenderModeLiveShade)
+        EnableTimeControls(page, true);
     const int values[] = {settings.m_renderToFields, settings.m_optionA, settings.m_optionB,
                           settings.m_optionC,        settings.m_optionD, settings.m_optionE,
                           settings.m_atmospherics,   settings.m_effects, settings.m_skipExistingFiles};
@@ -620,7 +638,8 @@ void RenderPageFill(HWND page)
     SelectOutputFormat(page, state.m_workOutputFormat, false);
     ShowControl(page, kHiddenLabel, false);
     LabelPresetButtons(page);
-    EnableTimeControls(page, mode != kRenderModeLiveShade);
+    if (mode == kRenderModeLiveShade)
+        EnableTimeControls(page, false);
     EnableStepControls(page, settings.m_timeType);
 }
 

@@ -445,6 +445,34 @@ TEST_F(PreviewTest, FrameOutputWritesEachDrawnFrameNTimesThroughTheBitmapLibrary
     EXPECT_EQ(1, device.closed);
 }
 
+// Button 1134 chooses the device in the bitmap library's device choice and
+// shows its name; the frames then go to it.
+TEST_F(PreviewTest, TheChosenDeviceNamesItsButtonAndTakesTheFrames)
+{
+    pixmortest::RecordingDevice device("PreviewMonitor");
+    TheManager->AddDevice(&device);
+    GetPreviewRun().settings.outputType = kPreviewOutputDevice;
+    char before[64] = {}, after[64] = {};
+    ModalAnswer look;
+    look.drive = [&](HWND dialog) {
+        GetDlgItemTextA(dialog, kPreviewDeviceButton, before, sizeof before);
+        SendMessageA(dialog, WM_COMMAND, kPreviewDeviceButton, 0);
+        GetDlgItemTextA(dialog, kPreviewDeviceButton, after, sizeof after);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(look);
+    Modal::QueueAnswer(IDOK); // the device choice, on its first device
+    RunMakePreview(nullptr);
+    const bool written = WritePreviewFrames(nullptr, &m_view, 0, 4, 3);
+    TheManager->RemoveDevice(&device);
+
+    EXPECT_STREQ(getResMgr()->getString(20802), before);
+    EXPECT_STREQ("PreviewMonitor", after);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(5u, device.frames.size());
+    EXPECT_EQ(1, device.closed);
+}
+
 int DialogNumber(HWND dialog, int id)
 {
     return static_cast<int>(GetDlgItemInt(dialog, id, nullptr, TRUE));

@@ -10,6 +10,9 @@
 
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
+#include <pixmor/BitmapManager.h>
+#include <pixmor/testing/RecordingDevice.h>
+#include <pravel/ConfigManager.h>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,32 @@ TEST_F(RenderPresetTest, ACustomPresetTakesThePagesSizeAndItsOwnPixelAspect)
     EXPECT_EQ(300, preset.height);
     EXPECT_FLOAT_EQ(1.5f, preset.pixelAspect);
     EXPECT_EQ("400x300", Label(0));
+}
+
+// Devices... takes the device from the bitmap library's choice, checks Use
+// Device and hands both to the settings at the commit; Cancel in the choice
+// changes nothing.
+TEST_F(RenderDialogWindowTest, TheDevicesButtonChoosesTheOutputDeviceThatTheCommitKeeps)
+{
+    pixmortest::RecordingDevice device("Monitor");
+    TheManager->AddDevice(&device);
+    Modal::QueueAnswer(IDCANCEL);
+    Click(m_page, kDevices);
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(m_page, kUseDevice));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_page, kUseDevice)));
+
+    Modal::QueueAnswer(IDOK);
+    Click(m_page, kDevices);
+    TheManager->RemoveDevice(&device);
+    char shown[64] = {};
+    GetDlgItemTextA(m_page, kDeviceName, shown, sizeof shown);
+    EXPECT_STREQ("Monitor", shown);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_page, kUseDevice));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_page, kUseDevice)));
+    EXPECT_STREQ("", Current().m_device.Device()) << "the settings wait for the commit";
+    ASSERT_EQ(1, CommitRenderPage(m_page));
+    EXPECT_STREQ("Monitor", Current().m_device.Device());
+    EXPECT_EQ(1, Current().m_useDevice);
 }
 
 TEST_F(RenderDialogWindowTest, AFrameListThatDoesNotParseSaysSoAndStoresNothing)
