@@ -603,11 +603,9 @@ void RenderPageFill(HWND page)
     state.m_workAperture = settings.m_apertureWidth;
     state.m_imageAspectLock = settings.m_imageAspectLocked;
     state.m_pixelAspectLock = settings.m_pixelAspectLocked;
-    if (IsViewportVariant()) {
-        SetSpinnerInt(page, kWidthSpin, state.m_workWidth);
-        SetSpinnerInt(page, kHeightSpin, state.m_workHeight);
+    // The viewport-render page holds the option boxes alone.
+    if (IsViewportVariant())
         return;
-    }
     SetSpinnerInt(page, kRangeStartSpin, settings.m_rangeStart / Ticks());
     SetSpinnerInt(page, kRangeEndSpin, settings.m_rangeEnd / Ticks());
     SetSpinnerInt(page, kNthSpin, settings.GetEveryNth());
@@ -659,11 +657,8 @@ int CommitRenderPage(HWND page)
     settings.m_optionG = static_cast<BYTE>(IsChecked(page, kOptionG));
     if (ConfigManager* ini = getCfgMgr())
         SaveFormatPresets(*ini, state.GetCustomPresets());
-    if (IsViewportVariant()) {
-        settings.m_width = SpinnerInt(page, kWidthSpin, settings.m_width);
-        settings.m_height = SpinnerInt(page, kHeightSpin, settings.m_height);
+    if (IsViewportVariant())
         return 1;
-    }
 
     settings.m_rangeStart = SpinnerInt(page, kRangeStartSpin, settings.m_rangeStart / Ticks()) * Ticks();
     settings.m_rangeEnd = SpinnerInt(page, kRangeEndSpin, settings.m_rangeEnd / Ticks()) * Ticks();

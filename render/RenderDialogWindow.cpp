@@ -42,6 +42,7 @@ using namespace renderdlg;
 namespace {
 
 constexpr const char* kPositionSection = "RenderDialogPosition";
+constexpr const char* kViewportPositionSection = "VPRenderDialogPosition";
 constexpr const char* kPositionKey = "Dimension";
 constexpr int kPositionValues = 4;
 // The command that opens the floating LiveShade window.
@@ -62,6 +63,9 @@ struct FrameWindow {
     Renderer* backupRenderer[kRenderModeCount] = {nullptr, nullptr, nullptr};
     // The current renderer's own page, which the renderer made and frees.
     RendParamDlg* rendererPage = nullptr;
+    // Opened as the viewport render dialog (templates 188 and 189): no
+    // mode buttons, view list or Render, and its own place in the ini.
+    bool viewportRender = false;
 };
 
 FrameWindow s_frame;
@@ -186,6 +190,11 @@ void RestoreBackups()
 
 // ---- window place ----
 
+const char* PositionSection()
+{
+    return s_frame.viewportRender ? kViewportPositionSection : kPositionSection;
+}
+
 void SavePosition(HWND dialog)
 {
     ConfigManager* ini = getCfgMgr();
@@ -195,7 +204,7 @@ void SavePosition(HWND dialog)
     GetWindowRect(dialog, &rect);
     const int values[kPositionValues] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     const std::string saved = ini->getSection();
-    ini->setSection(kPositionSection);
+    ini->setSection(PositionSection());
     ini->putIntArray(kPositionKey, values, kPositionValues);
     ini->setSection(saved.c_str());
 }
@@ -205,9 +214,9 @@ void RestorePosition(HWND dialog, HWND parent)
     ConfigManager* ini = getCfgMgr();
     int values[kPositionValues] = {};
     int count = 0;
-    if (ini && ini->sectionExists(kPositionSection)) {
+    if (ini && ini->sectionExists(PositionSection())) {
         const std::string saved = ini->getSection();
-        ini->setSection(kPositionSection);
+        ini->setSection(PositionSection());
         const BOOL read = ini->getIntArray(kPositionKey, values, &count, kPositionValues);
         ini->setSection(saved.c_str());
         if (read && count == kPositionValues) {
@@ -397,16 +406,19 @@ void OnInit(HWND dialog)
     if (s_frame.rollup) {
         s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kAssignTemplate), AssignPageProc, Res(kAssignTitle), 0, 0,
                                      kAssignCategory);
-        const int common = s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kCommonTemplate), RenderPageProc,
+        const int commonTemplate = s_frame.viewportRender ? kViewportCommonTemplate : kCommonTemplate;
+        const int common = s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(commonTemplate), RenderPageProc,
                                                         Res(kCommonTitle), 0, 0, kCommonCategory);
         s_frame.commonPage = s_frame.rollup->GetPanelDlg(common);
         CreateRendererPage();
         s_frame.rollup->Show();
     }
-    ShowMode();
-    MainToolbarSetFlyout(kRenderFlyoutCommand, GetRenderDialog().GetMode());
-    ShowLockView();
-    FillViewList();
+    if (!s_frame.viewportRender) {
+        ShowMode();
+        MainToolbarSetFlyout(kRenderFlyoutCommand, GetRenderDialog().GetMode());
+        ShowLockView();
+        FillViewList();
+    }
     RestorePosition(dialog, s_frame.owner);
 }
 
@@ -422,6 +434,8 @@ void OnDestroy(HWND dialog)
     s_frame.rollup = nullptr;
     s_frame.commonPage = s_frame.assignPage = nullptr;
     s_frame.dialog = nullptr;
+    s_frame.viewportRender = false;
+    GetRenderDialog().m_viewportRenderVariant = 0;
 }
 
 // The rollup takes the height, the controls below it follow.
@@ -464,7 +478,12 @@ void OnFrameCommand(HWND dialog, int id, int code)
     switch (id) {
     case kRender:
     case IDOK:
-        OnRender(dialog);
+        // The viewport render dialog only edits the settings its view
+        // renders with: OK keeps them.
+        if (s_frame.viewportRender)
+            CloseRenderDialogWindow();
+        else
+            OnRender(dialog);
         break;
     case IDCANCEL:
         CloseRenderDialogWindow();
@@ -529,27 +548,33 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-void OpenRenderDialogWindow(HWND owner)
+void OpenRenderDialogWindow(HWND owner, bool viewportRender)
 {
-    RenderSettings& settings = GetRenderDialog().GetCurrentRenderSettings();
-    if (!GetRenderView() && !settings.m_useActiveView)
-        settings.m_useActiveView = 1;
-    if (!GetRenderView()) {
-        ModalMessageBoxA(owner, Res(kNoViewText), Res(kNoViewCaption), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (s_frame.dialog) {
-        if (IsIconic(s_frame.dialog))
-            ShowWindow(s_frame.dialog, SW_RESTORE);
-        SetWindowPos(s_frame.dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        return;
+    if (viewportRender) {
+        CloseRenderDialogWindow();
+    } else {
+        RenderSettings& settings = GetRenderDialog().GetCurrentRenderSettings();
+        if (!GetRenderView() && !settings.m_useActiveView)
+            settings.m_useActiveView = 1;
+        if (!GetRenderView()) {
+            ModalMessageBoxA(owner, Res(kNoViewText), Res(kNoViewCaption), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (s_frame.dialog) {
+            if (IsIconic(s_frame.dialog))
+                ShowWindow(s_frame.dialog, SW_RESTORE);
+            SetWindowPos(s_frame.dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            return;
+        }
     }
     EnsureRendererForMode();
     if (!CurrentModeHasRenderer())
         return;
-    GetRenderDialog().m_viewportRenderVariant = 0;
+    s_frame.viewportRender = viewportRender;
+    GetRenderDialog().m_viewportRenderVariant = viewportRender ? 1 : 0;
     s_frame.owner = owner;
-    HWND dialog = CreateDialogParamA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(kFrameTemplate), owner,
+    const int frameTemplate = viewportRender ? kViewportFrameTemplate : kFrameTemplate;
+    HWND dialog = CreateDialogParamA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(frameTemplate), owner,
                                      FrameProc, 0);
     if (dialog)
         ShowWindow(dialog, SW_SHOW);

@@ -13,8 +13,11 @@ class RenderSettings;
 
 // Opens the dialog over `owner` (raises it when it is open).  Without a
 // view to render it says so (10181) and opens nothing; without a renderer
-// for the current mode it opens nothing.
-void OpenRenderDialogWindow(HWND owner);
+// for the current mode it opens nothing.  `viewportRender` opens the
+// viewport render dialog instead, after closing an open render dialog: the
+// renderers and the render options of the current mode, kept by OK or
+// Close and put back by Cancel, whatever view there is.
+void OpenRenderDialogWindow(HWND owner, bool viewportRender = false);
 // Commits and closes the dialog, keeping what it changed.
 void CloseRenderDialogWindow();
 HWND GetRenderDialogWindow();

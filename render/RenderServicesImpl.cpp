@@ -302,10 +302,13 @@ void RenderServicesImpl::RenderLastView(HWND owner)
     RunRenderLastView(owner);
 }
 
-// Commands 40026, 40049 and 60010 all open the one dialog.
-void RenderServicesImpl::OpenRenderDialog(HWND owner, int)
+// Commands 40026 and 60010 open the render dialog; 40049, the one of the
+// three with no menu item of its own, opens its viewport render variant,
+// which nothing else would open.
+void RenderServicesImpl::OpenRenderDialog(HWND owner, int command)
 {
-    OpenRenderDialogWindow(owner);
+    constexpr int kViewportRenderDialogCommand = 40049;
+    OpenRenderDialogWindow(owner, command == kViewportRenderDialogCommand);
 }
 
 void RenderServicesImpl::RefreshRenderDialog()

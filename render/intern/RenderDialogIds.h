@@ -6,6 +6,9 @@ namespace renderdlg {
 constexpr int kResourceModule = 3;
 constexpr int kFrameTemplate = 169;
 constexpr int kCommonTemplate = 170;
+// The viewport render dialog's frame and common page.
+constexpr int kViewportFrameTemplate = 188;
+constexpr int kViewportCommonTemplate = 189;
 constexpr int kAssignTemplate = 1054;
 constexpr int kHelpId = 10005;
 // The topic the frame's context-help command opens.

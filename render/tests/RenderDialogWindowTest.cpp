@@ -357,6 +357,91 @@ TEST_F(RenderDialogWindowTest, TheCurrentRenderersPageComesWithTheDialogAndGoesW
         renderer->DeleteThis();
 }
 
+// The dialog's page that holds a control of that id, or null.
+HWND PageWith(HWND dialog, int id)
+{
+    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    for (int i = 0; rollup && i < rollup->GetNumPanels(); ++i) {
+        if (GetDlgItem(rollup->GetPanelDlg(i), id))
+            return rollup->GetPanelDlg(i);
+    }
+    return nullptr;
+}
+
+// The viewport render dialog replaces an open render dialog, edits only the
+// options (what its page does not show stays as it was), puts them back on
+// Cancel, keeps them on OK and has a place of its own in the ini.
+TEST_F(RenderDialogWindowTest, TheViewportVariantEditsTheOptionsAloneWithItsOwnPlace)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    RenderSettings& settings = GetRenderDialog().GetSettings(kRenderModeProduction);
+    settings.m_width = 320;
+    settings.m_optionA = 1;
+    settings.m_skipExistingFiles = 1;
+    settings.m_effects = 0;
+    settings.m_timeType = kTimeTypeRange;
+
+    OpenRenderDialogWindow(nullptr);
+    HWND normal = GetRenderDialogWindow();
+    ASSERT_TRUE(normal != nullptr);
+    OpenRenderDialogWindow(nullptr, true);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    EXPECT_FALSE(IsWindow(normal)) << "the render dialog made way";
+    EXPECT_EQ(nullptr, GetDlgItem(dialog, kModeProduction));
+    EXPECT_EQ(nullptr, GetDlgItem(dialog, kViewList));
+    EXPECT_EQ(nullptr, PageWith(dialog, kWidthSpin)) << "no size, time or output";
+    EXPECT_TRUE(PageWith(dialog, kProductionChoose) != nullptr) << "the renderers";
+    EXPECT_TRUE(TestRendererGetControl()->page != nullptr) << "and the renderer's own page";
+    HWND page = PageWith(dialog, kEffects);
+    ASSERT_TRUE(page != nullptr);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(page, kOptionA));
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(page, kEffects));
+
+    CheckDlgButton(page, kEffects, BST_CHECKED);
+    Click(dialog, kCancel);
+    EXPECT_EQ(nullptr, GetRenderDialogWindow());
+    EXPECT_EQ(0, settings.m_effects);
+
+    OpenRenderDialogWindow(nullptr, true);
+    dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    page = PageWith(dialog, kEffects);
+    CheckDlgButton(page, kEffects, BST_CHECKED);
+    Click(dialog, IDOK);
+    EXPECT_EQ(nullptr, GetRenderDialogWindow());
+    EXPECT_EQ(1, settings.m_effects);
+    EXPECT_EQ(1, settings.m_optionA);
+    EXPECT_EQ(1, settings.m_skipExistingFiles);
+    EXPECT_EQ(320, settings.m_width);
+    EXPECT_EQ(kTimeTypeRange, settings.m_timeType);
+    ConfigManager* ini = getCfgMgr();
+    ini->setSection("VPRenderDialogPosition");
+    int values[4] = {};
+    int count = 0;
+    ASSERT_TRUE(ini->getIntArray("Dimension", values, &count, 4));
+    EXPECT_EQ(40, values[0]);
+    EXPECT_EQ(30, values[1]);
+
+    OpenRenderDialogWindow(nullptr);
+    dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    EXPECT_TRUE(GetDlgItem(dialog, kModeProduction) != nullptr) << "the render dialog again";
+    EXPECT_TRUE(PageWith(dialog, kWidthSpin) != nullptr);
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_FALSE(rect.left == 40 && rect.top == 30) << "the render dialog keeps its own place";
+    Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
 TEST_F(RenderDialogWindowTest, WithNoViewToRenderTheDialogSaysSoAndDoesNotOpen)
 {
     m_viewports.view = nullptr;
