@@ -1,12 +1,15 @@
 // Rendering as a new user does it, in the real program with the renderer it
 // ships: Rendering > Render... opens the render dialog, its Files... button
-// chooses a PNG in the real save dialog, Render writes it, and an outside
+// chooses a PNG in the real save dialog and its Devices... button the test
+// output device in the device choice, Render writes both, and an outside
 // reader (ImageMagick on the host) finds the dialog's size and the
 // fixture's meshes drawn over the background (the image's alpha covers
 // them; the fixture's nodes keep the black wire colour they were made
 // with, so their colour alone would not tell them from the background).
 // A right click on a preset of "PAL" edits it in the preset dialog, and
 // closing the dialog writes that preset's ini key alone.
+// Command 40049 then opens the viewport render dialog, which keeps an
+// option the user turned over.
 // Rendering > Effects... adds the test effect through its add dialog and
 // previews the scene through it; renamed, the effect keeps its name through
 // Hold and Fetch.  With a renderer that fills render
@@ -39,6 +42,10 @@ namespace {
 
 constexpr WPARAM kRenderDialogCommand = 40026;
 constexpr int kFilesButton = 1318;
+constexpr int kDevicesButton = 1293;
+constexpr int kDeviceChoiceList = 1001;
+constexpr WPARAM kViewportRenderDialogCommand = 40049;
+constexpr int kRenderEffectsOption = 1320;
 constexpr int kRenderButton = 1733;
 constexpr const wchar_t* kShippedPlugins = L"TestPlugins.dlo DefaultRenderer.dlo";
 constexpr WPARAM kEffectsCommand = 40367;
@@ -115,12 +122,13 @@ LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(answer);
 }
 
-TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
+TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheViewportVariantKeepsAnOption)
 {
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-render");
     ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir);
+    const std::wstring deviceLog = host.File(L"device.log");
+    HWND window = StartOnFixture(program, dir, kShippedPlugins, L"LUMO_TESTDEVICE_LOG=" + deviceLog);
     ASSERT_TRUE(window != nullptr) << program.Transcript();
 
     PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
@@ -132,8 +140,19 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
     const std::wstring shot = host.File(L"shot.png");
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
     ASSERT_TRUE(runtest::Settle(page));
+    runtest::PressButton(page, kDevicesButton);
+    HWND choice = runtest::WaitForDialog(program, L"Select Image Output Device");
+    ASSERT_TRUE(choice != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::PickListLine(choice, kDeviceChoiceList, L"Test Frame Log"));
+    runtest::PressButton(choice, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(choice); }));
+    ASSERT_TRUE(runtest::Settle(page));
     runtest::PressButton(dialog, kRenderButton);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return lumotest::ReadFileBytes(deviceLog).find("closed") != std::string::npos;
+    })) << program.Transcript();
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot); })) << program.Transcript();
+    EXPECT_EQ("opened\nframe 0 640x480\nclosed\n", lumotest::ReadFileBytes(deviceLog));
 
     // "PAL", then its third preset edited on its own (a right click): the
     // close's commit writes that preset's key and no other.
@@ -156,6 +175,31 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
     runtest::PressButton(preset, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preset); }));
     runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    // The viewport render dialog: the options alone, kept by OK.
+    HWND setup = nullptr;
+    HWND options = nullptr;
+    LRESULT turnedTo = BST_UNCHECKED;
+    for (int opening = 0; opening < 2; ++opening) {
+        PostMessageW(window, WM_COMMAND, kViewportRenderDialogCommand, 0);
+        setup = runtest::WaitForDialog(program, L"Render Setup");
+        ASSERT_TRUE(setup != nullptr) << program.Transcript();
+        EXPECT_EQ(nullptr, PageWithControl(setup, kFilesButton)) << "no output on its page";
+        options = PageWithControl(setup, kRenderEffectsOption);
+        ASSERT_TRUE(options != nullptr);
+        HWND box = GetDlgItem(options, kRenderEffectsOption);
+        if (opening == 0) {
+            turnedTo = SendTimeout(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+            SendTimeout(box, BM_SETCHECK, turnedTo, 0);
+            runtest::PressButton(setup, IDOK);
+            ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(setup); }));
+        } else {
+            EXPECT_EQ(turnedTo, SendTimeout(box, BM_GETCHECK, 0, 0)) << "OK kept the option";
+            runtest::PressButton(setup, IDCANCEL);
+            ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(setup); }));
+        }
+    }
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = runtest::WaitForDialog(program, L"lumo");
@@ -175,6 +219,10 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
     const double share = std::atof(covered.c_str());
     EXPECT_GT(share, 0.005) << "the meshes show: " << covered;
     EXPECT_LT(share, 0.9) << "over the background: " << covered;
+    wchar_t place[64] = {};
+    GetPrivateProfileStringW(L"VPRenderDialogPosition", L"Dimension", L"", place, 64,
+                             program.File(L"lumo.ini").c_str());
+    EXPECT_STRNE(L"", place) << "the viewport render dialog keeps its own place";
 }
 
 // Rendering > Effects... as a user works it: the dialog opens, Add... lists
