@@ -449,7 +449,8 @@ bool WritePreviewFrames(HWND owner, Viewport* vp, int first, int last, int step)
     const bool toDevice = run.settings.outputType == kPreviewOutputDevice;
     BitmapInfo fileInfo;
     if (toDevice) {
-        if (!run.device.Device()[0])
+        // The device button left unused: ask for the device now.
+        if (!run.device.Device()[0] && !TheManager->SelectDeviceOutput(&run.device, owner))
             return false;
     } else if (!ChooseBitmapOutputFile(owner, fileInfo, Res(kOutputFileTitle))) {
         return false;

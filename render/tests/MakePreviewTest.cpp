@@ -446,7 +446,8 @@ TEST_F(PreviewTest, FrameOutputWritesEachDrawnFrameNTimesThroughTheBitmapLibrary
 }
 
 // Button 1134 chooses the device in the bitmap library's device choice and
-// shows its name; the frames then go to it.
+// shows its name; the frames then go to it.  Frames for no device ask for
+// one.
 TEST_F(PreviewTest, TheChosenDeviceNamesItsButtonAndTakesTheFrames)
 {
     pixmortest::RecordingDevice device("PreviewMonitor");
@@ -464,13 +465,22 @@ TEST_F(PreviewTest, TheChosenDeviceNamesItsButtonAndTakesTheFrames)
     Modal::QueueAnswer(IDOK); // the device choice, on its first device
     RunMakePreview(nullptr);
     const bool written = WritePreviewFrames(nullptr, &m_view, 0, 4, 3);
+    // Without a device chosen, the frames' writing asks for one first.
+    GetPreviewRun().device.SetDevice("");
+    Modal::QueueAnswer(IDCANCEL);
+    const bool refused = WritePreviewFrames(nullptr, &m_view, 0, 4, 3);
+    Modal::QueueAnswer(IDOK);
+    const bool asked = WritePreviewFrames(nullptr, &m_view, 0, 0, 1);
     TheManager->RemoveDevice(&device);
 
     EXPECT_STREQ(getResMgr()->getString(20802), before);
     EXPECT_STREQ("PreviewMonitor", after);
     EXPECT_TRUE(written);
-    EXPECT_EQ(5u, device.frames.size());
-    EXPECT_EQ(1, device.closed);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(asked);
+    EXPECT_STREQ("PreviewMonitor", GetPreviewRun().device.Device());
+    EXPECT_EQ(6u, device.frames.size());
+    EXPECT_EQ(2, device.closed);
 }
 
 int DialogNumber(HWND dialog, int id)
