@@ -420,6 +420,11 @@ int RunRenderLastView(HWND owner)
     return result;
 }
 
+void RunCurrentHandOff()
+{
+    RunHandOff(CurrentSettings());
+}
+
 void RenderFromDialog(HWND owner)
 {
     if (IsRenderBusy())

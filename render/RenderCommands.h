@@ -68,6 +68,10 @@ int RunRenderScene(HWND owner, BOOL preview, int extra);
 int RunRenderLastView(HWND owner);
 // The render dialog's Render button.
 void RenderFromDialog(HWND owner);
+// The hand-off path of the current settings (their hand-off flag is set):
+// the question about an animation saved nowhere, then the log entry that
+// hand-off is not supported.
+void RunCurrentHandOff();
 // The render box of the selected objects (toolbar entry 5): asks the box
 // size, then renders the box as a blow-up.  0 without a selection.
 int RenderBoxSelected();

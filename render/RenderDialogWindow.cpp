@@ -47,6 +47,11 @@ constexpr const char* kPositionKey = "Dimension";
 constexpr int kPositionValues = 4;
 // The command that opens the floating LiveShade window.
 constexpr WPARAM kOpenLiveShadeCommand = 40701;
+// The main toolbar's render types that render a region, crop or blow-up,
+// and the command mode in which the user picks it in a viewport.
+constexpr int kFirstRegionRenderEntry = 2;
+constexpr int kLastRegionRenderEntry = 4;
+constexpr int kRegionPickMode = 205;
 constexpr int kModeButtons[kRenderModeCount] = {kModeProduction, kModeDraft, kModeLiveShade};
 
 struct FrameWindow {
@@ -466,8 +471,21 @@ void OnRender(HWND dialog)
         PostMessageA(MainWindow(), WM_COMMAND, kOpenLiveShadeCommand, 0);
         return;
     }
-    if (MainToolbarGetRenderType() == kRenderBoxEntry) {
+    const int entry = MainToolbarGetRenderType();
+    if (entry == kRenderBoxEntry) {
         RenderBoxSelected();
+        return;
+    }
+    if (GetRenderDialog().GetCurrentRenderSettings().m_handOff) {
+        RunCurrentHandOff();
+        return;
+    }
+    if (entry >= kFirstRegionRenderEntry && entry <= kLastRegionRenderEntry) {
+        // The user picks the region in the active viewport and renders
+        // from there.
+        ModeStackPushStd(kRegionPickMode);
+        if (HWND view = GetViewportWindow(GetActiveViewportIndex()))
+            SetFocus(view);
         return;
     }
     RenderFromDialog(dialog);

@@ -8,6 +8,8 @@
 #include <render/intern/RenderCommonPage.h>
 #include <render/intern/RenderDialogIds.h>
 
+#include <services/testing/RecordingStatusServices.h>
+
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
 #include <pixmor/BitmapManager.h>
@@ -434,6 +436,57 @@ TEST_F(RenderDialogWindowTest, TheViewportVariantEditsTheOptionsAloneWithItsOwnP
     RECT rect{};
     GetWindowRect(dialog, &rect);
     EXPECT_FALSE(rect.left == 40 && rect.top == 30) << "the render dialog keeps its own place";
+    Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+// Render renders the current settings; with a region, crop or blow-up
+// chosen on the main toolbar the user first picks it in the viewport (mode
+// 205); settings to hand off take the hand-off path instead of either.
+TEST_F(RenderDialogWindowTest, RenderRendersOrPicksTheRegionFirstOrHandsOff)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    GetRenderDialog().GetSettings(kRenderModeProduction).m_showRenderedFrame = 0;
+    RecordingStatusServices status;
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    HWND page = PageWith(dialog, kHandOff);
+    ASSERT_TRUE(page != nullptr);
+    struct Case {
+        const char* name;
+        int toolbarEntry;
+        int handOff;
+        size_t frames, picks, logs;
+    } cases[] = {
+        {"view", 0, 0, 1, 0, 0},
+        {"region", 2, 0, 0, 1, 0},
+        {"blow-up", 4, 0, 0, 1, 0},
+        {"hand-off", 0, 1, 0, 0, 1},
+        {"hand-off over a region", 3, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status.renderType = c.toolbarEntry;
+        CheckDlgButton(page, kHandOff, c.handOff ? BST_CHECKED : BST_UNCHECKED);
+        Renderer().frames.clear();
+        m_modes.pushed.clear();
+        m_shell.lines.clear();
+        Click(dialog, kRender);
+        EXPECT_EQ(c.frames, Renderer().frames.size());
+        EXPECT_EQ(c.picks, m_modes.pushed.size());
+        if (c.picks) {
+            EXPECT_EQ(205, m_modes.pushed[0]);
+        }
+        EXPECT_EQ(c.logs, m_shell.lines.size());
+    }
+    CheckDlgButton(page, kHandOff, BST_UNCHECKED);
     Click(dialog, kCancel);
 
     for (int mode = 0; mode < kRenderModeCount; ++mode)

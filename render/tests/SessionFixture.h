@@ -66,7 +66,9 @@ class ModeDouble : public ModeServices {
     TimeValue CmdGetTime() override { return now; }
     TimeValue CmdGetAnimStart() override { return 0; }
     TimeValue CmdGetAnimEnd() override { return 3 * GetTicksPerFrame(); }
+    void ModeStackPushStd(int id) override { pushed.push_back(id); }
     TimeValue now = 0;
+    std::vector<int> pushed;
 };
 
 class FileDouble : public FileServices {
