@@ -380,6 +380,46 @@ INT_PTR CALLBACK AssignPageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
+// ---- the rollup's page order ----
+
+// The pages keep the order the user gave them per renderer class; the
+// title menu's last entry forgets that order and opens the dialog anew.
+class RenderDialogRollupOwner : public IRollupCallback, public IRollupRCMenuItem {
+  public:
+    BOOL HandleDrop(IRollupPanel*, IRollupPanel*, bool) override { return FALSE; }
+    BOOL GetEditObjClassID(DWORD& superClassId, Class_ID& classId) override
+    {
+        Renderer* renderer = GetRenderDialog().GetRenderer(GetRenderDialog().GetMode());
+        if (!renderer)
+            return FALSE;
+        superClassId = renderer->SuperClassID();
+        classId = renderer->ClassID();
+        return TRUE;
+    }
+    void HandleOpenAll() override {}
+    void HandleCloseAll() override {}
+
+    const char* RRCMMenuText() override { return Res(kResetRollupOrderMenuText); }
+    void RRCMExecute() override;
+    bool RRCMShowChecked() override { return false; }
+    bool RRCMHasSeparator() override { return true; }
+};
+
+RenderDialogRollupOwner s_renderRollupOwner;
+
+void RenderDialogRollupOwner::RRCMExecute()
+{
+    IRollupOrderStore* store = GetRollupOrderStore();
+    DWORD superClassId = 0;
+    Class_ID classId;
+    if (GetEditObjClassID(superClassId, classId))
+        store->Forget(superClassId, classId);
+    const HWND owner = s_frame.owner;
+    CloseRenderDialogWindow();
+    store->Save();
+    OpenRenderDialogWindow(owner);
+}
+
 // ---- the frame ----
 
 void ShowMode()
@@ -409,6 +449,8 @@ void OnInit(HWND dialog)
     GetRenderParamsInterface().SetRollup(s_frame.rollup);
     HINSTANCE module = getResMgr()->getHInst(kResourceModule);
     if (s_frame.rollup) {
+        s_frame.rollup->SetOwnerCallback(&s_renderRollupOwner);
+        s_frame.rollup->SetMenuCallback(&s_renderRollupOwner);
         s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kAssignTemplate), AssignPageProc, Res(kAssignTitle), 0, 0,
                                      kAssignCategory);
         const int commonTemplate = s_frame.viewportRender ? kViewportCommonTemplate : kCommonTemplate;

@@ -101,6 +101,7 @@ constexpr int kBadFrameListCaption = 10191;
 constexpr int kCopyToDraftText = 30767;
 constexpr int kCopyToProductionText = 30768;
 constexpr int kCopyCaption = 30769;
+constexpr int kResetRollupOrderMenuText = 63313;
 
 // Rollup categories of the pages.
 constexpr int kCommonCategory = 3985;

@@ -11,7 +11,9 @@
 #include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/ControlIds.h>
 #include <orvane/controls/Rollup.h>
+#include <orvane/controls/UIServices.h>
 #include <pixmor/BitmapManager.h>
 #include <pixmor/testing/RecordingDevice.h>
 #include <pravel/ConfigManager.h>
@@ -488,6 +490,55 @@ TEST_F(RenderDialogWindowTest, RenderRendersOrPicksTheRegionFirstOrHandsOff)
     }
     CheckDlgButton(page, kHandOff, BST_UNCHECKED);
     Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+// The title menu's entry of that text, as a user would choose it.
+UINT ChooseResetRollupOrder(HMENU menu, HWND, POINT)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == getResMgr()->getString(kResetRollupOrderMenuText))
+            return GetMenuItemID(menu, i);
+    }
+    return 0;
+}
+
+// "Reset Rollup Order" on a page title forgets the page order kept for the
+// current renderer's class and opens the dialog again, keeping what was
+// edited.
+TEST_F(RenderDialogWindowTest, ResetRollupOrderForgetsTheRenderersPageOrderAndOpensTheDialogAgain)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    IRollupOrderStore* store = GetRollupOrderStore();
+    const Class_ID renderer = renderers[0]->ClassID();
+    store->Remember(RENDERER_CLASS_ID, renderer, "Moved Page", 7777);
+    GetRenderDialog().GetSettings(kRenderModeProduction).m_effects = 0;
+
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    CheckDlgButton(PageWith(dialog, kEffects), kEffects, BST_CHECKED);
+    HWND title = FindWindowExA(GetDlgItem(dialog, kRollup), nullptr, ROLLUPTITLEWINDOWCLASS, nullptr);
+    ASSERT_TRUE(title != nullptr);
+    const PopupMenuChooser previous = SetPopupMenuChooser(ChooseResetRollupOrder);
+    SendMessageA(title, WM_RBUTTONUP, 0, 0);
+    SetPopupMenuChooser(previous);
+
+    EXPECT_EQ(-1, store->GetCategory(RENDERER_CLASS_ID, renderer, "Moved Page", -1));
+    EXPECT_FALSE(IsWindow(dialog));
+    HWND again = GetRenderDialogWindow();
+    ASSERT_TRUE(again != nullptr);
+    EXPECT_EQ(1, GetRenderDialog().GetSettings(kRenderModeProduction).m_effects) << "committed before";
+    Click(again, kCancel);
+    EXPECT_EQ(1, GetRenderDialog().GetSettings(kRenderModeProduction).m_effects);
 
     for (int mode = 0; mode < kRenderModeCount; ++mode)
         GetRenderDialog().SetRendererSlot(mode, nullptr);
