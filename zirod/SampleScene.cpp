@@ -3,10 +3,17 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/intern/LaterParts.h>
 
+#include <scene/BaseNode.h>
+#include <scene/RootNode.h>
+#include <services/AppShellServices.h>
+#include <services/FileServices.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/DllDir.h>
 #include <orvane/Hold.h>
 #include <orvane/TriObject.h>
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
 #include <quenta/MacroRecorder.h>
 
 #include <algorithm>
@@ -27,6 +34,22 @@ float Radians(float degrees)
 }
 
 const Class_ID kSampleClasses[3] = {Class_ID(17, 0), Class_ID(18, 0), Class_ID(16, 0)};
+
+// The merge of a custom sample object: its first geometric object, with
+// "LoadSampleCamLts" also its first camera and its lights.
+constexpr DWORD kMergeSampleGeometry = 4;
+constexpr DWORD kMergeSampleCameraAndLights = 8 | 16;
+constexpr int kMergeKeepDuplicates = 1;
+constexpr const char* kCustomRootName = "Zirod Root Node";
+constexpr float kCustomSizeWithoutCamera = 50.0f;
+constexpr int kIdsSampleMergeFailed = 10321;
+constexpr int kIdsEditorTitle = 10313;
+
+std::string SampleString(int id)
+{
+    const char* text = getResMgr()->getString(id);
+    return text ? text : "";
+}
 
 // The centre of a face: the mean of its three vertices.
 Point3 FaceCentre(Mesh& mesh, int face)
@@ -150,6 +173,11 @@ void SampleScene::BuildSampleObject(int type, const Quat& rotation)
     if (macroRecorder)
         macroRecorder->Disable();
     const float s = m_size;
+    const bool custom = type >= kSampleCustom;
+    m_typeInUse = custom ? kSampleCustom : type;
+    if (custom && !m_customRoot)
+        LoadCustomScene();
+    INode* camera = FindSampleCamera();
     Matrix3 tm;
     tm.IdentityMatrix();
     if (type == kSampleCylinder) {
@@ -158,7 +186,8 @@ void SampleScene::BuildSampleObject(int type, const Quat& rotation)
         tm.Translate(Point3(0.0f, 0.0f, -0.7f * s));
         tm.RotateZ(Radians(-20.0f));
     }
-    tm.RotateX(Radians(15.0f));
+    if (!camera)
+        tm.RotateX(Radians(15.0f));
     // The slot's rotation is kept in view space.
     Quat q = rotation;
     q.z = -q.z;
@@ -166,16 +195,100 @@ void SampleScene::BuildSampleObject(int type, const Quat& rotation)
     Matrix3 turn;
     (Inverse(view) * q * view).MakeMatrix(turn);
     tm = tm * turn;
-    m_node.SetNodeObjectRef(ObjectOfType(type > kSampleCustom ? kSampleCustom : type));
-    m_node.SetTransform(tm);
+    m_sizeInUse = s;
+    if (!custom) {
+        m_node.SetNodeObjectRef(ObjectOfType(type));
+        m_node.SetTransform(tm);
+    } else if (m_customRoot) {
+        // Turned where it stood; without a camera it is looked at in the
+        // middle of the view.
+        Matrix3 placed = m_customTM * tm;
+        placed.SetTrans(camera ? m_customTM.GetTrans() : Point3(0.0f, 0.0f, 0.0f));
+        FindSampleGeometry()->SetNodeTM(0, placed);
+        if (!camera)
+            m_sizeInUse = kCustomSizeWithoutCamera;
+    }
     if (macroRecorder)
         macroRecorder->Enable();
     theHold.Resume();
 }
 
+bool SampleScene::LoadCustomScene()
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    const std::string& file = editor->Options().sampleObject;
+    if (file.empty())
+        return false;
+    auto* root = new RootNode();
+    root->SetNodeNameRaw(kCustomRootName);
+    const DWORD flags =
+        kMergeSampleGeometry | (editor->Options().loadSampleCamLights ? kMergeSampleCameraAndLights : 0);
+    if (!GetFileServices().MergeSceneFile(flags, file.c_str(), root, 0, 0, kMergeKeepDuplicates, nullptr, nullptr, 0) ||
+        root->NumberOfChildren() == 0) {
+        root->DeleteNodeTree(0, TRUE, TRUE);
+        ModalMessageBoxA(GetAppShellServices().GetAppMainWindow(), SampleString(kIdsSampleMergeFailed).c_str(),
+                         SampleString(kIdsEditorTitle).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_customRoot = root;
+    INode* geometry = FindSampleGeometry();
+    editor->SetSampleAssigning(true);
+    geometry->SetNodeMaterial(nullptr);
+    editor->SetSampleAssigning(false);
+    geometry->EvalWorldStateAt(0);
+    m_customTM = geometry->GetNodeTransform(0);
+    return true;
+}
+
+INode* SampleScene::FirstChildOf(SClass_ID superClass, bool skipTargets)
+{
+    if (m_typeInUse != kSampleCustom || !m_customRoot)
+        return nullptr;
+    for (int i = 0; i < m_customRoot->NumberOfChildren(); ++i) {
+        INode* child = m_customRoot->GetChildNode(i);
+        const ObjectState& state = child ? child->EvalWorldStateAt(0) : ObjectState();
+        if (!state.obj || state.obj->SuperClassID() != superClass)
+            continue;
+        BaseNode* base = AsBaseNode(child);
+        if (!skipTargets || !(base && base->IsTargetNode()))
+            return child;
+    }
+    return nullptr;
+}
+
+INode* SampleScene::FindSampleCamera()
+{
+    return FirstChildOf(CAMERA_CLASS_ID, false);
+}
+
+INode* SampleScene::FindSampleGeometry()
+{
+    INode* geometry = FirstChildOf(GEOMOBJECT_CLASS_ID, true);
+    return geometry ? geometry : &m_node;
+}
+
+bool SampleScene::SampleHasLights()
+{
+    return FirstChildOf(LIGHT_CLASS_ID, false) != nullptr;
+}
+
+INode* SampleScene::SampleSceneRoot()
+{
+    // The loaded scene whether or not it has a camera: the sample node
+    // carries nothing of it.
+    if (m_typeInUse == kSampleCustom && m_customRoot)
+        return m_customRoot;
+    return &m_node;
+}
+
 void SampleScene::ClearSampleObjects()
 {
     m_node.SetNodeObjectRef(nullptr);
+    m_typeInUse = -1;
+    if (m_customRoot) {
+        m_customRoot->DeleteNodeTree(0, TRUE, TRUE);
+        m_customRoot = nullptr;
+    }
     for (Object*& object : m_objects) {
         if (object) {
             object->DeleteAllRefsFromMe();
@@ -193,7 +306,7 @@ void SampleScene::SetSampleSize(float size)
 
 void SampleScene::FitSampleZoom(int width, int height)
 {
-    m_view.zoom = m_size / kZoomDivisor;
+    m_view.zoom = m_sizeInUse / kZoomDivisor;
     if (height > 0 && height < width)
         m_view.zoom *= static_cast<float>(width) / static_cast<float>(height);
 }

@@ -12,6 +12,7 @@
 #include <tessal/Quat.h>
 
 class Mesh;
+class RootNode;
 
 class SampleNode : public INode {
   public:
@@ -73,6 +74,14 @@ class SampleScene {
     void FitSampleZoom(int width, int height);
 
     SampleNode& Node() { return m_node; }
+    // While the custom sample object is shown: the loaded scene's first
+    // camera, its first geometry node that is no target (else the sample
+    // node), whether it holds lights, and the root a renderer is given (the
+    // loaded scene, else the sample node).
+    INode* FindSampleCamera();
+    INode* FindSampleGeometry();
+    bool SampleHasLights();
+    INode* SampleSceneRoot();
     ViewParams& View() { return m_view; }
     RendParams& Params() { return m_params; }
     FrameRendParams& Frame() { return m_frame; }
@@ -80,6 +89,10 @@ class SampleScene {
 
   private:
     Object* ObjectOfType(int type);
+    // Merges the "SampleObject" file under a root of its own; false, after
+    // saying so, when it cannot.
+    bool LoadCustomScene();
+    INode* FirstChildOf(SClass_ID superClass, bool skipTargets);
 
     SampleNode m_node;
     ViewParams m_view;
@@ -89,6 +102,13 @@ class SampleScene {
     Object* m_objects[3] = {nullptr, nullptr, nullptr};
     float m_size = 100.0f;
     float m_builtSize = 0.0f;
+    // The size the zoom is worked from: the sample size, or 50 for a
+    // custom object without a camera.
+    float m_sizeInUse = 100.0f;
+    int m_typeInUse = -1;
+    RootNode* m_customRoot = nullptr;
+    // The custom geometry node's transform when it was loaded.
+    Matrix3 m_customTM;
 };
 
 SampleScene& GetSampleScene();

@@ -185,10 +185,11 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
 
     editor->SetSampleAssigning(true);
     ZirodSuppressBrowserNotifications(TRUE);
+    INode* geometry = scene.FindSampleGeometry();
     if (mtl->SuperClassID() == MATERIAL_CLASS_ID) {
-        scene.Node().SetNodeMaterial(static_cast<Mtl*>(mtl));
+        geometry->SetNodeMaterial(static_cast<Mtl*>(mtl));
     } else {
-        scene.Node().SetNodeMaterial(ZirodMapDisplayMtl(static_cast<Texmap*>(mtl)));
+        geometry->SetNodeMaterial(ZirodMapDisplayMtl(static_cast<Texmap*>(mtl)));
     }
 
     Bitmap* bitmap = NewSlotBitmap(width, height);
@@ -198,14 +199,17 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
     if (bitmap) {
         // A renderer that cannot open leaves the old picture; the render
         // counts as complete, so no retry loop follows.
-        if (renderer->Open(&scene.Node(), nullptr, &scene.View(), params, main, scene.Lights(), backlight ? 2 : 1)) {
+        // A custom sample scene with lights of its own is lit by them alone.
+        const int defaultLights = scene.SampleHasLights() ? 0 : (backlight ? 2 : 1);
+        if (renderer->Open(scene.SampleSceneRoot(), scene.FindSampleCamera(), &scene.View(), params, main,
+                           scene.Lights(), defaultLights)) {
             renderer->Render(t, bitmap, frame, main, &relay, nullptr);
             drawn = true;
         }
         renderer->Close(main);
     }
     params.envMap = nullptr;
-    scene.Node().SetNodeMaterial(nullptr);
+    geometry->SetNodeMaterial(nullptr);
     ZirodMapDisplayMtl(nullptr);
     ZirodSuppressBrowserNotifications(FALSE);
     editor->SetSampleAssigning(false);
