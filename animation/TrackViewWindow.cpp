@@ -8,6 +8,7 @@
 
 #include <scene/Redraw.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/MtlEditorServices.h>
 
 #include <orvane/CoreInterface.h>
@@ -633,12 +634,18 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     if (row < 0) {
         if (!(keys & MK_CONTROL))
             m_list->DeselectAllTracks();
+        BeginLabelPan(m_labelPanes[view], view, x, y, WM_LBUTTONUP);
         return;
     }
     const TrackItem& item = m_list->GetTrackItem(row);
     const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
     const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
-    if (x >= indent && x < indent + kBoxSize) {
+    if (x == indent || x == indent + kBoxSize - 1) {
+        // Exactly on a box's edge is on no part of the row.
+        BeginLabelPan(m_labelPanes[view], view, x, y, WM_LBUTTONUP);
+        return;
+    }
+    if (x > indent && x < indent + kBoxSize - 1) {
         // The open box toggles the node's children, else the sub-tracks.
         if (item.IsNode() && !(keys & MK_SHIFT) && item.anim->NumChildren() > 0)
             m_list->ToggleTrackTreeEntry(row, 0);
@@ -677,6 +684,56 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     }
     InvalidateLabelPanes();
     InvalidateKeyPanes();
+}
+
+void TVWindow::OnLabelDoubleClick(HWND pane, int view, int x, int y)
+{
+    const int row = RowAt(y, view);
+    if (row < 0)
+        return;
+    const TrackItem& item = m_list->GetTrackItem(row);
+    const int indent = (TestTrackFilterFlag(TVF_HIERARCHY, 1) ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
+    const int iconX = indent + kBoxSize + 2;
+    if (x >= iconX && x < iconX + kIconSize) {
+        // A node's icon selects the node's children as well.
+        INode* node = item.IsNode() ? static_cast<INode*>(item.anim) : nullptr;
+        if (node && !node->IsRootNode())
+            SelectChildrenCommand();
+        return;
+    }
+    // A chosen row's double click answers a pick dialog holding the view.
+    if (m_list->IsTrackRowSelected(row))
+        SendMessageA(GetParent(m_window), kLabelDoubleClickMessage, 0, reinterpret_cast<LPARAM>(pane));
+}
+
+void TVWindow::BeginLabelPan(HWND pane, int view, int x, int y, UINT upMessage)
+{
+    m_labelPan.upMessage = upMessage;
+    m_labelPan.view = view;
+    m_labelPan.start = {x, y};
+    m_labelPan.startRow = m_rowPos[view];
+    m_labelPan.startLabel = m_labelPos;
+    SetCapture(pane);
+}
+
+void TVWindow::MoveLabelPan(int x, int y)
+{
+    const LabelPan pan = m_labelPan;
+    const int line = pan.startRow - (y - pan.start.y) / kTrackRowHeight;
+    if (line != m_rowPos[pan.view])
+        OnScroll(SB_THUMBTRACK, line, m_rowScrolls[pan.view]);
+    const int label = pan.startLabel + (pan.start.x - x);
+    if (label != m_labelPos)
+        OnScroll(SB_THUMBTRACK, label, m_labelScroll);
+}
+
+void TVWindow::EndLabelPan()
+{
+    if (!m_labelPan.upMessage)
+        return;
+    m_labelPan.upMessage = 0;
+    if (GetCapture() == m_labelPanes[m_labelPan.view])
+        ReleaseCapture();
 }
 
 // The menu of the row under the click: a node's with child nodes, a
@@ -786,13 +843,34 @@ LRESULT TVWindow::OnLabelMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
         SetTrackViewActive(true);
         OnLabelRightClick(view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
-    case WM_LBUTTONDBLCLK: {
-        // A chosen row's double click answers a pick dialog holding the view.
-        const int row = RowAt(GET_Y_LPARAM(lp), view);
-        if (row >= 0 && m_list->IsTrackRowSelected(row))
-            SendMessageA(GetParent(m_window), kLabelDoubleClickMessage, 0, reinterpret_cast<LPARAM>(pane));
+    case WM_LBUTTONDBLCLK:
+        OnLabelDoubleClick(pane, view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
+    case WM_MBUTTONDOWN:
+        SetTrackViewActive(true);
+        BeginLabelPan(pane, view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), WM_MBUTTONUP);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (m_labelPan.upMessage)
+            MoveLabelPan(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return 0;
+    case WM_SETCURSOR: {
+        // The arrow over the rows, the pan cursor where a press would pan.
+        POINT at{};
+        if (LOWORD(lp) != HTCLIENT || !GetCursorPos(&at) || !ScreenToClient(pane, &at))
+            return DefWindowProcA(pane, msg, wp, lp);
+        HCURSOR pan = GetTrackViewCursor(TrackViewCursor::Pan);
+        SetCursor(RowAt(at.y, view) < 0 && pan ? pan : LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
     }
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+        if (msg == m_labelPan.upMessage)
+            EndLabelPan();
+        return 0;
+    case WM_CAPTURECHANGED:
+        m_labelPan.upMessage = 0;
+        return 0;
     case WM_MOUSEWHEEL:
         return OnViewMessage(m_window, msg, wp, lp);
     default:

@@ -338,6 +338,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();
     void OnLabelClick(int view, int x, int y, WPARAM keys);
+    void OnLabelDoubleClick(HWND pane, int view, int x, int y);
+    // A press outside every part of a row (or any middle press) pans the
+    // rows and the labels with the pointer until its button comes up.
+    void BeginLabelPan(HWND pane, int view, int x, int y, UINT upMessage);
+    void MoveLabelPan(int x, int y);
+    void EndLabelPan();
     void PaintPane(HWND pane, int view, void (TVWindow::*paint)(HDC, const RECT&, int));
 
     HWND m_window = nullptr;
@@ -352,6 +358,13 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     std::unique_ptr<TVTimeWindow> m_ruler;
     int m_rowPos[2] = {0, 0};
     int m_labelPos = 0;
+    struct LabelPan {
+        UINT upMessage = 0; // 0 while no pan runs
+        int view = 0;
+        POINT start = {0, 0};
+        int startRow = 0;
+        int startLabel = 0;
+    } m_labelPan;
     bool m_paneValid[3] = {false, false, false};
     bool m_bufferReset = false;
     Animatable* m_keyOwner = nullptr;

@@ -1,10 +1,13 @@
 // The key panes: what they paint into their off-screen buffers, the XOR
 // cursor, range-bar and curve hit tests, the curve mode's value extents and
 // curve selection, the drawing option's command, and the label pane's
-// Shift click.  Pixels are read from the buffer's memory device context.
+// clicks, pans and colours.  Pixels are read from the buffer's memory
+// device context, the label pane's from a memory bitmap it paints into.
 #include <animation/intern/TrackViewKeyPane.h>
 #include <animation/tests/TestPluginTracks.h>
 #include <animation/tests/TrackViewFixture.h>
+
+#include <services/testing/RecordingSelectServices.h>
 
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/ColorMan.h>
@@ -13,6 +16,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -305,6 +309,63 @@ TEST_F(TrackViewKeyPaneTest, AShiftClickOnANodesBoxOpensItsTracksFromTheMessageF
     b->DeleteThis();
 }
 
+// Names its tracks "Track 0", "Track 1"...
+class NamingHolder : public TrackHolder {
+  public:
+    using TrackHolder::TrackHolder;
+    CStr SubAnimName(int i) override { return CStr(("Track " + std::to_string(i)).c_str()); }
+};
+
+TEST_F(TrackViewKeyPaneTest, AMiddleDragPansRowsAndLabelsAndABoxEdgeIsOnNoPart)
+{
+    std::vector<Animatable*> tracks;
+    for (int i = 0; i < 40; ++i)
+        tracks.push_back(NewDefaultFloatController());
+    NamingHolder holder(tracks);
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    HWND labels = tv->LabelPane(0);
+    auto press = [labels](UINT down, UINT up, int x, int y) {
+        SendMessageA(labels, down, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(labels, up, 0, MAKELPARAM(x, y));
+    };
+    // The root row's open box spans x 4 to 12.
+    press(WM_LBUTTONDOWN, WM_LBUTTONUP, 4, kTrackRowHeight / 2);
+    EXPECT_TRUE(IsTreeEntryOpen(&holder, 1, tv->treeEntryId)) << "on the box's edge";
+    EXPECT_FALSE(tv->GetTrackList().IsTrackRowSelected(0)) << "nor on its name";
+
+    const int row = 60;
+    SendMessageA(labels, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, row));
+    SendMessageA(labels, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(80, row - 3 * kTrackRowHeight - 5));
+    EXPECT_EQ(GetScrollPos(tv->RowScroll(0), SB_CTL), 3) << "whole lines up";
+    EXPECT_EQ(GetScrollPos(tv->LabelScroll(), SB_CTL), 20);
+    SendMessageA(labels, WM_MBUTTONUP, 0, MAKELPARAM(80, row));
+    SendMessageA(labels, WM_MOUSEMOVE, 0, MAKELPARAM(0, row + 5 * kTrackRowHeight));
+    EXPECT_EQ(GetScrollPos(tv->RowScroll(0), SB_CTL), 3) << "the drag ended with its button";
+
+    SendMessageA(tv->Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(tv->RowScroll(0)));
+    SendMessageA(tv->Window(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(tv->LabelScroll()));
+    press(WM_LBUTTONDOWN, WM_LBUTTONUP, 8, kTrackRowHeight / 2);
+    EXPECT_FALSE(IsTreeEntryOpen(&holder, 1, tv->treeEntryId)) << "inside the box";
+    handles.clear();
+}
+
+TEST_F(TrackViewKeyPaneTest, ADoubleClickOnANodesIconSelectsItsChildren)
+{
+    RecordingSelectServices select;
+    TVWindow* tv = Show(world);
+    ASSERT_NE(tv, nullptr);
+    const int row = tv->GetTrackList().FindTrackRow(a, 0);
+    ASSERT_GE(row, 0);
+    const int iconX = tv->GetTrackList().GetTrackItem(row).depth * kTrackIndent + 4 + 9 + 2;
+    const int y = row * kTrackRowHeight + kTrackRowHeight / 2;
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(iconX + 17, y));
+    EXPECT_TRUE(select.calls.empty()) << "the name";
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(iconX + 8, y));
+    EXPECT_EQ(select.calls, std::vector<std::string>{"SelectChildrenCommand"});
+    handles.clear();
+}
+
 // Refuses one track, which then shows in the refused colour.
 class RefuseTrack : public TrackViewFilter {
   public:
@@ -362,13 +423,6 @@ class LabelPicture {
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
-};
-
-// Names its tracks "Track 0", "Track 1"...
-class NamingHolder : public TrackHolder {
-  public:
-    using TrackHolder::TrackHolder;
-    CStr SubAnimName(int i) override { return CStr(("Track " + std::to_string(i)).c_str()); }
 };
 
 TEST_F(TrackViewKeyPaneTest, LabelNamesTakeTheirOwnColoursOnTheWindowColour)

@@ -38,6 +38,7 @@ class RecordingSelectServices : public SelectServices {
         return dialog ? dialog(callback) : 0;
     }
     void DeleteAllNamedSelSets() override { calls.push_back("DeleteAllNamedSelSets"); }
+    void SelectChildrenCommand() override { calls.push_back("SelectChildrenCommand"); }
 
     // ---- the selection and groups ----
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }
