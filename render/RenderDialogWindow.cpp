@@ -27,6 +27,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/Interface.h>
+#include <orvane/Notify.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/ids.h>
@@ -420,6 +421,19 @@ void RenderDialogRollupOwner::RRCMExecute()
     OpenRenderDialogWindow(owner);
 }
 
+// ---- the scene core's notifications ----
+
+// A scene saved with the dialog open holds what the page shows.
+void CommitBeforeSave(void*, NotifyInfo*)
+{
+    CommitRenderDialog();
+}
+
+void ShowTimeUnits(void*, NotifyInfo*)
+{
+    UpdateActiveSegmentText(s_frame.commonPage);
+}
+
 // ---- the frame ----
 
 void ShowMode()
@@ -467,11 +481,15 @@ void OnInit(HWND dialog)
         FillViewList();
     }
     RestorePosition(dialog, s_frame.owner);
+    RegisterNotification(CommitBeforeSave, nullptr, NOTIFY_FILE_PRE_SAVE);
+    RegisterNotification(ShowTimeUnits, nullptr, NOTIFY_TIMEUNITS_CHANGE);
 }
 
 void OnDestroy(HWND dialog)
 {
     SavePosition(dialog);
+    UnRegisterNotification(CommitBeforeSave, nullptr);
+    UnRegisterNotification(ShowTimeUnits, nullptr);
     if (Interface* core = GetCOREInterface())
         core->UnRegisterDlgWnd(dialog);
     DeleteRendererPage();

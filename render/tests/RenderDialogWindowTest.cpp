@@ -14,6 +14,7 @@
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
+#include <orvane/Notify.h>
 #include <pixmor/BitmapManager.h>
 #include <pixmor/testing/RecordingDevice.h>
 #include <pravel/ConfigManager.h>
@@ -490,6 +491,35 @@ TEST_F(RenderDialogWindowTest, RenderRendersOrPicksTheRegionFirstOrHandsOff)
     }
     CheckDlgButton(page, kHandOff, BST_UNCHECKED);
     Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+// Saving the scene with the dialog open saves what its page shows; once the
+// dialog is closed, a save commits nothing.
+TEST_F(RenderDialogWindowTest, ASaveWithTheDialogOpenCommitsItsPageFirst)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    RenderSettings& settings = GetRenderDialog().GetSettings(kRenderModeProduction);
+    settings.m_effects = 0;
+
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    HWND page = PageWith(dialog, kEffects);
+    CheckDlgButton(page, kEffects, BST_CHECKED);
+    EXPECT_EQ(0, settings.m_effects);
+    BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
+    EXPECT_EQ(1, settings.m_effects);
+    Click(dialog, kCancel);
+    settings.m_effects = 0;
+    BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
+    EXPECT_EQ(0, settings.m_effects);
 
     for (int mode = 0; mode < kRenderModeCount; ++mode)
         GetRenderDialog().SetRendererSlot(mode, nullptr);
