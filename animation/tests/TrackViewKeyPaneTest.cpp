@@ -350,6 +350,27 @@ TEST_F(TrackViewKeyPaneTest, AMiddleDragPansRowsAndLabelsAndABoxEdgeIsOnNoPart)
     handles.clear();
 }
 
+TEST_F(TrackViewKeyPaneTest, AltOnTheKeyboardExtendsALabelClickToTheSameLevel)
+{
+    NamingHolder holder({NewDefaultFloatController(), NewDefaultFloatController(), NewDefaultFloatController()});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    ASSERT_EQ(list.Count(), 4);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE alt = keys[VK_MENU];
+    keys[VK_MENU] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 2 * kTrackRowHeight + 8));
+    keys[VK_MENU] = alt;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(list.IsTrackRowSelected(0)) << "the root is a level up";
+    for (int row = 1; row < 4; ++row)
+        EXPECT_TRUE(list.IsTrackRowSelected(row)) << row;
+    handles.clear();
+}
+
 TEST_F(TrackViewKeyPaneTest, ADoubleClickOnANodesIconSelectsItsChildren)
 {
     RecordingSelectServices select;
