@@ -196,6 +196,11 @@ void MtlEditorUpdateBrackets()
     GetMtlEditorServices().MtlEditorUpdateBrackets();
 }
 
+void MtlEditorRendererChanged()
+{
+    GetMtlEditorServices().MtlEditorRendererChanged();
+}
+
 BOOL MtlEditorOkMtlForScene(MtlBase* mtl)
 {
     return GetMtlEditorServices().MtlEditorOkMtlForScene(mtl);

@@ -232,6 +232,9 @@ class MtlEditorServices {
     // Puts a material into a sample slot the user chooses (a renderer's
     // parameter page hands one over).
     virtual void ZirodPutMtlAskSlot(MtlBase* /*mtl*/) { NEUTRAL_ANSWER(); }
+    // The current render mode's renderer was replaced: slots rendered with
+    // the current renderer are made again.
+    virtual void MtlEditorRendererChanged() { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -293,6 +296,7 @@ void MtlEditorSetActiveSlot(int slot);
 void MtlEditorSuspend();
 void MtlEditorResume();
 void MtlEditorUpdateBrackets();
+void MtlEditorRendererChanged();
 BOOL MtlEditorOkMtlForScene(MtlBase* mtl);
 
 // ---- material browsers ----

@@ -129,6 +129,11 @@ void ZirodServices::MtlEditorUpdateBrackets()
     GetTheMtlEditor()->MtlEditorUpdateBrackets();
 }
 
+void ZirodServices::MtlEditorRendererChanged()
+{
+    GetTheMtlEditor()->MtlEditorRendererChanged();
+}
+
 BOOL ZirodServices::MtlEditorOkMtlForScene(MtlBase* mtl)
 {
     return GetTheMtlEditor()->MtlEditorOkMtlForScene(mtl);

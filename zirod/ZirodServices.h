@@ -27,6 +27,7 @@ class ZirodServices : public MtlEditorServices {
     void ZirodNameDefaultMtl(MtlBase* mtl) override;
     void ZirodNameDefaultMap(MtlBase* map) override;
     void MtlEditorUpdateBrackets() override;
+    void MtlEditorRendererChanged() override;
     BOOL MtlEditorOkMtlForScene(MtlBase* mtl) override;
 
     ReferenceTarget* GetSceneMaterials() override;
