@@ -14,6 +14,7 @@
 #include <render/intern/RenderDialogIds.h>
 
 #include <services/AppShellServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
@@ -346,10 +347,13 @@ void ChooseRenderer(HWND page, int mode)
         DeleteRendererPage();
     environment->SetRendererForMode(mode, renderer);
     ShowRendererNames();
-    if (current)
-        CreateRendererPage();
-    if (current && s_frame.rollup)
+    if (!current)
+        return;
+    CreateRendererPage();
+    if (s_frame.rollup)
         s_frame.rollup->UpdateLayout();
+    // Slots rendered with the current renderer follow the new one.
+    MtlEditorRendererChanged();
 }
 
 INT_PTR CALLBACK AssignPageProc(HWND page, UINT message, WPARAM wParam, LPARAM)

@@ -6,10 +6,14 @@
 #include <render/OutputFormats.h>
 #include <render/RenderDialogWindow.h>
 #include <render/intern/RenderCommonPage.h>
+#include <render/RenderEnvironment.h>
 #include <render/intern/RenderDialogIds.h>
 
+#include <scene/Scene.h>
+#include <services/MtlEditorServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
+#include <orvane/ClassDesc.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/Rollup.h>
@@ -574,6 +578,83 @@ TEST_F(RenderDialogWindowTest, ResetRollupOrderForgetsTheRenderersPageOrderAndOp
         GetRenderDialog().SetRendererSlot(mode, nullptr);
     for (::Renderer* renderer : renderers)
         renderer->DeleteThis();
+}
+
+// The class chooser as the assignment page uses it: what its filter lets
+// through of the test renderer's class, and that class as the choice.
+const Class_ID kTestRendererClass(1, 0);
+
+class RendererChooser : public sessiontest::ShellDouble {
+  public:
+    ClassDesc* ChoosePluginClass(HWND, const char*, ULONG, PluginClassFilter* filter) override
+    {
+        offered = filter->ListClass(&desc) != 0;
+        return offered ? &desc : nullptr;
+    }
+    class TestRendererDesc : public ClassDesc {
+      public:
+        int IsPublic() override { return 1; }
+        void* Create(BOOL) override { return TestRendererCreate(); }
+        const char* ClassName() override { return "Test Renderer"; }
+        SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }
+        Class_ID ClassID() override { return id; }
+        const char* Category() override { return ""; }
+        // The class offered; its renderers are the test renderer's.
+        Class_ID id = kTestRendererClass;
+    } desc;
+    bool offered = false;
+};
+
+class RendererChanges : public MtlEditorServices {
+  public:
+    RendererChanges() { InstallMtlEditorServices(this); }
+    ~RendererChanges() override { InstallMtlEditorServices(nullptr); }
+    void MtlEditorRendererChanged() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(RenderDialogWindowTest, AChosenRendererClassIsOneTheModeLacksAndTheEditorHearsOfTheCurrentOne)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* environment = new RenderEnvironment();
+    scene.ReplaceReference(SCENE_REF_RENDER_ENVIRONMENT, environment);
+    environment->SetRendererForMode(kRenderModeProduction, TestRendererCreate());
+    RendererChooser chooser;
+    RendererChanges editor;
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    HWND assign = PageWith(dialog, kProductionChoose);
+    ASSERT_TRUE(assign != nullptr);
+
+    const Class_ID other(0x7E570F00, 1);
+    const struct {
+        int button;
+        Class_ID offer;
+        bool interactive;
+        bool offered;
+        int changes;
+    } cases[] = {
+        {kProductionChoose, kTestRendererClass, false, false, 0}, // the mode's own class
+        {kProductionChoose, other, false, true, 1},               // the current mode: the editor hears it
+        {kDraftChoose, other, false, true, 1},                    // another mode: it does not
+        {kLiveShadeChoose, other, false, false, 1},               // LiveShade takes interactive classes only
+        {kLiveShadeChoose, other, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        chooser.desc.id = c.offer;
+        TestRendererGetControl()->interactive.answerInterface = c.interactive;
+        Click(assign, c.button);
+        EXPECT_EQ(c.offered, chooser.offered) << c.button << " " << c.interactive;
+        EXPECT_EQ(c.changes, editor.changes) << c.button;
+    }
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        EXPECT_TRUE(GetRenderDialog().GetRenderer(mode) != nullptr) << mode;
+
+    Click(dialog, kCancel);
+    scene.DeleteReference(SCENE_REF_RENDER_ENVIRONMENT);
+    SetCurrentScene(nullptr);
 }
 
 TEST_F(RenderDialogWindowTest, WithNoViewToRenderTheDialogSaysSoAndDoesNotOpen)
