@@ -21,6 +21,7 @@
 #include <services/ViewportServices.h>
 
 #include <baskel/CStr.h>
+#include <drawsy/GraphicsWindow.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/ClassDesc.h>
@@ -73,6 +74,9 @@ struct FrameWindow {
     // Opened as the viewport render dialog (templates 188 and 189): no
     // mode buttons, view list or Render, and its own place in the ini.
     bool viewportRender = false;
+    // The scene's redraw is held while the dialog moves over a region
+    // being picked.
+    bool sceneRedrawHeld = false;
 };
 
 FrameWindow s_frame;
@@ -438,6 +442,31 @@ void ShowTimeUnits(void*, NotifyInfo*)
     UpdateActiveSegmentText(s_frame.commonPage);
 }
 
+// ---- moving the dialog ----
+
+// While the user picks a region (mode 205) in views whose graphics window
+// redraws the whole scene on each repaint, moving the dialog over them
+// would redraw the scene at every step: it waits for the move's end.
+void HoldSceneRedrawForTheMove()
+{
+    Viewport* first = GetLayoutViewport(0);
+    if (ModeStackGetTopID() != kRegionPickMode || !first || !first->gw ||
+        !first->gw->querySupport(kGWCapFullRedrawOnRepaint))
+        return;
+    DisableSceneRedraw();
+    s_frame.sceneRedrawHeld = true;
+}
+
+void ReleaseSceneRedrawAfterTheMove()
+{
+    if (!s_frame.sceneRedrawHeld)
+        return;
+    s_frame.sceneRedrawHeld = false;
+    EnableSceneRedraw();
+    if (Interface* core = GetCOREInterface())
+        core->ForceCompleteRedraw(TRUE);
+}
+
 // ---- the frame ----
 
 void ShowMode()
@@ -623,6 +652,12 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         OnFrameCommand(dialog, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
+    case WM_ENTERSIZEMOVE:
+        HoldSceneRedrawForTheMove();
+        return FALSE;
+    case WM_EXITSIZEMOVE:
+        ReleaseSceneRedrawAfterTheMove();
+        return FALSE;
     default:
         return FALSE;
     }

@@ -15,6 +15,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/controls/CustCtrl.h>
+#include <drawsy/GraphicsWindow.h>
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
@@ -524,6 +525,48 @@ TEST_F(RenderDialogWindowTest, ASaveWithTheDialogOpenCommitsItsPageFirst)
     settings.m_effects = 0;
     BroadcastNotification(NOTIFY_FILE_PRE_SAVE);
     EXPECT_EQ(0, settings.m_effects);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+// Moving the dialog while a region is picked in views that redraw the whole
+// scene on each repaint holds the scene's redraw until the move ends; at
+// other times the move holds nothing.
+TEST_F(RenderDialogWindowTest, MovingTheDialogOverARegionBeingPickedHoldsTheSceneRedrawUntilTheEnd)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    GWinSetup setup;
+    setup.type = kGWDriverNull;
+    m_view.SetViewportGraphicsWindow(createGW(nullptr, setup));
+    SetGWSupportOverride(kGWCapFullRedrawOnRepaint, 1);
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+
+    struct Case {
+        const char* name;
+        int mode;
+        int fullRedraw;
+        int heldDuringMove;
+    } cases[] = {{"picking a region", 205, 1, 1}, {"another mode", 1, 1, 0}, {"views that keep the scene", 205, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_modes.topMode = c.mode;
+        SetGWSupportOverride(kGWCapFullRedrawOnRepaint, c.fullRedraw);
+        SendMessageA(dialog, WM_ENTERSIZEMOVE, 0, 0);
+        m_modes.topMode = 0; // the mode may change during the move
+        EXPECT_EQ(c.heldDuringMove, m_shell.redrawHolds);
+        SendMessageA(dialog, WM_EXITSIZEMOVE, 0, 0);
+        EXPECT_EQ(0, m_shell.redrawHolds);
+    }
+    SetGWSupportOverride(kGWCapFullRedrawOnRepaint, -1);
+    Click(dialog, kCancel);
+    m_view.SetViewportGraphicsWindow(nullptr);
 
     for (int mode = 0; mode < kRenderModeCount; ++mode)
         GetRenderDialog().SetRendererSlot(mode, nullptr);

@@ -44,7 +44,10 @@ class ShellDouble : public AppShellServices {
     {
         lines.push_back({type, showBox, text});
     }
+    void DisableSceneRedraw() override { ++redrawHolds; }
+    void EnableSceneRedraw() override { --redrawHolds; }
     std::vector<LogLine> lines;
+    int redrawHolds = 0;
 };
 
 class ViewportDouble : public ViewportServices {
@@ -67,7 +70,9 @@ class ModeDouble : public ModeServices {
     TimeValue CmdGetAnimStart() override { return 0; }
     TimeValue CmdGetAnimEnd() override { return 3 * GetTicksPerFrame(); }
     void ModeStackPushStd(int id) override { pushed.push_back(id); }
+    int ModeStackGetTopID() override { return topMode; }
     TimeValue now = 0;
+    int topMode = 0;
     std::vector<int> pushed;
 };
 
