@@ -37,8 +37,9 @@ constexpr float kPresetAspectScale = 0.001f;
 struct PresetEdit {
     CustomPreset* preset;
     HWND button;
-    int openedWidth;
-    int openedHeight;
+    // The preset as the dialog found it.  Cancel puts all of it back: Get
+    // Current changes the aspects too, not only the size.
+    CustomPreset opened;
 };
 
 PresetEdit* EditOf(HWND dialog)
@@ -136,8 +137,7 @@ void OnPresetOk(HWND dialog)
 void OnPresetCancel(HWND dialog)
 {
     if (PresetEdit* edit = EditOf(dialog)) {
-        edit->preset->width = edit->openedWidth;
-        edit->preset->height = edit->openedHeight;
+        *edit->preset = edit->opened;
     }
     EndDialog(dialog, IDCANCEL);
 }
@@ -200,7 +200,7 @@ void LabelPresetButton(HWND button, int width, int height)
 
 int EditRenderPreset(CustomPreset& preset, HWND owner, HWND button)
 {
-    PresetEdit edit{&preset, button, preset.width, preset.height};
+    PresetEdit edit{&preset, button, preset};
     const INT_PTR answer =
         ModalDialogBoxA(getResMgr()->getHInst(kPresetResourceModule), MAKEINTRESOURCEA(kPresetTemplate), owner,
                         PresetDialogProc, reinterpret_cast<LPARAM>(&edit));

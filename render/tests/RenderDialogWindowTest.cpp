@@ -233,6 +233,22 @@ TEST_F(RenderPresetTest, ACustomPresetTakesThePagesSizeAndItsOwnPixelAspect)
     EXPECT_EQ(300, preset.height);
     EXPECT_FLOAT_EQ(1.5f, preset.pixelAspect);
     EXPECT_EQ("400x300", Label(0));
+
+    // Cancel after Get Current leaves the preset as it was, aspects and all.
+    const CustomPreset before = preset;
+    SpinInt(m_page, kWidthSpin, 500);
+    Spin(m_page, kPixelAspectSpin, 2.0f);
+    ModalAnswer cancel;
+    cancel.drive = [&](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1587, BN_CLICKED), 0);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(cancel);
+    RightClick(0);
+    EXPECT_EQ(before.width, preset.width);
+    EXPECT_EQ(before.height, preset.height);
+    EXPECT_EQ(before.pixelAspect, preset.pixelAspect);
+    EXPECT_EQ(before.imageAspect, preset.imageAspect);
 }
 
 // Devices... takes the device from the bitmap library's choice, checks Use
