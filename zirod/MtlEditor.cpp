@@ -320,6 +320,7 @@ int MtlEditor::MtlEditorGetSlotMark(int slot)
 
 void MtlEditor::MtlEditorClearAll()
 {
+    ZirodFreeCustomBackground();
     // Whatever file was loaded last, its old reference numbers are done.
     m_oldLayout = false;
     m_oldEditedRef = false;

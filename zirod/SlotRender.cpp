@@ -168,6 +168,8 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
     params.globalWord0 = render.GetRenderGlobalsWord0();
     params.optionE = 1;
     ZirodSampleBackgroundMap background;
+    if (editor->Options().useCustomBackground)
+        background.bitmap = ZirodCustomBackground(editor->Options().customBackground);
     params.envMap = (flags & MTL_BACKGROUND) ? &background : nullptr;
 
     const int type =
@@ -236,6 +238,13 @@ AColor ZirodSampleBackgroundMap::EvalColor(ShadeContext& sc)
 {
     Point2 uv, duv;
     sc.ScreenUV(uv, duv);
+    if (bitmap && bitmap->Width() > 0 && bitmap->Height() > 0) {
+        const int x = std::clamp(static_cast<int>(uv.x * bitmap->Width()), 0, bitmap->Width() - 1);
+        const int y = std::clamp(static_cast<int>((1.0f - uv.y) * bitmap->Height()), 0, bitmap->Height() - 1);
+        BMM_Color_64 pixel{};
+        bitmap->GetPixels(x, y, 1, &pixel);
+        return AColor(pixel.r / 65536.0f, pixel.g / 65536.0f, pixel.b / 65536.0f, pixel.a / 65536.0f);
+    }
     const int cell = static_cast<int>(kBackgroundCells * uv.x) + static_cast<int>(kBackgroundCells * uv.y);
     const Color& c = kBackgroundPattern[PositiveModulo(cell, kBackgroundColours)];
     return AColor(c.r, c.g, c.b, 0.0f);
@@ -245,6 +254,62 @@ float ZirodSampleBackgroundMap::EvalMono(ShadeContext& sc)
 {
     const AColor c = EvalColor(sc);
     return (c.r + c.g + c.b) / 3.0f;
+}
+
+namespace {
+
+// The custom background's side and bitmap type.
+constexpr int kCustomBackgroundSide = 160;
+constexpr int kCustomBackgroundType = 6;
+
+struct CustomBackground {
+    std::string file;
+    Bitmap* bitmap = nullptr;
+    bool tried = false;
+};
+
+CustomBackground& TheCustomBackground()
+{
+    static CustomBackground s_background;
+    return s_background;
+}
+
+} // namespace
+
+Bitmap* ZirodCustomBackground(const std::string& file)
+{
+    CustomBackground& kept = TheCustomBackground();
+    if (kept.tried && kept.file == file)
+        return kept.bitmap;
+    ZirodFreeCustomBackground();
+    kept.file = file;
+    kept.tried = true;
+    if (file.empty())
+        return nullptr;
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    BitmapInfo info;
+    info.SetName(file.c_str());
+    Bitmap* loaded = TheManager->Load(&info);
+    SetCursor(previous);
+    if (!loaded)
+        return nullptr;
+    BitmapInfo size;
+    size.SetWidth(kCustomBackgroundSide);
+    size.SetHeight(kCustomBackgroundSide);
+    size.SetType(kCustomBackgroundType);
+    kept.bitmap = TheManager->Create(&size);
+    if (kept.bitmap)
+        kept.bitmap->CopyImage(loaded, kCopyResizeHighQuality);
+    loaded->DeleteThis();
+    return kept.bitmap;
+}
+
+void ZirodFreeCustomBackground()
+{
+    CustomBackground& kept = TheCustomBackground();
+    if (kept.bitmap)
+        kept.bitmap->DeleteThis();
+    kept = CustomBackground();
 }
 
 void ZirodSlotImageSize(const RECT& box, int* width, int* height)

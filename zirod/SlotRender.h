@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class Bitmap;
 class RendProgressCallback;
 
@@ -51,7 +53,17 @@ class ZirodSampleBackgroundMap : public ZirodOwnedMtlBase<Texmap> {
     AColor EvalColor(ShadeContext& sc) override;
     float EvalMono(ShadeContext& sc) override;
     void GetClassName(CStr& name) override { name = "Texture"; }
+
+    // The user's picture in place of the pattern, stretched over the
+    // screen; the map does not own it.
+    Bitmap* bitmap = nullptr;
 };
+
+// The options' "CustomBackground" picture at 160 x 160, loaded on first use
+// and kept while the file name stays; null when there is none or it cannot
+// be read.
+Bitmap* ZirodCustomBackground(const std::string& file);
+void ZirodFreeCustomBackground();
 
 // Bottom-up rows of blue, green, red bytes through the display gamma table.
 void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height);

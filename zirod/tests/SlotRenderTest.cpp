@@ -12,6 +12,8 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/TriObject.h>
+#include <pixmor/BitmapInfo.h>
+#include <pixmor/BitmapManager.h>
 #include <vertane/Mesh.h>
 
 #include <commctrl.h>
@@ -162,6 +164,42 @@ TEST_F(ZirodRenderTest, TheBackgroundOptionGivesTheRendererTheCheckPatternForTha
     }
     plain->DeleteThis();
     backed->DeleteThis();
+}
+
+// The user's own background picture is stretched over the screen, the top
+// row at the top; a file that cannot be read gives none.
+TEST_F(ZirodRenderTest, TheCustomBackgroundPictureStretchesOverTheScreen)
+{
+    BitmapInfo info;
+    info.SetWidth(2);
+    info.SetHeight(2);
+    info.SetType(7);
+    Bitmap* picture = TheManager->Create(&info);
+    ASSERT_TRUE(picture != nullptr);
+    const BMM_Color_64 top[2] = {{65535, 0, 0, 65535}, {0, 65535, 0, 65535}};
+    const BMM_Color_64 bottom[2] = {{0, 0, 65535, 65535}, {0, 0, 0, 65535}};
+    picture->PutPixels(0, 0, 2, top);
+    picture->PutPixels(0, 1, 2, bottom);
+    ZirodSampleBackgroundMap background;
+    background.bitmap = picture;
+    const struct {
+        float u, v;
+        Color expect;
+    } points[] = {{0.25f, 0.75f, Color(1.0f, 0.0f, 0.0f)},
+                  {0.75f, 0.75f, Color(0.0f, 1.0f, 0.0f)},
+                  {0.25f, 0.25f, Color(0.0f, 0.0f, 1.0f)},
+                  {1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}};
+    for (const auto& p : points) {
+        ScreenPoint sc(p.u, p.v);
+        const AColor c = background.EvalColor(sc);
+        EXPECT_NEAR(p.expect.r, c.r, 1e-4f) << p.u << "," << p.v;
+        EXPECT_NEAR(p.expect.g, c.g, 1e-4f) << p.u << "," << p.v;
+        EXPECT_NEAR(p.expect.b, c.b, 1e-4f) << p.u << "," << p.v;
+    }
+    picture->DeleteThis();
+
+    EXPECT_EQ(nullptr, ZirodCustomBackground("C:\\nowhere\\background.bmp"));
+    EXPECT_EQ(nullptr, ZirodCustomBackground(""));
 }
 
 // One face per row, its corners at the points given; each face's id is read
