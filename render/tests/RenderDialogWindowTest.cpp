@@ -8,6 +8,7 @@
 #include <render/intern/RenderCommonPage.h>
 #include <render/RenderEnvironment.h>
 #include <render/intern/RenderDialogIds.h>
+#include <render/testing/EnvironmentFakes.h>
 
 #include <scene/Scene.h>
 #include <services/MtlEditorServices.h>
@@ -710,6 +711,48 @@ TEST_F(RenderDialogWindowTest, AChosenRendererClassIsOneTheModeLacksAndTheEditor
     }
     for (int mode = 0; mode < kRenderModeCount; ++mode)
         EXPECT_TRUE(GetRenderDialog().GetRenderer(mode) != nullptr) << mode;
+
+    Click(dialog, kCancel);
+    scene.DeleteReference(SCENE_REF_RENDER_ENVIRONMENT);
+    SetCurrentScene(nullptr);
+}
+
+// Copying the production settings into draft mode: the settings always, the
+// renderer too (as a copy of its own) only when both are of one class.
+TEST_F(RenderDialogWindowTest, CopyingIntoDraftTakesTheSettingsAndASameClassRenderer)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* environment = new RenderEnvironment();
+    scene.ReplaceReference(SCENE_REF_RENDER_ENVIRONMENT, environment);
+    ::Renderer* production = TestRendererCreate();
+    environment->SetRendererForMode(kRenderModeProduction, production);
+    GetRenderDialog().GetSettings(kRenderModeProduction).m_width = 333;
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+
+    const struct {
+        bool sameClass;
+        bool copied;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        ::Renderer* draft = c.sameClass ? TestRendererCreate() : new rendertest::FakeRenderer;
+        const Class_ID draftClass = draft->ClassID();
+        // The environment frees the draft renderer a copy replaces.
+        environment->SetRendererForMode(kRenderModeDraft, draft);
+        Click(dialog, kModeDraft);
+        GetRenderDialog().GetSettings(kRenderModeDraft).m_width = 111;
+        Modal::QueueAnswer(IDOK);
+        Click(dialog, kCopySettings);
+        EXPECT_EQ(333, GetRenderDialog().GetSettings(kRenderModeDraft).m_width) << c.sameClass;
+        ::Renderer* now = GetRenderDialog().GetRenderer(kRenderModeDraft);
+        ASSERT_TRUE(now != nullptr);
+        EXPECT_EQ(c.copied, now != draft) << c.sameClass;
+        EXPECT_NE(production, now) << "a copy, not the production renderer itself";
+        EXPECT_EQ(draftClass, now->ClassID());
+        Click(dialog, kModeProduction);
+    }
 
     Click(dialog, kCancel);
     scene.DeleteReference(SCENE_REF_RENDER_ENVIRONMENT);
