@@ -69,6 +69,7 @@ Object* TestCamera::CopyForPipeline()
     TestCamera* copy = new TestCamera;
     copy->state = state;
     copy->validity = validity;
+    copy->apertureNotices = apertureNotices;
     if (multiPass) {
         copy->multiPass = std::make_unique<TestMultiPassEffect>();
         copy->multiPass->passes = multiPass->passes;

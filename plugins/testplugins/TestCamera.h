@@ -57,6 +57,11 @@ class TestCamera : public CameraObject {
     IMultiPassCameraEffect* GetIMultiPassCameraEffect() override { return multiPass.get(); }
     BOOL GetMultiPassEffectEnabled(TimeValue, Interval&) override { return multiPassEnabled; }
     BOOL GetMPassEffectPerPass() override { return perPassEffects; }
+    void RenderApertureChanged(TimeValue) override
+    {
+        if (apertureNotices)
+            ++*apertureNotices;
+    }
 
     CameraState state;
     // The interval over which the state holds.
@@ -66,4 +71,7 @@ class TestCamera : public CameraObject {
     std::unique_ptr<TestMultiPassEffect> multiPass;
     BOOL multiPassEnabled = TRUE;
     BOOL perPassEffects = FALSE;
+    // Counts the render aperture notices this camera and its pipeline
+    // copies get, when a test gives it a counter.
+    int* apertureNotices = nullptr;
 };
