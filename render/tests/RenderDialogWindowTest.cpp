@@ -3,6 +3,8 @@
 #include "HelpTopic.h"
 #include "SessionFixture.h"
 
+#include <plugins/testplugins/TestCamera.h>
+
 #include <render/OutputFormats.h>
 #include <render/RenderDialogWindow.h>
 #include <render/intern/RenderCommonPage.h>
@@ -10,11 +12,15 @@
 #include <render/intern/RenderDialogIds.h>
 #include <render/testing/EnvironmentFakes.h>
 
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/MtlEditorServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/ClassDesc.h>
+#include <orvane/Control.h>
 #include <orvane/controls/CustCtrl.h>
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/controls/ControlIds.h>
@@ -756,6 +762,37 @@ TEST_F(RenderDialogWindowTest, CopyingIntoDraftTakesTheSettingsAndASameClassRend
 
     Click(dialog, kCancel);
     scene.DeleteReference(SCENE_REF_RENDER_ENVIRONMENT);
+    SetCurrentScene(nullptr);
+}
+
+// A commit that changes the output size tells each camera of the scene once
+// (cameras draw their cone from it); a commit that changes nothing tells
+// none.
+TEST_F(RenderDialogWindowTest, ASizeChangeTellsEachCameraOnceACommit)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* root = new RootNode;
+    scene.rootNode = root;
+    int notices[2] = {0, 0};
+    BaseNode* parent = root;
+    for (int& count : notices) {
+        auto* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        auto* camera = new TestCamera;
+        camera->apertureNotices = &count;
+        node->ReplaceReference(NODE_REF_OBJECT, camera);
+        parent->AddChild(node, -1);
+        parent = node; // the second camera is the first one's child
+    }
+
+    SpinInt(m_page, kWidthSpin, 500);
+    EXPECT_EQ(500, Current().m_width) << "without the image-aspect lock a size edit commits";
+    EXPECT_EQ(1, notices[0]);
+    EXPECT_EQ(1, notices[1]);
+    ASSERT_EQ(1, CommitRenderPage(m_page));
+    EXPECT_EQ(1, notices[0]) << "nothing changed";
+    EXPECT_EQ(1, notices[1]);
     SetCurrentScene(nullptr);
 }
 
