@@ -323,7 +323,9 @@ BaseInterface* MixinGetInterface(FPMixinInterface* mixin, Interface_ID id)
 {
     if (!mixin)
         return nullptr;
-    if (id == FPMIXININTERFACE_ID || id == FPINTERFACE_ID)
+    // Callers written against the published lookup ask for the mixin part by
+    // (0, 3); our own code asks by FPMIXININTERFACE_ID.
+    if (id == FPMIXININTERFACE_ID || id == FPINTERFACE_ID || id == Interface_ID(0, 3))
         return mixin;
     FPInterfaceDesc* desc = mixin->GetDescriptor();
     return desc && desc->ID == id ? mixin : nullptr;

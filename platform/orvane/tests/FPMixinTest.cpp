@@ -162,6 +162,7 @@ TEST(FPMixins, ObjectsAnswerTheirMixinAndClassesListIt)
         Thing thing;
         EXPECT_EQ(thing.GetInterface(kMixinId), &thing);
         EXPECT_EQ(thing.GetInterface(FPMIXININTERFACE_ID), &thing);
+        EXPECT_EQ(thing.GetInterface(Interface_ID(0, 3)), &thing);
         EXPECT_EQ(thing.GetInterface(kRadiosityId), nullptr);
         EXPECT_EQ(MixinGetInterface(nullptr, kMixinId), nullptr);
         EXPECT_EQ(thing.GetInterfaceID(), kMixinId);
