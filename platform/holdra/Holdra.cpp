@@ -1,10 +1,14 @@
 #include <holdra/Holdra.h>
 #include <holdra/PBBitmap.h>
+#include <holdra/ParamBlock.h>
+
+#include <orvane/ids.h>
 
 int RegisterParamBlock2Classes(HoldraAddClassFunc addClass)
 {
-    (void)addClass;
-    return 0;
+    addClass(GetParamBlockClassDesc(PARAMETER_BLOCK_CLASS_ID));
+    addClass(GetParamBlockClassDesc(PARAMETER_BLOCK2_CLASS_ID));
+    return 2;
 }
 
 PBBitmap::PBBitmap() = default;

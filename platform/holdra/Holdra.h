@@ -8,6 +8,6 @@ class ClassDesc;
 typedef void (*HoldraAddClassFunc)(ClassDesc*);
 
 // Hands each built-in class descriptor of the library to addClass (the
-// application's AddBuiltinClass); answers how many.  The block classes
-// arrive with the parameter blocks themselves; until then there are none.
+// application's AddBuiltinClass); answers how many: the parameter block
+// classes of both forms.
 HOLDRA_API int RegisterParamBlock2Classes(HoldraAddClassFunc addClass);
