@@ -284,6 +284,28 @@ TEST_F(TrackListTest, DisplayNames)
     host->DeleteThis();
 }
 
+// A parameter block lists every parameter under its name, the one without
+// a controller too, as an unassigned parameter row.
+TEST_F(TrackListTest, ABlocksParametersAreListedByNameWithOrWithoutAController)
+{
+    const ParamBlockDesc desc(PARAMETER_BLOCK2_CLASS_ID,
+                              {{1, TYPE_FLOAT, "Spin"}, {2, TYPE_RGBA, "Tint"}, {3, TYPE_BOOL, "Solid"}});
+    auto* block = new ParamBlock(&desc);
+    block->SetController(0, NewDefaultFloatController(), FALSE);
+    Leafy host(REF_TARGET_CLASS_ID, 1);
+    host.SetSub(0, block);
+    OpenTreeEntry(&host, 1, view.treeEntryId);
+    OpenTreeEntry(block, 1, view.treeEntryId);
+    view.root = &host;
+    TrackList list(view);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"World", " sub0", "  Spin", "  Tint", "  Solid"}));
+    ASSERT_EQ(list.Count(), 5);
+    const bool unassigned[] = {false, true, true};
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(list.GetTrackItem(2 + p).IsUnassignedParam(), unassigned[p]) << p;
+    block->DeleteThis();
+}
+
 TEST_F(TrackListTest, AnOversizedTreeStopsAtTheRowLimit)
 {
     Leafy leaf(CTRL_FLOAT_CLASS_ID, 0);

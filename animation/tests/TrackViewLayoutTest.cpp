@@ -336,28 +336,10 @@ TEST_F(TrackViewLayoutTest, AtSixtyPixelsAFrameEveryFrameIsLabelledWithHalfFrame
     DeleteDC(dc);
 }
 
-// A block whose parameters without a controller of their kind show a
-// stand-in track, so that their rows exist.
-class StandInBlock : public ParamBlock {
-  public:
-    explicit StandInBlock(const ParamBlockDesc* desc) : ParamBlock(desc) {}
-    Animatable* SubAnim(int i) override
-    {
-        Animatable* control = ParamBlock::SubAnim(i);
-        return control ? control : &standIn[i];
-    }
-    class StandIn : public RangedTrack {
-      public:
-        StandIn() : RangedTrack(NEVER, {}) {}
-        SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
-    };
-    StandIn standIn[3];
-};
-
 TEST_F(TrackViewLayoutTest, AParameterRowGetsAControllerOfItsKind)
 {
     const ParamBlockDesc desc(PARAMETER_BLOCK2_CLASS_ID, {{1, TYPE_FLOAT}, {2, TYPE_RGBA}, {3, TYPE_BOOL}});
-    auto* block = new StandInBlock(&desc);
+    auto* block = new ParamBlock(&desc);
     TrackHolder holder({block});
     OpenTreeEntry(&holder, 1, 0xFFFF);
     OpenTreeEntry(block, 1, 0xFFFF);
@@ -385,7 +367,7 @@ TEST_F(TrackViewLayoutTest, AParameterRowGetsAControllerOfItsKind)
         tv->SetTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
         Animatable* made = tv->GetOrCreateRowController(row);
         tv->ClearTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
-        ASSERT_NE(made, &block->standIn[c.param]) << c.param;
+        ASSERT_NE(made, block->StandIn(c.param)) << c.param;
         EXPECT_EQ(made, block->GetController(c.param)) << c.param;
         EXPECT_EQ(made->SuperClassID(), c.superClass) << c.param;
         if (c.classId != Class_ID(0, 0)) {
