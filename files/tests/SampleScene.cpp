@@ -5,6 +5,8 @@
 #include <files/SaveScene.h>
 #include <files/SceneSaver.h>
 
+#include <holdra/Holdra.h>
+
 #include <scene/Layers.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -36,6 +38,16 @@ class HolderDesc : public ClassDesc {
 };
 
 HolderDesc s_holderDesc;
+
+// The built-in classes of the parameter block library, after the sample's
+// own five, as the program adds them at start-up.
+DllDir* s_blockClassesDir = nullptr;
+int s_nextBlockClass = 0;
+
+void AddBlockClass(ClassDesc* desc)
+{
+    s_blockClassesDir->ClassDir().AddClass(desc, BUILTIN_DLL_INDEX, s_nextBlockClass++);
+}
 
 // The program's interface as far as a save asks it: the scene to write.
 class SampleCore : public Interface {
@@ -87,6 +99,10 @@ SampleDirectory::SampleDirectory(const std::string& pluginPath, BOOL loadNow)
     m_dir.ClassDir().AddClass(GetLayerClassDesc(0), BUILTIN_DLL_INDEX, 2);
     m_dir.ClassDir().AddClass(GetLayerClassDesc(1), BUILTIN_DLL_INDEX, 3);
     m_dir.ClassDir().AddClass(GetRootNodeClassDesc(), BUILTIN_DLL_INDEX, 4);
+    s_blockClassesDir = &m_dir;
+    s_nextBlockClass = 5;
+    RegisterParamBlock2Classes(AddBlockClass);
+    s_blockClassesDir = nullptr;
     if (!pluginPath.empty())
         m_dir.LoadADll(pluginPath.c_str(), loadNow);
     RegisterDllDirWithCore(&m_dir);

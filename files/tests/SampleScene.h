@@ -51,7 +51,7 @@ class SampleHolder : public ReferenceTarget {
 };
 
 // The class directory of the sample: the core's built-in classes, nodes,
-// the holder and, when `pluginPath` is given, the test plug-in library
+// the holder, the parameter block classes and, when `pluginPath` is given, the test plug-in library
 // loaded from there (`loadNow` false: only described while deferred
 // loading is on).  Registered with the core for its lifetime.
 class SampleDirectory {

@@ -2,9 +2,12 @@
 
 #include "TestClasses.h"
 
+#include <holdra/ParamBlock.h>
+
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/TriObject.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/ViewExp.h>
 
@@ -12,6 +15,8 @@
 #include <drawsy/HitRegion.h>
 
 #include <tessal/Ray.h>
+
+#include <baskel/CStr.h>
 
 #include <utility>
 
@@ -28,6 +33,10 @@ constexpr int kLoop[2][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}};
 constexpr int kUprights[4][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}};
 // How far from an edge, in pixels, a point still hits it.
 constexpr int kPickEpsilon = 4;
+
+constexpr BlockID kTestBoxBlock = 0;
+const ParamBlockDesc s_boxBlockDesc(TEST_BOX_CLASS, kTestBoxBlock, PARAMETER_BLOCK2_CLASS_ID,
+                                    {{1, TYPE_FLOAT, "Spin"}, {2, TYPE_RGBA, "Tint"}, {3, TYPE_BOOL, "Solid"}});
 
 TestSubObjType s_subObjectTypes[] = {TestSubObjType("Vertex"), TestSubObjType("Face")};
 constexpr int kSubObjectTypes = sizeof(s_subObjectTypes) / sizeof(s_subObjectTypes[0]);
@@ -59,6 +68,38 @@ class SizeRestore : public RestoreObj {
 TestBox::TestBox(float size)
     : m_size(size), m_box(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size))
 {
+    // A box is often made inside a user action (a copy for the pipeline, a
+    // clone) and may be gone before that action is undone: its making puts
+    // no restore records that would outlive it.
+    theHold.Suspend();
+    auto* block = new ParamBlock(&s_boxBlockDesc);
+    block->SetController(kTestBoxSpin, NewDefaultFloatController(), FALSE);
+    block->SetController(kTestBoxTint, NewDefaultColorController(), FALSE);
+    block->SetValue(kTestBoxTint, 0, Point3(0.5f, 0.5f, 0.5f));
+    block->SetValue(kTestBoxSolid, 0, Point3(1.0f, 0.0f, 0.0f));
+    ReplaceReference(0, block);
+    theHold.Resume();
+}
+
+RefTargetHandle TestBox::GetReference(int i)
+{
+    return i == 0 ? m_block : nullptr;
+}
+
+void TestBox::SetReference(int i, RefTargetHandle target)
+{
+    if (i == 0)
+        m_block = dynamic_cast<ParamBlock*>(target);
+}
+
+Animatable* TestBox::SubAnim(int i)
+{
+    return i == 0 ? m_block : nullptr;
+}
+
+CStr TestBox::SubAnimName(int i)
+{
+    return i == 0 ? CStr("Parameters") : CStr();
 }
 
 void TestBox::SetSize(float size)
@@ -142,6 +183,7 @@ RefTargetHandle TestBox::Clone(RemapDir& remap)
 {
     TestBox* copy = new TestBox(m_size);
     copy->m_faceMtlID = m_faceMtlID;
+    copy->ReplaceReference(0, m_block ? remap.CloneRef(m_block) : nullptr);
     BaseClone(this, copy, remap);
     return copy;
 }

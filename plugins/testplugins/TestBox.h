@@ -7,7 +7,10 @@
 // click anywhere inside its screen outline hits it.  While the Modify task
 // edits it, it shows one page and two sub-object types ("Vertex", "Face").
 // Given a face material id, it answers the face material interface: all its
-// faces carry that id and count as selected.
+// faces carry that id and count as selected.  Its one reference and
+// sub-animatable is a parameter block ("Parameters") of a float, a colour
+// and a boolean; the boolean has no controller, so the track view shows a
+// parameter track without one.
 #pragma once
 
 #include "TestEditPages.h"
@@ -19,6 +22,10 @@
 #include <tessal/Box3.h>
 
 constexpr float kTestBoxDefaultSize = 20.0f;
+
+class ParamBlock;
+// The block's parameters, by index.
+enum TestBoxParam { kTestBoxSpin = 0, kTestBoxTint = 1, kTestBoxSolid = 2 };
 
 class TestBox;
 
@@ -45,6 +52,13 @@ class TestBox : public GeomObject, public IFaceMtlID {
 
     Class_ID ClassID() override;
     RefTargetHandle Clone(RemapDir& remap) override;
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    int NumSubs() override { return 1; }
+    Animatable* SubAnim(int i) override;
+    CStr SubAnimName(int i) override;
+    ParamBlock* GetParamBlock() const { return m_block; }
     Object* CopyForPipeline() override { return new TestBox(m_size); }
 
     void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
@@ -78,6 +92,7 @@ class TestBox : public GeomObject, public IFaceMtlID {
     void Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces);
 
     float m_size;
+    ParamBlock* m_block = nullptr;
     // -1: the box offers no face material ids.
     int m_faceMtlID = -1;
     Box3 m_box;

@@ -320,6 +320,27 @@ TEST(TestBoxMesh, RescalingWorldUnitsScalesTheSizeUndoably)
     delete steps[0];
 }
 
+// A box made and dropped inside an action (a copy for the pipeline) leaves
+// the action no records: undoing and redoing it touches nothing of the box.
+TEST(TestBoxMesh, ABoxMadeAndDroppedInsideAnActionLeavesItNoRecords)
+{
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    Object* copy = TestBox().CopyForPipeline();
+    ASSERT_NE(static_cast<TestBox*>(copy)->GetParamBlock(), nullptr);
+    copy->DeleteThis();
+    theHold.Accept("Evaluate");
+    theHold.SetStepSink(nullptr, nullptr);
+    EXPECT_TRUE(steps.empty()) << steps.size();
+    for (HoldStep* step : steps) {
+        step->Undo();
+        step->Redo();
+        delete step;
+    }
+}
+
 // The library's space warp makes a new world-space modifier for each node
 // bound to it, of a class the library lists but keeps out of the users'
 // lists.
