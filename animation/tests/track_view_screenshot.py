@@ -16,15 +16,19 @@ and the transform's three tracks show names beside their icons, that the
 label pane's rows lie on the window colour, that Box02, selected, is
 marked behind its icon and shows its name in light text on the highlight
 colour and the other names in black, that the ruler draws its label lines, and, after the probe scrolled one line down,
-that the keys moved up one row.  Text is never compared: fonts differ between machines.
+that the keys moved up one row.  Then the probe opens Box02's object and its
+parameter block: the block's row and its three parameter rows (a float, a
+colour and a boolean without a controller) show names beside their icons,
+and the boolean another icon than the two parameters with controllers.
+Text is never compared: fonts differ between machines.
 """
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, fail, pixel, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments, tell_probe)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, fail, pixel,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments, tell_probe)
 
 READY_TIMEOUT_S = 120
 ROW = 16
@@ -123,6 +127,27 @@ def check_names(image, labels):
     return None
 
 
+def check_parameter_names(image, labels, depth):
+    """The block's row (line 5) and its three parameters (lines 6 to 8, at
+    `depth`) show some black text right of their icons; the two parameters
+    with a controller show the same icon, the boolean without one another."""
+    left, top, right, _ = labels
+    for row, level in ((5, depth - 1), (6, depth), (7, depth), (8, depth)):
+        text = left + level * INDENT + 4 + BOX + 2 + ICON + 2
+        band = range(top + row * ROW + 3, top + row * ROW + ROW - 3)
+        ink = sum(1 for x in range(text, right) for y in band if pixel(image, x, y) == BLACK)
+        if ink < MIN_NAME_INK:
+            return "parameter row %d shows no name right of its icon (%d black pixels)" % (row, ink)
+    icon_left = left + depth * INDENT + 4 + BOX + 2
+    icon = lambda row: [pixel(image, x, y) for x in range(icon_left, icon_left + ICON)  # noqa: E731
+                        for y in range(top + row * ROW + 1, top + row * ROW + ROW - 1)]
+    if icon(6) != icon(7):
+        return "the float and the colour parameter show different icons"
+    if icon(8) == icon(7):
+        return "the boolean without a controller shows a controller's icon"
+    return None
+
+
 def check(image, rects):
     labels, keys, ruler = rects["labels"], rects["keys"], rects["ruler"]
     if labels[1] != keys[1] or labels[2] > keys[0]:
@@ -159,6 +184,12 @@ def main():
         tell_probe(probe, lines, "scroll", READY_TIMEOUT_S, "the probe did not scroll")
         capture_when_still(region, lambda image: check_keys(image, rects, 1), "the scrolled view never settled",
                            out_dir, "track_view_scrolled.png", compose=True)
+        told = ask_probe(probe, lines, "params", READY_TIMEOUT_S, "the probe did not open the parameters")
+        if not told.get("params"):
+            fail("the probe told no depth of the parameter rows: %r" % told)
+        depth = int(told["params"][0])
+        capture_when_still(region, lambda image: check_parameter_names(image, rects["labels"], depth),
+                           "the parameter rows never settled", out_dir, "track_view_params.png", compose=True)
         close_probe(probe, lines)
     print("track view: as expected")
     return 0

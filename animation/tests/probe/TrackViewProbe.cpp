@@ -9,8 +9,12 @@
 //   labels ... / keys ... / ruler ...   (label pane, key pane, time ruler)
 //   timepos <position of the time scroll bar>
 //   ready
-// On a line "scroll" it scrolls the rows one line down and prints "ready";
-// on any other line it closes the program and prints "exit <code>".
+// On a line "scroll" it scrolls the rows one line down and prints "ready".
+// On a line "params" (after the scroll) it opens Box02's object row (the
+// fifth line, below the transform's three tracks) and that object's
+// parameter block, then prints "params <depth>", the depth of the block's
+// parameter rows (the lines 6 to 8), and "ready".  On any other line it
+// closes the program and prints "exit <code>".
 #include <animation/tests/TrackViewRunRows.h>
 
 #include <testsupport/FixtureScene.h>
@@ -31,6 +35,9 @@ constexpr const wchar_t* kEnvironment = L"LUMO_FIXTURE_KEYS=Box02\nLUMO_FIXTURE_
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=900,640\r\nPlace=0,0\r\n";
 constexpr int kShowSelectedTrackCommand = 1120;
 constexpr UINT kFitTimeAxisMessage = 0xBDA1;
+// Box02's object row once the view scrolled one line: below the transform
+// and its three tracks.
+constexpr int kObjectLine = 4;
 } // namespace
 
 LUMO_PROBE(TrackView)
@@ -94,8 +101,16 @@ LUMO_PROBE(TrackView)
     probe::PrintReady();
 
     std::string line;
-    while (probe::ReadInputLine(line) && line == "scroll") {
-        SendMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(rowBar));
+    while (probe::ReadInputLine(line) && (line == "scroll" || line == "params")) {
+        if (line == "scroll") {
+            SendMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(rowBar));
+        } else {
+            const int object = tvrows::OpenRow(labels, rowBar, kObjectLine, depth + 1);
+            const int block = object < 0 ? -1 : tvrows::OpenRow(labels, rowBar, kObjectLine + 1, object + 1);
+            if (block < 0)
+                return probe::Fail(program, "the box's parameter block did not open", true);
+            std::printf("params %d\n", block + 1);
+        }
         UpdateWindow(frame);
         probe::PrintReady();
     }
