@@ -315,6 +315,18 @@ BaseObject* CmdPanelServicesImpl::TaskGetEditedObject()
     return task ? task->TaskGetEditedObject() : nullptr;
 }
 
+void CmdPanelServicesImpl::TaskSetCurEditObject(BaseObject* object, INode* hintNode)
+{
+    if (CommandPanelTask* task = CurrentTask())
+        task->TaskSetCurEditObject(object, hintNode);
+}
+
+BOOL CmdPanelServicesImpl::TaskIsEditedObject(BaseObject* object)
+{
+    CommandPanelTask* task = CurrentTask();
+    return task && task->TaskIsEditedObject(object);
+}
+
 // The sub-object level menu names each level by its type; a type the
 // object does not have gets an empty name.
 const char* CmdPanelServicesImpl::GetSubObjectTypeName(BaseObject* object, int index)

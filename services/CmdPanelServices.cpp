@@ -373,6 +373,16 @@ BaseObject* TaskGetEditedObject()
     return GetCmdPanelServices().TaskGetEditedObject();
 }
 
+void TaskSetCurEditObject(BaseObject* object, INode* hintNode)
+{
+    GetCmdPanelServices().TaskSetCurEditObject(object, hintNode);
+}
+
+BOOL TaskIsEditedObject(BaseObject* object)
+{
+    return GetCmdPanelServices().TaskIsEditedObject(object);
+}
+
 void TaskSetSubObjectLevel(int level, BOOL force)
 {
     GetCmdPanelServices().TaskSetSubObjectLevel(level, force);

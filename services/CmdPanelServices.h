@@ -240,6 +240,14 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // Asks the current task to edit `object` (an object or a modifier);
+    // `hintNode` names the node to look under first.
+    virtual void TaskSetCurEditObject(BaseObject*, INode*) { NEUTRAL_ANSWER(); }
+    virtual BOOL TaskIsEditedObject(BaseObject*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Makes `level` the current task's sub-object level.
     virtual void TaskSetSubObjectLevel(int, BOOL) { NEUTRAL_ANSWER(); }
     // The name of sub-object type `index` of `object`.
@@ -507,6 +515,8 @@ void HierarchyToggleIKTerminator();
 
 // ---- current task: sub-object levels and the dependency switch ----
 BaseObject* TaskGetEditedObject();
+void TaskSetCurEditObject(BaseObject* object, INode* hintNode);
+BOOL TaskIsEditedObject(BaseObject* object);
 void TaskSetSubObjectLevel(int level, BOOL force);
 const char* GetSubObjectTypeName(BaseObject* object, int index);
 

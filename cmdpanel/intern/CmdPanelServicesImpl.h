@@ -64,6 +64,8 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- current task: sub-object levels and the dependency switch ----
     void TaskSetSubObjectLevel(int level, BOOL force) override;
     BaseObject* TaskGetEditedObject() override;
+    void TaskSetCurEditObject(BaseObject* object, INode* hintNode) override;
+    BOOL TaskIsEditedObject(BaseObject* object) override;
     const char* GetSubObjectTypeName(BaseObject* object, int index) override;
 
     // ---- tasks of the main window ----

@@ -34,11 +34,19 @@ class RecordingCmdPanelServices : public CmdPanelServices {
     void TaskEndEditing() override { calls.push_back("TaskEndEditing"); }
     void TaskBeginEditing() override { calls.push_back("TaskBeginEditing"); }
     HWND GetCommandPanelWindow() override { return panelWindow; }
+    // The task edits what it was last asked to.
+    void TaskSetCurEditObject(BaseObject* object, INode*) override
+    {
+        calls.push_back("TaskSetCurEditObject");
+        edited = object;
+    }
+    BOOL TaskIsEditedObject(BaseObject* object) override { return object && object == edited; }
 
     std::vector<std::string> calls;
     std::vector<INode*> firstNodes;
     int answer = 1;
     HWND panelWindow = nullptr;
+    BaseObject* edited = nullptr;
 
   private:
     void Record(const char* name, INodeTab& nodes, const std::string& rest)
