@@ -7,15 +7,22 @@
 #include <animation/intern/TrackViewRuler.h>
 
 #include <scene/Redraw.h>
+#include <scene/SceneServices.h>
+#include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/MtlEditorServices.h>
 
+#include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
+#include <orvane/INode.h>
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/services/TrackView.h>
+
+#include <lexari/ResourceManager.h>
 
 #include <windowsx.h>
 
@@ -588,9 +595,11 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
             }
         }
         const int iconX = indent + kBoxSize + 2, iconY = y + (kTrackRowHeight - kIconSize) / 2;
-        // A node selected in the scene, a selected curve or a material
-        // being edited is marked behind its icon.
-        if (row.IsNodeSelected() || m_list->IsCurveItemSelected(i) || row.IsEditedMaterial())
+        // A node selected in the scene, a selected curve, a material being
+        // edited and the command panel's edited object or modifier are
+        // marked behind their icons.
+        if (row.IsNodeSelected() || m_list->IsCurveItemSelected(i) || row.IsEditedMaterial() ||
+            ((row.IsObject() || row.IsModifier()) && TaskIsEditedObject(static_cast<BaseObject*>(row.anim))))
             FillLabelHighlight(dc, {iconX, iconY, iconX + kIconSize, iconY + kIconSize});
         ImageList_Draw(GetTrackViewTrackIcons(), TrackIconIndex(row), dc, iconX, iconY, ILD_TRANSPARENT);
         const int textX = iconX + kIconSize + 2;
@@ -628,6 +637,35 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
     }
 }
 
+TVWindow::LabelPart TVWindow::LabelRowPart(int row, int x)
+{
+    const TrackItem& item = m_list->GetTrackItem(row);
+    const int indent = (TestTrackFilterFlag(TVF_HIERARCHY, 1) ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
+    const int iconX = indent + kBoxSize + 2;
+    if (x >= iconX + kIconSize)
+        return LabelPart::Name;
+    if (x >= iconX)
+        return LabelPart::Icon;
+    // Exactly on a box's edge is on no part of the row; so is a row without a box.
+    const bool boxed = item.HasSubTracks() || (item.anim && item.anim->NumChildren() > 0);
+    if (boxed && x > indent && x < indent + kBoxSize - 1)
+        return LabelPart::Box;
+    return LabelPart::None;
+}
+
+namespace {
+
+bool HasControllerCurve(const TrackItem& row)
+{
+    return row.anim && row.anim->GetInterface(I_CONTROL) != nullptr;
+}
+
+// The undo label of a selection made by a click.
+constexpr int kLabelSelectUndoText = 10007;
+constexpr int kLabelRedrawViews = 2;
+
+} // namespace
+
 void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
 {
     const int row = RowAt(y, view);
@@ -638,14 +676,17 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
         return;
     }
     const TrackItem& item = m_list->GetTrackItem(row);
-    const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
-    const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
-    if (x == indent || x == indent + kBoxSize - 1) {
-        // Exactly on a box's edge is on no part of the row.
+    LabelPart part = LabelRowPart(row, x);
+    // The curve mode selects curves with their rows, so the icon of a row
+    // that has a curve of its own acts as its name.
+    if (part == LabelPart::Icon && editMode == kEditCurvesMode &&
+        (item.IsUnassignedParam() || HasControllerCurve(item)))
+        part = LabelPart::Name;
+    switch (part) {
+    case LabelPart::None:
         BeginLabelPan(m_labelPanes[view], view, x, y, WM_LBUTTONUP);
         return;
-    }
-    if (x > indent && x < indent + kBoxSize - 1) {
+    case LabelPart::Box:
         // The open box toggles the node's children, else the sub-tracks.
         if (item.IsNode() && !(keys & MK_SHIFT) && item.anim->NumChildren() > 0)
             m_list->ToggleTrackTreeEntry(row, 0);
@@ -655,12 +696,11 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
         InvalidateLabelPanes();
         InvalidateKeyPanes();
         return;
-    }
-    const int iconX = indent + kBoxSize + 2;
-    const SClass_ID super = item.anim ? item.anim->SuperClassID() : 0;
-    if (x >= iconX && x < iconX + kIconSize && (super == MATERIAL_CLASS_ID || super == TEXMAP_CLASS_ID)) {
-        MtlEditorShowTrackViewRow(CachedHandle(), row);
+    case LabelPart::Icon:
+        OnLabelIconClick(row, keys);
         return;
+    case LabelPart::Name:
+        break;
     }
     const bool ctrl = (keys & MK_CONTROL) != 0;
     const bool shift = (keys & MK_SHIFT) != 0;
@@ -669,21 +709,80 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
         m_list->DeselectAllTracks();
     const bool select = !(ctrl && m_list->IsTrackRowSelected(row) && !alt);
     m_list->ClickSelectTrack(row, select, shift, alt);
-    if (item.IsNode())
-        m_list->ClickSelectNode(row, select, shift);
     if (editMode == kEditCurvesMode && m_list->IsTrackRowSelected(row)) {
         // The curve mode selects the curves the rows show as well.
-        if (ctrl) {
-            m_list->ClickSelectCurve(row, !m_list->IsCurveItemSelected(row), false);
-        } else {
-            if (!shift)
-                m_list->DeselectAllCurves();
-            m_list->ClickSelectCurve(row, true, shift);
-        }
-        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        ClickRowCurve(row, ctrl, shift);
     }
     InvalidateLabelPanes();
     InvalidateKeyPanes();
+}
+
+void TVWindow::ClickRowCurve(int row, bool toggle, bool range)
+{
+    if (toggle) {
+        m_list->ClickSelectCurve(row, !m_list->IsCurveItemSelected(row), false);
+    } else {
+        if (!range)
+            m_list->DeselectAllCurves();
+        m_list->ClickSelectCurve(row, true, range);
+    }
+    InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+}
+
+// An icon acts on what its row shows: a node is selected in the scene, a
+// material or map opens in the material editor, an object or modifier in
+// the command panel; in the curve mode it selects the row's curve, in the
+// keys mode the row's client acts.
+void TVWindow::OnLabelIconClick(int row, WPARAM keys)
+{
+    const TrackItem& item = m_list->GetTrackItem(row);
+    const bool ctrl = (keys & MK_CONTROL) != 0;
+    const bool shift = (keys & MK_SHIFT) != 0;
+    const SClass_ID super = item.anim ? item.anim->SuperClassID() : 0;
+    if (item.IsNode()) {
+        INode* node = static_cast<INode*>(item.anim);
+        if (node->IsRootNode() || (TestTrackFilterFlag(TVF_SELECTED_OBJECTS, 0) && !ctrl))
+            return;
+        theHold.Begin();
+        if (ctrl) {
+            m_list->ClickSelectNode(row, !item.IsNodeSelected(), false);
+        } else {
+            if (!shift)
+                m_list->ClearTrackNodeSelection();
+            m_list->ClickSelectNode(row, true, shift);
+        }
+        theHold.Accept(getResMgr()->getString(kLabelSelectUndoText));
+        RedrawViews(CmdGetTime(), kLabelRedrawViews);
+        InvalidateLabelPanes();
+        return;
+    }
+    if (super == MATERIAL_CLASS_ID || super == TEXMAP_CLASS_ID) {
+        MtlEditorShowTrackViewRow(CachedHandle(), row);
+        return;
+    }
+    if (item.IsObject() || item.IsModifier()) {
+        INode* hint = nullptr;
+        for (int i = GetParentRow(row); i >= 0 && !hint; i = GetParentRow(i)) {
+            if (m_list->GetTrackItem(i).IsNode())
+                hint = static_cast<INode*>(m_list->GetTrackItem(i).anim);
+        }
+        TaskSetCurEditObject(static_cast<BaseObject*>(item.anim), hint);
+        InvalidateLabelPanes();
+        return;
+    }
+    if (editMode == kEditCurvesMode) {
+        ClickRowCurve(row, ctrl && item.IsSelected() && (item.IsUnassignedParam() || HasControllerCurve(item)), shift);
+        InvalidateLabelPanes();
+        return;
+    }
+    if (editMode == kEditKeysMode && item.client) {
+        // The client's action answers nothing, so the step is always kept
+        // (an empty step undoes nothing).
+        theHold.Begin();
+        item.client->SubAnimIconAction(item.subNum);
+        theHold.Accept(getResMgr()->getString(kLabelSelectUndoText));
+        RedrawViews(CmdGetTime(), kLabelRedrawViews);
+    }
 }
 
 void TVWindow::OnLabelDoubleClick(HWND pane, int view, int x, int y)
@@ -692,9 +791,7 @@ void TVWindow::OnLabelDoubleClick(HWND pane, int view, int x, int y)
     if (row < 0)
         return;
     const TrackItem& item = m_list->GetTrackItem(row);
-    const int indent = (TestTrackFilterFlag(TVF_HIERARCHY, 1) ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
-    const int iconX = indent + kBoxSize + 2;
-    if (x >= iconX && x < iconX + kIconSize) {
+    if (LabelRowPart(row, x) == LabelPart::Icon) {
         // A node's icon selects the node's children as well.
         INode* node = item.IsNode() ? static_cast<INode*>(item.anim) : nullptr;
         if (node && !node->IsRootNode())

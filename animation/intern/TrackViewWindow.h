@@ -338,6 +338,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();
     void OnLabelClick(int view, int x, int y, WPARAM keys);
+    void OnLabelIconClick(int row, WPARAM keys);
+    // Ctrl toggles the row's curve; otherwise it is selected, alone or as
+    // a range from the curve anchor.
+    void ClickRowCurve(int row, bool toggle, bool range);
+    enum class LabelPart { None, Box, Icon, Name };
+    LabelPart LabelRowPart(int row, int x);
     void OnLabelDoubleClick(HWND pane, int view, int x, int y);
     // A press outside every part of a row (or any middle press) pans the
     // rows and the labels with the pointer until its button comes up.

@@ -7,8 +7,13 @@
 #include <animation/tests/TestPluginTracks.h>
 #include <animation/tests/TrackViewFixture.h>
 
+#include <services/testing/RecordingCmdPanelServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
+#include <lexari/ResourceManager.h>
+
+#include <orvane/Hold.h>
+#include <orvane/Object.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Drawing.h>
@@ -499,6 +504,155 @@ TEST_F(TrackViewKeyPaneTest, LabelNamesTakeTheirOwnColoursOnTheWindowColour)
     EXPECT_EQ(labelsAlone.At(1, plainRow * kTrackRowHeight + 8), window);
     tv->selectFilter = nullptr;
     handles.clear();
+}
+
+// Leaves one record per change of the scene selection, as the real
+// selection does, so that a click's step reaches the hold's sink.
+class SelectionRecord : public RestoreObj {
+  public:
+    void Restore(int) override {}
+    void Redo() override {}
+};
+
+class HeldSelectServices : public RecordingSelectServices {
+  public:
+    int SelectNode(INode* node, int, int, int) override { return Change("select ", node); }
+    int DeselectNode(INode* node, int, int, int) override { return Change("deselect ", node); }
+    int ClearSelection(int, int, int) override
+    {
+        theHold.Put(new SelectionRecord);
+        selectionChanges.push_back("clear");
+        return 1;
+    }
+
+  private:
+    int Change(const char* how, INode* node)
+    {
+        theHold.Put(new SelectionRecord);
+        selectionChanges.push_back(how + std::string(node->GetNodeName()));
+        return 1;
+    }
+};
+
+// The undo steps accepted while it lives, by label.
+class AcceptedSteps {
+  public:
+    AcceptedSteps()
+    {
+        theHold.SetStepSink(
+            [](HoldStep* step, const char* label, void* context) {
+                static_cast<std::vector<std::string>*>(context)->push_back(label ? label : "");
+                delete step;
+            },
+            &labels);
+    }
+    ~AcceptedSteps() { theHold.SetStepSink(nullptr, nullptr); }
+    std::vector<std::string> labels;
+};
+
+TEST_F(TrackViewKeyPaneTest, ANodesIconSelectsItInTheSceneInOneStepAndItsNameOnlyTheTrack)
+{
+    HeldSelectServices select;
+    AcceptedSteps steps;
+    TVWindow* tv = Show(world);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    const int row = list.FindTrackRow(a, 0);
+    ASSERT_GE(row, 0);
+    const int iconX = list.GetTrackItem(row).depth * kTrackIndent + 4 + 9 + 2;
+    const int y = row * kTrackRowHeight + kTrackRowHeight / 2;
+    auto click = [&](int x, WPARAM keys) {
+        select.selectionChanges.clear();
+        steps.labels.clear();
+        SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+        SendMessageA(tv->LabelPane(0), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    const std::vector<std::string> noChange, oneStep = {getResMgr()->getString(10007)};
+    click(iconX + 20, 0);
+    EXPECT_TRUE(list.IsTrackRowSelected(row)) << "the name selects the track";
+    EXPECT_EQ(select.selectionChanges, noChange) << "and leaves the scene alone";
+    EXPECT_TRUE(steps.labels.empty());
+
+    click(iconX + 8, 0);
+    EXPECT_EQ(select.selectionChanges, (std::vector<std::string>{"clear", "select a"}));
+    EXPECT_EQ(steps.labels, oneStep);
+    click(iconX + 8, MK_SHIFT);
+    EXPECT_EQ(select.selectionChanges, (std::vector<std::string>{"clear", "select a"}))
+        << "a range from the anchor, which is this row";
+    click(iconX + 8, MK_CONTROL);
+    EXPECT_EQ(select.selectionChanges, (std::vector<std::string>{"select a"})) << "Ctrl toggles the unselected node";
+    EXPECT_EQ(steps.labels, oneStep);
+
+    // With only selected objects listed, the icon takes Ctrl.
+    tv->filter[0] |= TVF_SELECTED_OBJECTS;
+    click(iconX + 8, 0);
+    EXPECT_EQ(select.selectionChanges, noChange);
+    EXPECT_TRUE(steps.labels.empty());
+    tv->filter[0] &= ~TVF_SELECTED_OBJECTS;
+    handles.clear();
+}
+
+// A modifier the command panel can be asked to edit.
+class IconModifier : public Modifier {
+  public:
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+// Records its sub-tracks' icon actions, each a change to undo.
+class IconActionHolder : public NamingHolder {
+  public:
+    using NamingHolder::NamingHolder;
+    void SubAnimIconAction(int subNum) override
+    {
+        actions.push_back(subNum);
+        theHold.Put(new SelectionRecord);
+    }
+    std::vector<int> actions;
+};
+
+TEST_F(TrackViewKeyPaneTest, IconsActOnWhatTheirRowsShowByEditMode)
+{
+    RecordingCmdPanelServices panel;
+    AcceptedSteps steps;
+    IconModifier modifier;
+    Control* track = NewDefaultFloatController();
+    IconActionHolder holder({&modifier, track});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    const int modifierRow = list.FindTrackRow(&modifier, 0), trackRow = list.FindTrackRow(track, 0);
+    ASSERT_TRUE(modifierRow > 0 && trackRow > 0);
+    const int iconX = kTrackIndent + 4 + 9 + 2;
+    auto clickIcon = [&](int row) {
+        SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(iconX + 8, row * kTrackRowHeight + kTrackRowHeight / 2));
+        SendMessageA(tv->LabelPane(0), WM_LBUTTONUP, 0, MAKELPARAM(iconX + 8, row * kTrackRowHeight + 8));
+    };
+
+    // A modifier goes to the command panel, which then marks it.
+    const COLORREF highlight = Ui(13);
+    EXPECT_EQ(LabelPicture(tv).Count(modifierRow, iconX, highlight, iconX + 16), 0);
+    clickIcon(modifierRow);
+    EXPECT_EQ(panel.calls, std::vector<std::string>{"TaskSetCurEditObject"});
+    EXPECT_EQ(panel.edited, &modifier);
+    EXPECT_GT(LabelPicture(tv).Count(modifierRow, iconX, highlight, iconX + 16), 0) << "the edited modifier";
+    EXPECT_FALSE(list.IsTrackRowSelected(modifierRow)) << "the icon is not the name";
+
+    // The keys mode: the client acts for the sub-track, in one step.
+    tv->editMode = kEditKeysMode;
+    clickIcon(trackRow);
+    EXPECT_EQ(holder.actions, std::vector<int>{1});
+    EXPECT_EQ(steps.labels.size(), 1u);
+    EXPECT_FALSE(list.IsTrackRowSelected(trackRow));
+
+    // The curve mode: a controller's icon is its name and selects its curve.
+    tv->editMode = kEditCurvesMode;
+    clickIcon(trackRow);
+    EXPECT_TRUE(list.IsTrackRowSelected(trackRow));
+    EXPECT_TRUE(list.IsCurveItemSelected(trackRow));
+    EXPECT_EQ(holder.actions, std::vector<int>{1});
+    handles.clear();
+    track->DeleteThis();
 }
 
 } // namespace

@@ -162,8 +162,8 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
 
 // Opens the selected node's tracks, its transform's and its position's in
 // the view of that frame; answers how many rows the position's opening
-// added, or -1.
-int PositionRowsOpened(HWND frame)
+// added, or -1, and the node row's depth in `nodeDepth`.
+int PositionRowsOpened(HWND frame, int* nodeDepth = nullptr)
 {
     HWND view = probe::FindChild(frame, "TVWindow");
     HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
@@ -177,6 +177,8 @@ int PositionRowsOpened(HWND frame)
         }))
         return -1;
     const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    if (nodeDepth)
+        *nodeDepth = node;
     const int transform = node < 0 ? -1 : tvrows::OpenRow(labels, rows, 1, node + 1);
     if (transform < 0)
         return -1;
@@ -185,18 +187,43 @@ int PositionRowsOpened(HWND frame)
 }
 
 // A position made of one float track per axis lists the three under it;
-// a view whose filter leaves out the Y curve lists X and Z only.
-TEST_F(TrackViewRun, AxisTracksFollowTheirCurveFilterBits)
+// a view whose filter leaves out the Y curve lists X and Z only.  The
+// node's icon takes it out of the scene selection with Ctrl and puts it
+// back without.
+TEST_F(TrackViewRun, AxisTracksFollowTheirCurveFilterBitsAndANodesIconSelectsIt)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L"LUMO_FIXTURE_AXIS_POSITION=Box02", L"Keys,NoY/1:800"));
+    const std::wstring report = dir.Path() + L"\\scene.txt";
+    ASSERT_NO_FATAL_FAILURE(
+        Start(L"NO", L"LUMO_FIXTURE_AXIS_POSITION=Box02\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_FIXTURE_SCREEN=" + report,
+              L"Keys,NoY/1:800"));
     HWND noY = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true);
         noY = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"NoY", true);
         return frame && noY;
     })) << program.Transcript();
-    EXPECT_EQ(PositionRowsOpened(frame), 3);
+    int nodeDepth = -1;
+    EXPECT_EQ(PositionRowsOpened(frame, &nodeDepth), 3);
     EXPECT_EQ(PositionRowsOpened(noY), 2);
+
+    ASSERT_GE(nodeDepth, 0);
+    HWND labels = probe::FindChild(probe::FindChild(frame, "TVWindow"), "TVLabelWindow");
+    ASSERT_NE(labels, nullptr);
+    auto selected = [&] {
+        const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box02 ");
+        EXPECT_FALSE(line.empty());
+        return line.find(" selected") != std::string::npos;
+    };
+    auto clickIcon = [&](WPARAM keys) {
+        const LPARAM at = MAKELPARAM(nodeDepth * tvrows::kIndent + 4 + 9 + 2 + 8, tvrows::kRowHeight / 2);
+        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+        SendMessageA(labels, WM_LBUTTONUP, 0, at);
+    };
+    EXPECT_TRUE(selected());
+    clickIcon(MK_CONTROL);
+    EXPECT_FALSE(selected());
+    clickIcon(0);
+    EXPECT_TRUE(selected());
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 

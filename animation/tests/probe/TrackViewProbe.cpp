@@ -81,6 +81,10 @@ LUMO_PROBE(TrackView)
                            "Box02's tracks did not open (" + std::to_string(closed) + " lines, then " +
                                std::to_string(tvrows::LastRow(rowBar)) + ", depth " + std::to_string(depth) + ")",
                            true);
+    // Box02's name chooses its row.
+    const LPARAM name = MAKELPARAM(depth * tvrows::kIndent + 4 + 9 + 2 + 16 + 2 + 4, tvrows::kRowHeight / 2);
+    SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, name);
+    SendMessageA(labels, WM_LBUTTONUP, 0, name);
     UpdateWindow(frame);
 
     HWND timeBar = nullptr;
