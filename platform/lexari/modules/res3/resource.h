@@ -178,6 +178,9 @@
 #define IDD_RENDER_COMMON 170
 #define IDD_RENDER_COMMON_VIEWPORT 189
 #define IDD_RENDER_ASSIGN 1054
+// The render dialog's lock and copy images (16 x 15 each) and their mask.
+#define IDB_RENDER_LOCKS 138
+#define IDB_RENDER_LOCKS_MASK 139
 // The render elements page.
 #define IDD_RENDER_ELEMENTS 1055
 // A preset size of the common page, edited on its own.
