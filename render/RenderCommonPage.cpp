@@ -512,6 +512,7 @@ void InitSpinners(HWND page, const RenderSettings& settings)
     for (int id : {kPixelAspectLock, kImageAspectLock}) {
         if (ICustButton* button = Button(page, id))
             button->SetType(CBT_CHECK);
+        SetLockButtonImage(GetDlgItem(page, id), kLockImageLock);
     }
 }
 
@@ -556,6 +557,34 @@ void RefreshSafeFrameViews()
 }
 
 } // namespace
+
+HIMAGELIST RenderLockImages()
+{
+    static HIMAGELIST s_images = nullptr;
+    if (s_images)
+        return s_images;
+    HINSTANCE module = getResMgr()->getHInst(kResourceModule);
+    HBITMAP images = LoadBitmapA(module, MAKEINTRESOURCEA(kLockImagesBitmap));
+    HBITMAP mask = LoadBitmapA(module, MAKEINTRESOURCEA(kLockImagesMaskBitmap));
+    if (images && mask) {
+        s_images = ImageList_Create(kLockImageWidth, kLockImageHeight, ILC_COLOR24 | ILC_MASK, 2, 0);
+        if (s_images)
+            ImageList_Add(s_images, images, mask);
+    }
+    if (images)
+        DeleteObject(images);
+    if (mask)
+        DeleteObject(mask);
+    return s_images;
+}
+
+void SetLockButtonImage(HWND button, int index)
+{
+    ICustButton* custom = GetICustButton(button);
+    HIMAGELIST images = RenderLockImages();
+    if (custom && images)
+        custom->SetImage(images, index, index, index, index, kLockImageWidth, kLockImageHeight);
+}
 
 int HeightForWidth(int width, float pixelAspect, float imageAspect)
 {

@@ -269,6 +269,8 @@ void FillViewList()
 
 void ShowLockView()
 {
+    SetLockButtonImage(GetDlgItem(s_frame.dialog, kLockView), kLockImageLock);
+    SetLockButtonImage(GetDlgItem(s_frame.dialog, kCopySettings), kLockImageCopy);
     if (ICustButton* button = GetICustButton(GetDlgItem(s_frame.dialog, kLockView))) {
         button->SetType(CBT_CHECK);
         button->SetCheck(!GetRenderDialog().GetCurrentRenderSettings().m_useActiveView);

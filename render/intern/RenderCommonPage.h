@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 struct CustomPreset;
 
 INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
@@ -13,6 +15,12 @@ void RenderPageFill(HWND page);
 // so, when the frame list does not parse.
 int CommitRenderPage(HWND page);
 void UpdateActiveSegmentText(HWND page);
+// The lock buttons' images, made from module 3's bitmaps on first use and
+// kept for the program's run; null when they cannot be made.
+HIMAGELIST RenderLockImages();
+// Gives a lock or copy button image `index` of the lock images in every
+// state.
+void SetLockButtonImage(HWND button, int index);
 
 // The page's size and aspect rules, shared with the tests: the other side
 // of a locked image aspect, rounded as the page rounds (add 0.5, truncate).

@@ -14,6 +14,14 @@ constexpr int kHelpId = 10005;
 // The topic the frame's context-help command opens.
 constexpr int kFrameHelpTopic = 11140;
 
+// The lock image list: image 0 a lock, image 1 the copy arrows.
+constexpr int kLockImagesBitmap = 138;
+constexpr int kLockImagesMaskBitmap = 139;
+constexpr int kLockImageLock = 0;
+constexpr int kLockImageCopy = 1;
+constexpr int kLockImageWidth = 16;
+constexpr int kLockImageHeight = 15;
+
 // ---- frame ----
 constexpr int kRollup = 1280;
 constexpr int kRender = 1733;

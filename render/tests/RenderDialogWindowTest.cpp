@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace renderdlg;
 
 namespace {
@@ -794,6 +797,46 @@ TEST_F(RenderDialogWindowTest, ASizeChangeTellsEachCameraOnceACommit)
     EXPECT_EQ(1, notices[0]) << "nothing changed";
     EXPECT_EQ(1, notices[1]);
     SetCurrentScene(nullptr);
+}
+
+// The dark pixels of a lock image drawn over white, as a row-major mask.
+std::string LockImagePixels(HIMAGELIST images, int index)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, kLockImageWidth, kLockImageHeight);
+    HGDIOBJ old = SelectObject(dc, target);
+    RECT all = {0, 0, kLockImageWidth, kLockImageHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ImageList_Draw(images, index, dc, 0, 0, ILD_TRANSPARENT);
+    std::string pixels;
+    for (int y = 0; y < kLockImageHeight; ++y) {
+        for (int x = 0; x < kLockImageWidth; ++x)
+            pixels += GetRValue(GetPixel(dc, x, y)) < 64 ? '#' : '.';
+    }
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The lock and copy buttons draw from module 3's two images, whose mask
+// lets the button's face show around them.
+TEST_F(RenderDialogWindowTest, TheLockImagesAreALockAndTheCopyArrowsOverAClearGround)
+{
+    HIMAGELIST images = RenderLockImages();
+    ASSERT_TRUE(images != nullptr);
+    EXPECT_EQ(2, ImageList_GetImageCount(images));
+    const std::string lock = LockImagePixels(images, kLockImageLock);
+    const std::string copy = LockImagePixels(images, kLockImageCopy);
+    for (const std::string* image : {&lock, &copy}) {
+        const size_t dark = static_cast<size_t>(std::count(image->begin(), image->end(), '#'));
+        EXPECT_GT(dark, 10u) << "something is drawn";
+        EXPECT_LT(dark, image->size() / 2) << "the ground stays clear";
+    }
+    EXPECT_NE(lock, copy);
+    EXPECT_EQ(images, RenderLockImages()) << "made once";
 }
 
 TEST_F(RenderDialogWindowTest, WithNoViewToRenderTheDialogSaysSoAndDoesNotOpen)

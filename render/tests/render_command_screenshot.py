@@ -11,8 +11,8 @@ grabs the X screen with xwd, turns it into a PPM with ImageMagick and checks
 every pixel against the test renderer's picture of frame 0 at the default
 output size (red ramps with x, green with y, no blue).  The probe then opens
 the render dialog beside the frame and asks it to grow wider: its width
-must snap back, and each of its rollup pages must show a title (text drawn
-over the title bar).  On a failure the capture is written to OUTPUT_DIR as
+must snap back, each of its rollup pages must show a title (text drawn
+over the title bar) and its copy and lock-view buttons their images.  On a failure the capture is written to OUTPUT_DIR as
 render_command_actual.png or render_dialog_actual.png.
 """
 import os
@@ -78,6 +78,26 @@ def check_titles(image, titles):
     return None
 
 
+# A lock or copy image inside a button: this many pixels of colours other
+# than the face's, inside the button's edges (this many pixels wide).
+MIN_IMAGE_PIXELS = 10
+BUTTON_EDGE = 3
+
+
+def check_images(image, buttons):
+    """None when every button shows an image inside its edges, else which not."""
+    for name, (left, top, right, bottom) in buttons:
+        inside = (left + BUTTON_EDGE, top + BUTTON_EDGE, right - BUTTON_EDGE, bottom - BUTTON_EDGE)
+        counts = colours(image, inside)
+        if not counts:
+            return "%s %r is off the screen" % (name, inside)
+        face, _ = counts.most_common(1)[0]
+        drawn = sum(n for colour, n in counts.items() if colour != face)
+        if drawn < MIN_IMAGE_PIXELS:
+            return "%s %r shows no image (%d pixels)" % (name, inside, drawn)
+    return None
+
+
 def check_dialog(probe, lines, out_dir):
     found = ask_probe(probe, lines, "dialog", READY_TIMEOUT_S, "the render dialog did not open")
     if "dialog" not in found or "widths" not in found:
@@ -88,8 +108,12 @@ def check_dialog(probe, lines, out_dir):
     titles = sorted((name, rect_of([name] + words)) for name, words in found.items() if name.startswith("title"))
     if len(titles) < MIN_PAGES:
         fail("the render dialog shows %d page titles, not %d" % (len(titles), MIN_PAGES))
+    buttons = sorted((name, rect_of([name] + words)) for name, words in found.items() if name.startswith("image"))
+    if len(buttons) != 2:
+        fail("the probe found %d of the dialog's lock and copy buttons, not 2" % len(buttons))
     dialog = rect_of(["dialog"] + found["dialog"])
-    capture_when_still(lambda image: crop(image, dialog), lambda image: check_titles(image, titles),
+    capture_when_still(lambda image: crop(image, dialog),
+                       lambda image: check_titles(image, titles) or check_images(image, buttons),
                        "the render dialog never stopped changing", out_dir, "render_dialog_actual.png")
 
 
@@ -105,7 +129,7 @@ def main():
                            "the frame never stopped changing", out_dir, "render_command_actual.png")
         check_dialog(probe, lines, out_dir)
         close_probe(probe, lines)
-    print("OK: the frame buffer shows the test renderer's picture; the render dialog its page titles")
+    print("OK: the frame buffer shows the test renderer's picture; the render dialog its page titles and images")
     return 0
 
 

@@ -12,6 +12,8 @@
 //   widths <before> <after>                 its width before and after
 //   title<n> <left> <top> <right> <bottom>  each rollup page title the
 //                                           rollup shows whole
+//   image<id> <left> <top> <right> <bottom> the copy (1592) and lock-view
+//                                           (1049) buttons
 //   ready
 // Told "quit" (or at the end of its input), it closes the program and
 // prints "exit <code>".  Its own exit code is 0 when the program started,
@@ -79,6 +81,9 @@ int Width(HWND window)
     return rect.right - rect.left;
 }
 
+// The frame's buttons that show a lock image: copy settings, lock view.
+constexpr int kImageButtons[] = {1592, 1049};
+
 // Opens the render dialog, tries to widen it and prints what it shows;
 // null when it did not open.
 HWND ShowRenderDialog(HWND mainWindow, DWORD processId)
@@ -104,6 +109,10 @@ HWND ShowRenderDialog(HWND mainWindow, DWORD processId)
             continue;
         const std::string name = "title" + std::to_string(index++);
         probe::PrintWindowRect(name.c_str(), title);
+    }
+    for (int id : kImageButtons) {
+        if (HWND button = GetDlgItem(dialog, id))
+            probe::PrintWindowRect(("image" + std::to_string(id)).c_str(), button);
     }
     probe::PrintReady();
     return dialog;
