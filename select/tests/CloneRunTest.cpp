@@ -318,8 +318,13 @@ TEST_F(CloneRun, EditCloneThenArrayCopyTheSelectedNodeInPlace)
 // The spacing tool: Box01 is selected, the tool opened from the main
 // window, two points picked by a drag in the viewport; the dialog's next
 // refresh builds the preview, and Apply keeps three copies along the line,
-// from its start to its end, with no trace of the line itself.
-TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
+// from its start to its end, with no trace of the line itself.  The pick is
+// a posted drag, which a program taking the focus beside this one cuts
+// short: the case runs with the pointer-bound ones, while no other program
+// runs.
+class SpacingToolPointerRun : public CloneRun {};
+
+TEST_F(SpacingToolPointerRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
 {
     CloneRunOwnDesktop desktop;
     Start();
