@@ -27,6 +27,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -557,6 +558,49 @@ void FillLabelHighlight(HDC dc, const RECT& area)
     DeleteObject(brush);
 }
 
+// Every other pixel, black, on the same grid for every line, so that
+// lines that meet or overlap keep the pattern.
+void DottedLine(HDC dc, int x0, int y0, int x1, int y1)
+{
+    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) {
+            if (((x + y) & 1) == 0)
+                SetPixel(dc, x, y, RGB(0, 0, 0));
+        }
+    }
+}
+
+// The top of the last row painted at each depth, from which a deeper
+// row's tree line comes down.
+class LabelTreeTops {
+  public:
+    explicit LabelTreeTops(int startY) { m_tops.fill(startY); }
+    // Notes a row's top; answers where its line starts (just under its
+    // parent's box), or -1 for a row without a line.
+    int Next(int depth, int y)
+    {
+        if (depth < 1 || depth >= kDepths) {
+            m_lastDepth = depth;
+            return -1;
+        }
+        m_tops[static_cast<size_t>(depth)] = y;
+        int level = depth;
+        // A row more than one level below the last had its parent filtered
+        // out: its line comes from the row above.
+        if (m_lastDepth < depth - 1 && depth > 1) {
+            m_tops[static_cast<size_t>(depth - 1)] = y;
+            --level;
+        }
+        m_lastDepth = depth;
+        return m_tops[static_cast<size_t>(level - 1)] + (kTrackRowHeight + kBoxSize) / 2;
+    }
+
+  private:
+    static constexpr int kDepths = 40;
+    std::array<int, kDepths> m_tops{};
+    int m_lastDepth = 0;
+};
+
 } // namespace
 
 COLORREF TVWindow::LabelNameColour(const TrackItem& row) const
@@ -575,13 +619,26 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
     const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
     const bool withType = TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
     const int count = m_list->Count();
+    const bool treeLines = hierarchy && !TestTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
     int y = -kTrackRowHeight * m_rowPos[view];
+    LabelTreeTops tops(y);
     for (int i = 0; i < count && y < client.bottom; y += kTrackRowHeight * m_list->GetTrackItem(i).Lines(), ++i) {
+        const TrackItem& row = m_list->GetTrackItem(i);
+        // Rows above the window still leave their tops for the lines below.
+        const int lineTop = tops.Next(row.depth, y);
         if (y + kTrackRowHeight <= 0)
             continue;
-        const TrackItem& row = m_list->GetTrackItem(i);
         const int indent = (hierarchy ? row.depth : 0) * kTrackIndent + 4 - m_labelPos;
-        if (row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0)) {
+        const bool boxed = row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0);
+        if (treeLines && row.depth > 0) {
+            // From the middle of the parent's box down and across to this
+            // row's box, or its icon when it has none.
+            const int lineX = indent - kTrackIndent + kBoxSize / 2, lineY = y + (kTrackRowHeight - 1) / 2;
+            DottedLine(dc, lineX, lineY, (boxed ? indent : indent + kBoxSize + 2) - 1, lineY);
+            if (lineTop >= 0)
+                DottedLine(dc, lineX, lineTop, lineX, lineY);
+        }
+        if (boxed) {
             // The open box: minus while any entry is open.
             RECT box = {indent, y + (kTrackRowHeight - kBoxSize) / 2, indent + kBoxSize,
                         y + (kTrackRowHeight + kBoxSize) / 2};

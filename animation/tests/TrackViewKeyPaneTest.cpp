@@ -451,6 +451,48 @@ class LabelPicture {
     HGDIOBJ m_old = nullptr;
 };
 
+TEST_F(TrackViewKeyPaneTest, DottedTreeLinesJoinEachRowToItsParentsBoxInTheTreeOnly)
+{
+    TVWindow* tv = Show(world);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    const int row = list.FindTrackRow(a, 0);
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(list.GetTrackItem(row).depth, 1);
+    ASSERT_EQ(tv->GetParentRow(row), 0);
+    // The world's box spans x 4 to 12 and y 3 to 11; a's starts at x 20.
+    const int lineX = 4 + 9 / 2, lineY = row * kTrackRowHeight + 7, boxX = kTrackIndent + 4;
+    auto ink = [](const LabelPicture& picture, int x0, int y0, int x1, int y1) {
+        int found = 0;
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y)
+                found += picture.At(x, y) == RGB(0, 0, 0);
+        }
+        return found;
+    };
+    // Every other pixel of a dotted line.
+    auto dots = [](int x0, int y0, int x1, int y1) {
+        int found = 0;
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y)
+                found += ((x + y) & 1) == 0;
+        }
+        return found;
+    };
+    LabelPicture tree(tv);
+    EXPECT_EQ(ink(tree, lineX, lineY, boxX - 1, lineY), dots(lineX, lineY, boxX - 1, lineY)) << "across to a's box";
+    EXPECT_EQ(ink(tree, lineX, 12, lineX, lineY - 1), dots(lineX, 12, lineX, lineY - 1))
+        << "down from under the world's box";
+    // A flat list has none between the world's box and the next row's.
+    const DWORD saved[2] = {tv->filter[0], tv->filter[1]};
+    tv->filter[1] &= ~TVF_HIERARCHY;
+    LabelPicture flat(tv);
+    EXPECT_EQ(ink(flat, lineX, 12, lineX, kTrackRowHeight + 2), 0);
+    tv->filter[0] = saved[0];
+    tv->filter[1] = saved[1];
+    handles.clear();
+}
+
 TEST_F(TrackViewKeyPaneTest, LabelNamesTakeTheirOwnColoursOnTheWindowColour)
 {
     Control* plain = NewDefaultFloatController();

@@ -15,7 +15,8 @@ middle of the ruler) and nothing between them, that Box02, its transform
 and the transform's three tracks show names beside their icons, that the
 label pane's rows lie on the window colour, that Box02, selected, is
 marked behind its icon and shows its name in light text on the highlight
-colour and the other names in black, that the ruler draws its label lines, and, after the probe scrolled one line down,
+colour and the other names in black, that a dotted tree line joins the
+transform's row to Box02's box, that the ruler draws its label lines, and, after the probe scrolled one line down,
 that the keys moved up one row.  Then the probe opens Box02's object and its
 parameter block: the block's row and its three parameter rows (a float, a
 colour and a boolean without a controller) show names beside their icons,
@@ -99,10 +100,19 @@ def check_names(image, labels):
     is marked behind its icon."""
     left, top, right, _ = labels
     band = lambda row: range(top + row * ROW + 3, top + row * ROW + ROW - 3)  # noqa: E731
-    # Right of the pane's two edge lines.
-    box = next((x for x in range(left + 2, right) if any(pixel(image, x, y) == BLACK for y in band(0))), None)
+    # Right of the pane's two edge lines, the first column black down the
+    # box's whole left edge (the dotted tree lines are never two pixels
+    # high).
+    edge = range(top + 3, top + 3 + BOX)
+    box = next((x for x in range(left + 2, right) if all(pixel(image, x, y) == BLACK for y in edge)), None)
     if box is None:
         return "Box02's row shows no open box"
+    # The transform's row joins Box02's box with a dotted line across to its
+    # own box, every other pixel black.
+    line_y = top + ROW + 7
+    across = [pixel(image, x, line_y) == BLACK for x in range(box + BOX // 2 + 1, box + INDENT - 1)]
+    if not any(across) or all(across) or any(a and b for a, b in zip(across, across[1:])):
+        return "the transform's row shows no dotted tree line: %r" % across
     for row, deeper in ((0, 0), (1, 1), (2, 2), (3, 2), (4, 2)):
         text = box + deeper * INDENT + BOX + 2 + ICON + 2
         marked = [x for x in range(text - 2, right) if pixel(image, x, top + row * ROW) == HIGHLIGHT]
