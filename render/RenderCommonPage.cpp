@@ -8,6 +8,7 @@
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
 #include <render/RenderElementMgr.h>
+#include <render/RenderParamsInterface.h>
 #include <render/RenderSettings.h>
 #include <render/intern/RenderDialogIds.h>
 
@@ -749,9 +750,15 @@ int CommitRenderPage(HWND page)
     return 1;
 }
 
-INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        // A drag on the page's ground scrolls the dialog's rollup.
+        GetRenderParamsInterface().RollupMouseMessage(page, message, wParam, lParam);
+        return TRUE;
     case WM_INITDIALOG:
         RenderPageInit(page);
         return TRUE;

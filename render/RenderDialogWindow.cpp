@@ -362,9 +362,15 @@ void ChooseRenderer(HWND page, int mode)
     MtlEditorRendererChanged();
 }
 
-INT_PTR CALLBACK AssignPageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK AssignPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        // A drag on the page's ground scrolls the dialog's rollup.
+        GetRenderParamsInterface().RollupMouseMessage(page, message, wParam, lParam);
+        return TRUE;
     case WM_INITDIALOG:
         s_frame.assignPage = page;
         ShowRendererNames();

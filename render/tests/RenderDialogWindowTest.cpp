@@ -799,6 +799,35 @@ TEST_F(RenderDialogWindowTest, ASizeChangeTellsEachCameraOnceACommit)
     SetCurrentScene(nullptr);
 }
 
+// A drag on the ground of the renderer assignment page or the common page
+// scrolls the rollup by the drag's height.
+TEST_F(RenderDialogWindowTest, ADragOnAPagesGroundScrollsTheRollup)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    for (HWND page : {PageWith(dialog, kProductionChoose), PageWith(dialog, kEffects)}) {
+        ASSERT_TRUE(page != nullptr);
+        rollup->SetScrollPos(0);
+        SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 40));
+        SendMessageA(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 10));
+        SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
+        EXPECT_EQ(30, rollup->GetScrollPos());
+        SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(5, 0));
+        EXPECT_EQ(30, rollup->GetScrollPos()) << "the drag ended";
+    }
+    Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
 // The dark pixels of a lock image drawn over white, as a row-major mask.
 std::string LockImagePixels(HIMAGELIST images, int index)
 {
