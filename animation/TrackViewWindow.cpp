@@ -616,10 +616,9 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
     FillRect(dc, &client, GetTrackViewLabelBrush());
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
     const bool withType = TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
     const int count = m_list->Count();
-    const bool treeLines = hierarchy && !TestTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
+    const bool treeLines = ShowsLabelTree();
     int y = -kTrackRowHeight * m_rowPos[view];
     LabelTreeTops tops(y);
     for (int i = 0; i < count && y < client.bottom; y += kTrackRowHeight * m_list->GetTrackItem(i).Lines(), ++i) {
@@ -628,13 +627,14 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
         const int lineTop = tops.Next(row.depth, y);
         if (y + kTrackRowHeight <= 0)
             continue;
-        const int indent = (hierarchy ? row.depth : 0) * kTrackIndent + 4 - m_labelPos;
-        const bool boxed = row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0);
+        const LabelRowPlace place = PlaceLabelRow(row);
+        const int indent = place.indent;
+        const bool boxed = place.boxed;
         if (treeLines && row.depth > 0) {
             // From the middle of the parent's box down and across to this
             // row's box, or its icon when it has none.
             const int lineX = indent - kTrackIndent + kBoxSize / 2, lineY = y + (kTrackRowHeight - 1) / 2;
-            DottedLine(dc, lineX, lineY, (boxed ? indent : indent + kBoxSize + 2) - 1, lineY);
+            DottedLine(dc, lineX, lineY, (boxed ? indent : place.iconX) - 1, lineY);
             if (lineTop >= 0)
                 DottedLine(dc, lineX, lineTop, lineX, lineY);
         }
@@ -651,7 +651,7 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
                 LineTo(dc, midX, box.bottom - 2);
             }
         }
-        const int iconX = indent + kBoxSize + 2, iconY = y + (kTrackRowHeight - kIconSize) / 2;
+        const int iconX = place.iconX, iconY = y + (kTrackRowHeight - kIconSize) / 2;
         // A node selected in the scene, a selected curve, a material being
         // edited and the command panel's edited object or modifier are
         // marked behind their icons.
@@ -694,18 +694,32 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
     }
 }
 
+bool TVWindow::ShowsLabelTree()
+{
+    return TestTrackFilterFlag(TVF_HIERARCHY, 1) && !TestTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
+}
+
+// A list of chosen tracks alone is flat and has nothing to open: its rows
+// show no boxes, and their icons start where the boxes would.
+TVWindow::LabelRowPlace TVWindow::PlaceLabelRow(const TrackItem& row)
+{
+    LabelRowPlace place;
+    place.indent = (ShowsLabelTree() ? row.depth : 0) * kTrackIndent + 4 - m_labelPos;
+    const bool boxes = !TestTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
+    place.boxed = boxes && (row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0));
+    place.iconX = place.indent + (boxes ? kBoxSize + 2 : 0);
+    return place;
+}
+
 TVWindow::LabelPart TVWindow::LabelRowPart(int row, int x)
 {
-    const TrackItem& item = m_list->GetTrackItem(row);
-    const int indent = (TestTrackFilterFlag(TVF_HIERARCHY, 1) ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
-    const int iconX = indent + kBoxSize + 2;
-    if (x >= iconX + kIconSize)
+    const LabelRowPlace place = PlaceLabelRow(m_list->GetTrackItem(row));
+    if (x >= place.iconX + kIconSize)
         return LabelPart::Name;
-    if (x >= iconX)
+    if (x >= place.iconX)
         return LabelPart::Icon;
     // Exactly on a box's edge is on no part of the row; so is a row without a box.
-    const bool boxed = item.HasSubTracks() || (item.anim && item.anim->NumChildren() > 0);
-    if (boxed && x > indent && x < indent + kBoxSize - 1)
+    if (place.boxed && x > place.indent && x < place.indent + kBoxSize - 1)
         return LabelPart::Box;
     return LabelPart::None;
 }

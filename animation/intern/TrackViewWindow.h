@@ -343,6 +343,13 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // a range from the curve anchor.
     void ClickRowCurve(int row, bool toggle, bool range);
     enum class LabelPart { None, Box, Icon, Name };
+    struct LabelRowPlace {
+        int indent = 0;
+        int iconX = 0;
+        bool boxed = false;
+    };
+    bool ShowsLabelTree();
+    LabelRowPlace PlaceLabelRow(const TrackItem& row);
     LabelPart LabelRowPart(int row, int x);
     void OnLabelDoubleClick(HWND pane, int view, int x, int y);
     // A press outside every part of a row (or any middle press) pans the

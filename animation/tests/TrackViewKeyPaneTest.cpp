@@ -634,6 +634,31 @@ TEST_F(TrackViewKeyPaneTest, ANodesIconSelectsItInTheSceneInOneStepAndItsNameOnl
     handles.clear();
 }
 
+TEST_F(TrackViewKeyPaneTest, AListOfChosenTracksHasNoBoxesAndItsIconsStartWhereTheBoxesWere)
+{
+    HeldSelectServices select;
+    TVWindow* tv = Show(world);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    const int row = list.FindTrackRow(a, 0);
+    ASSERT_GE(row, 0);
+    const TrackItem chosen = list.GetTrackItem(row);
+    tv->SelectedTracks().push_back({chosen.anim, chosen.client, chosen.subNum});
+    tv->filter[0] |= TVF_SELECTED_TRACKS;
+    list.RebuildTrackList();
+    const int listed = list.FindTrackRow(a, 0);
+    ASSERT_GE(listed, 0);
+    EXPECT_EQ(list.Count(), 2) << "the root and a";
+    // No indent either: the old box of a top row lies under the icon.
+    const LPARAM at = MAKELPARAM(4 + 4, listed * kTrackRowHeight + kTrackRowHeight / 2);
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(select.selectionChanges, (std::vector<std::string>{"clear", "select a"}));
+    EXPECT_FALSE(IsTreeEntryOpen(a, 1, tv->treeEntryId));
+    tv->filter[0] &= ~TVF_SELECTED_TRACKS;
+    handles.clear();
+}
+
 // A modifier the command panel can be asked to edit.
 class IconModifier : public Modifier {
   public:
