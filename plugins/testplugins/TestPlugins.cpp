@@ -24,6 +24,7 @@
 #include "TestLight.h"
 #include "TestManip.h"
 #include "TestMaterial.h"
+#include "TestPrimitives.h"
 #include "TestReportObjects.h"
 #include "TestShapeGroup.h"
 #include "TestSnap.h"
@@ -205,7 +206,10 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
 
                                 &g_rangeFloat,
                                 &g_clientFloat,
-                                &g_axisPosition};
+                                &g_axisPosition,
+                                GetTestPrimitiveDesc(TestPrimitiveKind::Sphere),
+                                GetTestPrimitiveDesc(TestPrimitiveKind::Cylinder),
+                                GetTestPrimitiveDesc(TestPrimitiveKind::Box)};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
     EXPECT_TRUE(m_log.entries.empty());
     ASSERT_EQ(dir.Count(), 1);
     EXPECT_EQ(dir[0].description, "Lumo test classes");
-    EXPECT_EQ(dir[0].NumberOfClasses(), 28);
+    EXPECT_EQ(dir[0].NumberOfClasses(), 31);
 
     ClassDirectory& cd = dir.ClassDir();
     ClassDesc* required = cd.FindClass(0xC20, Class_ID(0x100, 0));
@@ -57,10 +57,11 @@ TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
     EXPECT_EQ(box->ClassNumber(), 2);
 
     // Loading the same library again adds nothing (the box, the shape
-    // group, the solid and the particles are its geometry).
+    // group, the solid, the particles and the three sample primitives are
+    // its geometry).
     EXPECT_TRUE(dir.LoadADll((Dir() + "\\TestPlugins.dlo").c_str()));
     EXPECT_EQ(dir.Count(), 1);
-    EXPECT_EQ(cd.GetClassList(GEOMOBJECT_CLASS_ID)->Count(ACC_ALL), 4);
+    EXPECT_EQ(cd.GetClassList(GEOMOBJECT_CLASS_ID)->Count(ACC_ALL), 7);
 
     // Instances come from the library's descriptor.
     ReferenceTarget* obj = static_cast<ReferenceTarget*>(box->CD()->Create(FALSE));
@@ -143,7 +144,7 @@ TEST_F(LoaderTest, DuplicateClassesKeepTheFirstEntryAndAreLoggedEach)
     ASSERT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);
     ASSERT_EQ(dir.Count(), 2);
     EXPECT_EQ(dir.ClassDir().FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0))->DllNumber(), 0);
-    ASSERT_EQ(m_log.entries.size(), 28u); // one per class of the second library
+    ASSERT_EQ(m_log.entries.size(), 31u); // one per class of the second library
     bool boxLogged = false;
     for (const RecordedEntry& e : m_log.entries) {
         EXPECT_NE(e.text.find("b_again.dlo"), std::string::npos) << e.text;
