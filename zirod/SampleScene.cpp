@@ -11,7 +11,9 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/DllDir.h>
 #include <orvane/Hold.h>
+#include <orvane/SampleObjectIds.h>
 #include <orvane/TriObject.h>
+#include <holdra/ParamBlock.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <quenta/MacroRecorder.h>
@@ -33,7 +35,8 @@ float Radians(float degrees)
     return degrees * kPi / 180.0f;
 }
 
-const Class_ID kSampleClasses[3] = {Class_ID(17, 0), Class_ID(18, 0), Class_ID(16, 0)};
+const Class_ID kSampleClasses[3] = {Class_ID(SAMPLE_SPHERE_CLASS_A, 0), Class_ID(SAMPLE_CYLINDER_CLASS_A, 0),
+                                    Class_ID(SAMPLE_BOX_CLASS_A, 0)};
 
 // The merge of a custom sample object: its first geometric object, with
 // "LoadSampleCamLts" also its first camera and its lights.
@@ -58,6 +61,60 @@ Point3 FaceCentre(Mesh& mesh, int face)
     return (mesh.getVert(static_cast<int>(f.getVert(0))) + mesh.getVert(static_cast<int>(f.getVert(1))) +
             mesh.getVert(static_cast<int>(f.getVert(2)))) /
            3.0f;
+}
+
+// The primitive's first parameter block; null when it has none.
+ParamBlock* SampleParamBlock(Object* primitive)
+{
+    for (int i = 0; i < primitive->NumRefs(); ++i) {
+        ReferenceTarget* ref = primitive->GetReference(i);
+        const SClass_ID form = ref ? ref->SuperClassID() : 0;
+        if (form == PARAMETER_BLOCK_CLASS_ID || form == PARAMETER_BLOCK2_CLASS_ID) {
+            if (auto* block = dynamic_cast<ParamBlock*>(ref))
+                return block;
+        }
+    }
+    return nullptr;
+}
+
+// Shapes the primitive for a sample of size s.  A primitive without a block
+// (or without one of the parameters) keeps its own shape there.
+void SetSampleParams(Object* primitive, int type, float s)
+{
+    ParamBlock* block = SampleParamBlock(primitive);
+    if (!block)
+        return;
+    const auto set = [block](int id, float value) {
+        const int index = block->IdToIndex(static_cast<ParamID>(id));
+        if (index >= 0)
+            block->SetValue(index, 0, Point3(value, 0.0f, 0.0f));
+    };
+    if (type == kSampleSphere) {
+        set(SAMPLE_SPHERE_RADIUS, s);
+        set(SAMPLE_SPHERE_SEGMENTS, 30.0f);
+        set(SAMPLE_SPHERE_SMOOTH, 1.0f);
+        set(SAMPLE_SPHERE_MAPPING, 1.0f);
+        set(SAMPLE_SPHERE_HEMISPHERE, 0.0f);
+        set(SAMPLE_SPHERE_SQUASH, 0.0f);
+        set(SAMPLE_SPHERE_RECENTER, 0.0f);
+    } else if (type == kSampleCylinder) {
+        set(SAMPLE_CYLINDER_RADIUS, 0.8f * s);
+        set(SAMPLE_CYLINDER_HEIGHT, 1.6f * s);
+        set(SAMPLE_CYLINDER_HEIGHT_SEGMENTS, 4.0f);
+        set(SAMPLE_CYLINDER_SIDES, 24.0f);
+        set(SAMPLE_CYLINDER_CAP_SEGMENTS, 1.0f);
+        set(SAMPLE_CYLINDER_SMOOTH, 1.0f);
+        set(SAMPLE_CYLINDER_MAPPING, 1.0f);
+        set(SAMPLE_CYLINDER_SLICE, 0.0f);
+        set(SAMPLE_CYLINDER_SLICE_FROM, 0.0f);
+        set(SAMPLE_CYLINDER_SLICE_TO, 0.0f);
+    } else {
+        for (int id : {SAMPLE_BOX_LENGTH, SAMPLE_BOX_WIDTH, SAMPLE_BOX_HEIGHT})
+            set(id, 1.4f * s);
+        for (int id : {SAMPLE_BOX_LENGTH_SEGMENTS, SAMPLE_BOX_WIDTH_SEGMENTS, SAMPLE_BOX_HEIGHT_SEGMENTS})
+            set(id, 1.0f);
+        set(SAMPLE_BOX_MAPPING, 1.0f);
+    }
 }
 
 // The primitive as a triangle mesh with its faces' material ids; the
@@ -156,12 +213,11 @@ Object* SampleScene::ObjectOfType(int type)
     if (!m_objects[type]) {
         DllDir* dir = GetCoreDllDir();
         ClassDesc* cd = dir ? dir->ClassDir().FindClass(GEOMOBJECT_CLASS_ID, kSampleClasses[type]) : nullptr;
-        // FIXME: the primitives' parameters (radius, segments, size) are not
-        // set: the core gives objects no parameter access yet, so each keeps
-        // its class defaults.
         if (cd) {
-            if (auto* primitive = static_cast<Object*>(static_cast<ReferenceTarget*>(cd->Create(FALSE))))
+            if (auto* primitive = static_cast<Object*>(static_cast<ReferenceTarget*>(cd->Create(FALSE)))) {
+                SetSampleParams(primitive, type, m_size);
                 m_objects[type] = SampleMesh(primitive, type, m_size);
+            }
         }
     }
     return m_objects[type];

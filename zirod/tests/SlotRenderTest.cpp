@@ -18,6 +18,7 @@
 
 #include <commctrl.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,61 +257,57 @@ TEST(ZirodSampleFaceIdsTest, SphereAndCylinderFacesTakeTheIdsOfTheirBands)
     EXPECT_EQ((std::vector<int>{28, 29, 33, 4, 3}), FaceIds(cylinder, s));
 }
 
-// A primitive of the sample sphere's class whose mesh is one face at the
-// front of the equator, in longitude band 2.
-class SphereStandIn : public GeomObject {
-  public:
-    explicit SphereStandIn(int* gone) : m_gone(gone) {}
-    Class_ID ClassID() override { return Class_ID(17, 0); }
-    int CanConvertToType(Class_ID cid) override { return cid == triObjectClassID; }
-    Object* ConvertToType(TimeValue, Class_ID) override
-    {
-        TriObject* tri = CreateNewTriObject();
-        Mesh& mesh = tri->GetMesh();
-        mesh.setNumVerts(3);
-        mesh.setNumFaces(1);
-        for (int i = 0; i < 3; ++i)
-            mesh.setVert(i, Point3(30.9f, -95.1f, 0.0f));
-        mesh.faces()[0].setVerts(0, 1, 2);
-        return tri;
-    }
-    void DeleteThis() override
-    {
-        ++*m_gone;
-        delete this;
-    }
-
-  private:
-    int* m_gone;
-};
-
-class SphereStandInClass : public ClassDesc {
-  public:
-    int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return new SphereStandIn(&gone); }
-    const char* ClassName() override { return "Sample Sphere"; }
-    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
-    Class_ID ClassID() override { return Class_ID(17, 0); }
-    const char* Category() override { return ""; }
-    int gone = 0;
-};
-
-// The sample sphere is its class's object made a triangle mesh, its faces
-// numbered by band; the parametric object goes.
-TEST_F(ZirodRenderTest, TheSampleSphereIsAMeshWithItsFacesNumberedByBand)
+std::set<int> IdsFromTo(int first, int last)
 {
-    SphereStandInClass sphereClass;
-    m_dir.ClassDir().AddClass(&sphereClass, BUILTIN_DLL_INDEX, 0);
+    std::set<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids.insert(id);
+    return ids;
+}
+
+// The sample objects at size 100 are the test library's primitives shaped
+// through their parameter blocks, made meshes: the sphere of radius 100 in
+// 30 segments, the cylinder of radius 80 and height 160 with 4 height
+// segments and 24 sides, the box 140 on a side.  The sphere's 50 bands and
+// the cylinder's sectors by bands (band 4 is never the highest corner of a
+// face of 4 height segments, band 5 is the bottom cap) number the faces.
+TEST_F(ZirodRenderTest, TheSampleObjectsAreTheLibrarysPrimitivesShapedBySizeWithTheirFacesNumberedByBand)
+{
+    std::set<int> cylinderIds = IdsFromTo(0, 31);
+    cylinderIds.insert(33);
+    const struct {
+        int type;
+        Point3 least, most;
+        int faces;
+        std::set<int> ids;
+    } rows[] = {
+        {kSampleSphere, Point3(-100, -100, -100), Point3(100, 100, 100), 840, IdsFromTo(0, 49)},
+        {kSampleCylinder, Point3(-80, -80, 0), Point3(80, 80, 160), 240, cylinderIds},
+        {kSampleBox, Point3(-70, -70, 0), Point3(70, 70, 140), 12, {0}},
+    };
+    LoadTestPlugins();
     SampleScene& scene = GetSampleScene();
     scene.ClearSampleObjects();
-    scene.BuildSampleObject(kSampleSphere, Quat());
-    Object* sample = scene.Node().GetObjectRef();
-    ASSERT_TRUE(sample != nullptr);
-    ASSERT_EQ(triObjectClassID, sample->ClassID());
-    EXPECT_EQ(12, static_cast<TriObject*>(sample)->GetMesh().getFaceMtlIndex(0));
-    EXPECT_EQ(1, sphereClass.gone);
+    scene.SetSampleSize(100.0f);
+    for (const auto& row : rows) {
+        scene.BuildSampleObject(row.type, Quat());
+        Object* sample = scene.Node().GetObjectRef();
+        ASSERT_TRUE(sample != nullptr) << row.type;
+        ASSERT_EQ(triObjectClassID, sample->ClassID()) << row.type;
+        Mesh& mesh = static_cast<TriObject*>(sample)->GetMesh();
+        EXPECT_EQ(row.faces, mesh.getNumFaces()) << row.type;
+        const Box3 box = mesh.getBoundingBox();
+        for (int axis = 0; axis < 3; ++axis) {
+            // The sphere's rings miss its widest points by under 1.2%.
+            EXPECT_NEAR(row.least[axis], box.pmin[axis], 1.5f) << row.type << " axis " << axis;
+            EXPECT_NEAR(row.most[axis], box.pmax[axis], 1.5f) << row.type << " axis " << axis;
+        }
+        std::set<int> ids;
+        for (int f = 0; f < mesh.getNumFaces(); ++f)
+            ids.insert(mesh.getFaceMtlIndex(f));
+        EXPECT_EQ(row.ids, ids) << row.type;
+    }
     scene.ClearSampleObjects();
-    m_dir.ClassDir().DeleteClass(&sphereClass);
 }
 
 TEST_F(ZirodRenderTest, CornerMarksShrinkWithTheZoomAndAZeroMarkDrawsNone)
