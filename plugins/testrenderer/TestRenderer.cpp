@@ -4,11 +4,14 @@
 
 #include <holdra/PBBitmap.h>
 #include <orvane/ClassDesc.h>
+#include <orvane/INode.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/TriObject.h>
 #include <orvane/ids.h>
 #include <orvane/plugin.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -34,6 +37,30 @@ TestRendererControl ControlFromEnvironment()
 }
 
 TestRendererControl g_control = ControlFromEnvironment();
+
+// With LUMO_TESTRENDERER_LOG naming a file, each open adds a line there:
+// "open <scene node> faces=<n>", n the faces of the node's object as a
+// triangle mesh at time 0 (-1 when it is none), so that a real run can
+// see what it handed the renderer.
+void LogOpen(INode* scene)
+{
+    char path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("LUMO_TESTRENDERER_LOG", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    int faces = -1;
+    const char* name = "";
+    if (scene) {
+        name = scene->GetNodeName();
+        Object* object = scene->EvalWorldStateAt(0).obj;
+        if (object && object->ClassID() == triObjectClassID)
+            faces = static_cast<TriObject*>(object)->GetMesh().getNumFaces();
+    }
+    if (FILE* log = std::fopen(path, "ab")) {
+        std::fprintf(log, "open %s faces=%d\n", name ? name : "", faces);
+        std::fclose(log);
+    }
+}
 
 // What the renderer answers for the render elements interface: any
 // non-null pointer will do, the session only tests it.
@@ -239,6 +266,7 @@ class TestRenderer : public Renderer {
             TestRendererOpen{scene, viewNode, viewParams, &record, record, window, lightCount, m_optionA, m_optionB});
         m_elements = record.elementMgr;
         m_effects = record.effect;
+        LogOpen(scene);
         return g_control.failOpen ? 0 : 1;
     }
 

@@ -20,6 +20,10 @@
 // picture into the bitmap it was given, reporting every row, and every
 // setter is recorded.
 //
+// With LUMO_TESTRENDERER_LOG naming a file, each open adds a line
+// "open <scene node> faces=<n>" there (the faces of the node's object when
+// it is a triangle mesh, else -1).
+//
 // Tests link the library and reach its knobs and its record of what it was
 // given through TestRendererGetControl.
 #pragma once
