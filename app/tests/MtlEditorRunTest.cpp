@@ -9,7 +9,8 @@
 // with that box alone highlighted.  The macro recorder is on meanwhile: the
 // lines it shows in the listener for the library, the slot's new name and
 // the assignment, run in a fresh start of the program, give the box the
-// same material.
+// same material.  The slots meanwhile render, through the test renderer,
+// the sample sphere the test library's primitive makes.
 #include <files/MaterialLibrary.h>
 
 #include <testsupport/FixtureScene.h>
@@ -44,6 +45,9 @@ constexpr int kZoom5x3 = 1197;
 constexpr int kLibraryNameEdit = 1443;
 constexpr int kSelectList = 1164;
 constexpr const wchar_t* kPlugins = L"TestPlugins.dlo FixtureScene.gup DefaultRenderer.dlo";
+// The test renderer as the only renderer, so that it renders the slots and
+// logs what it is given.
+constexpr const wchar_t* kTestRendererPlugins = L"TestPlugins.dlo FixtureScene.gup TestRenderer.dlo";
 constexpr int kNameField = 1024;
 constexpr WPARAM kMacroRecorderCommand = 40471;
 constexpr WPARAM kListenerCommand = 40472;
@@ -107,7 +111,7 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-mtleditor");
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
+    program.AddPlugins(L"plugins", kTestRendererPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path());
     ASSERT_FALSE(scene.empty());
     // The program opens an empty library and saves it under a new name, so
@@ -127,9 +131,11 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     const std::wstring libraryReport = dir.File(L"library.txt");
     program.LeaveQuestionsUnscripted();
     const std::wstring sceneReport = dir.File(L"report.txt");
+    const std::wstring rendererLog = dir.File(L"renderer.log");
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
                               L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01" +
-                                  L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport));
+                                  L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport +
+                                  L"\nLUMO_TESTRENDERER_LOG=" + rendererLog));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
@@ -139,6 +145,12 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
 
     HWND editor = OpenEditor(program, window);
     ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    // The slots render the sample sphere: the test library's primitive of
+    // radius 100 in 30 segments, made a mesh (16 segments by its own
+    // defaults would make 224 faces).
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return lumotest::ReadFileBytes(rendererLog).find("open MNode faces=840\n") != std::string::npos;
+    })) << lumotest::ReadFileBytes(rendererLog);
     PostMessageW(window, WM_COMMAND, kMacroRecorderCommand, 0);
     PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
     HWND listener = nullptr;
