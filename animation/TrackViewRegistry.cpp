@@ -3,6 +3,7 @@
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewRuler.h>
 #include <animation/intern/TrackViewWindow.h>
+#include <animation/intern/ZIrodTrackViewHost.h>
 
 #include <services/AppShellServices.h>
 #include <services/RenderServices.h>
@@ -60,7 +61,7 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         return DefWindowProcA(window, msg, wp, lp);
     switch (msg) {
     case WM_DESTROY:
-        s_popUps.erase(std::remove(s_popUps.begin(), s_popUps.end(), window), s_popUps.end());
+        RemoveTrackViewPopUp(window);
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         delete view;
         return 0;
@@ -133,6 +134,7 @@ bool RegisterTrackViewClasses()
     RegisterOne("TVTrackWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnKeyMessage>, nullptr, 0, false);
     RegisterOne("TVWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnViewMessage>, nullptr, 0, true);
     RegisterOne("TVPopUp", CS_DBLCLKS, PopUpProc, nullptr, sizeof(LONG_PTR), true);
+    RegisterOne("ZIrodTrackView", CS_DBLCLKS, ZIrodTrackViewWndProc, PaneClassBrush(1), sizeof(LONG_PTR), true);
     RegisterTrackViewRulerClasses();
     s_classesRegistered = true;
     RenewTrackViewClassBrushes();
@@ -346,6 +348,11 @@ void DestroyAllTrackViewPopUps()
     std::vector<HWND> frames = s_popUps;
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
         DestroyWindow(*it);
+}
+
+void RemoveTrackViewPopUp(HWND window)
+{
+    s_popUps.erase(std::remove(s_popUps.begin(), s_popUps.end(), window), s_popUps.end());
 }
 
 const std::vector<HWND>& TrackViewPopUps()

@@ -3,6 +3,7 @@
 // name that the application internals forward.
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackViewWindow.h>
+#include <animation/intern/ZIrodTrackViewHost.h>
 
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
@@ -151,6 +152,7 @@ void AnimationServicesImpl::ResetTrackViewLayouts()
 {
     DestroyAllTrackViewPopUps();
     DeleteAllSavedTrackViews();
+    ResetZIrodTrackViewPreset();
 }
 
 IOResult AnimationServicesImpl::SaveTrackViewLayouts(ISave* isave)

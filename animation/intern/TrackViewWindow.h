@@ -467,6 +467,8 @@ ITrackView* CreateEmbeddedTrackViewHandle(ReferenceTarget* root, HWND parent, DW
 ITrackView* TrackViewHandleOfWindow(HWND window);
 ITrackView* TrackViewHandleOfLayout(int index);
 void DestroyAllTrackViewPopUps();
+// Forgets every match of a frame window.
+void RemoveTrackViewPopUp(HWND window);
 // The open view showing a saved layout, or null.
 TVWindow* FindOpenTrackView(const TrackViewLayout* record);
 // A non-owning (cached) or owning handle on a view.

@@ -4,6 +4,7 @@
 #include <animation/AnimationSubsystem.h>
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewWindow.h>
+#include <animation/intern/ZIrodTrackViewHost.h>
 #include <animation/tests/TrackViewFixture.h>
 
 #include <scene/Node.h>
@@ -731,6 +732,118 @@ TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndThe
     }
     scene->Destroy();
     SetCurrentScene(nullptr);
+}
+
+// What the material editor's host sends: commands reaching track view
+// windows and the closing message to its parent, in order.
+struct ZIrodSent {
+    UINT msg;
+    WPARAM wp;
+};
+std::vector<ZIrodSent> s_zirodSent;
+
+LRESULT CALLBACK RecordZIrodSent(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lp);
+    char name[32] = {};
+    GetClassNameA(sent->hwnd, name, sizeof name);
+    if ((sent->message == WM_COMMAND && lstrcmpA(name, "TVWindow") == 0) || sent->message == kZIrodTrackViewClosed)
+        s_zirodSent.push_back({sent->message, sent->wParam});
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+HWND CreateZIrodHost(HWND parent, ZIrodTrackViewHost* host)
+{
+    RegisterTrackViewClasses();
+    return CreateWindowExA(0, "ZIrodTrackView", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, parent, nullptr,
+                           GetModuleHandleA(nullptr), host);
+}
+
+TEST_F(TrackViewWindowTest, TheMaterialEditorHostRootsItsViewAtTheEditorAndSendsItsRadiosAsCommands)
+{
+    ResetZIrodTrackViewPreset();
+    auto scene = std::make_unique<Scene>();
+    SetCurrentScene(scene.get());
+    scene->Construct();
+    auto* editor = new TrackHolder({});
+    scene->ReplaceReference(SCENE_REF_MTL_EDITOR, editor);
+    s_zirodSent.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordZIrodSent, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    ZIrodTrackViewHost first;
+    HWND window = CreateZIrodHost(host.window, &first);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(first.view && first.bar);
+    EXPECT_EQ(first.window, window);
+    EXPECT_GT(first.barHeight, 0);
+    EXPECT_EQ(GetOpenTrackViewCount(), 1);
+    EXPECT_TRUE(IsDlgButtonChecked(first.bar, kZIrodShowAll));
+    EXPECT_TRUE(s_zirodSent.empty()) << "the first button applies nothing";
+
+    TVWindow* tv = TrackViewFromWindow(first.view->GetHWnd());
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->GetRootAnim(), editor);
+    EXPECT_EQ(tv->rootClient, scene.get());
+    EXPECT_EQ(tv->rootSubNum, 8) << "the editor's sub-number under the scene";
+    EXPECT_TRUE(IsWindowVisible(tv->Window()));
+
+    MoveWindow(window, 0, 0, 500, 320, TRUE);
+    RECT placed;
+    GetWindowRect(tv->Window(), &placed);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 2);
+    EXPECT_EQ(placed.top, first.barHeight + 2);
+    EXPECT_EQ(placed.right, 498);
+    EXPECT_EQ(placed.bottom, 318);
+
+    const struct {
+        int button;
+        WPARAM command;
+    } radios[] = {
+        {kZIrodMapsOnly, 40029}, {kZIrodParamsOnly, 40030}, {kZIrodShowAll, 40031}, {kZIrodParamsOnly, 40030}};
+    for (const auto& radio : radios) {
+        s_zirodSent.clear();
+        SendMessageA(GetDlgItem(first.bar, radio.button), BM_CLICK, 0, 0);
+        ASSERT_EQ(s_zirodSent.size(), 1u) << radio.button;
+        EXPECT_EQ(s_zirodSent[0].wp, radio.command) << radio.button;
+        EXPECT_EQ(GetZIrodTrackViewPreset(), radio.button);
+    }
+
+    // A new host starts on the button last chosen and applies it.
+    s_zirodSent.clear();
+    ZIrodTrackViewHost second;
+    HWND secondWindow = CreateZIrodHost(host.window, &second);
+    ASSERT_NE(secondWindow, nullptr);
+    EXPECT_TRUE(IsDlgButtonChecked(second.bar, kZIrodParamsOnly));
+    ASSERT_EQ(s_zirodSent.size(), 1u);
+    EXPECT_EQ(s_zirodSent[0].wp, 40030u);
+
+    s_zirodSent.clear();
+    DestroyWindow(secondWindow);
+    DestroyWindow(window);
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(s_zirodSent.size(), 2u);
+    EXPECT_EQ(s_zirodSent[0].msg, kZIrodTrackViewClosed);
+    EXPECT_EQ(first.view, nullptr);
+    EXPECT_EQ(GetOpenTrackViewCount(), 0) << "the host deletes its view";
+
+    GetAnimationServices().ResetTrackViewLayouts();
+    EXPECT_EQ(GetZIrodTrackViewPreset(), kZIrodShowAll);
+    scene->Destroy();
+    SetCurrentScene(nullptr);
+}
+
+TEST_F(TrackViewWindowTest, AMaterialEditorHostWithoutItsObjectOrAFreeSlotIsNotCreated)
+{
+    EXPECT_EQ(CreateZIrodHost(host.window, nullptr), nullptr);
+    EXPECT_EQ(GetOpenTrackViewCount(), 0);
+
+    for (int i = 0; i < 15; ++i)
+        ASSERT_NE(Embed(), nullptr);
+    ZIrodTrackViewHost full;
+    EXPECT_EQ(CreateZIrodHost(host.window, &full), nullptr);
+    EXPECT_EQ(full.view, nullptr);
+    EXPECT_EQ(GetOpenTrackViewCount(), 15);
 }
 
 } // namespace

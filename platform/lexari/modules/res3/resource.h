@@ -48,6 +48,10 @@
 #define IDD_TRACK_PICK 149
 #define IDC_TRACK_PICK_PLACE 1160
 #define IDS_TRACK_NEGATIVE_SUB 30186
+#define IDD_ZIROD_TRACKVIEW_BAR 191
+#define IDC_ZIROD_SHOW_ALL 1493
+#define IDC_ZIROD_MAPS_ONLY 1494
+#define IDC_ZIROD_PARAMS_ONLY 1495
 
 // The Modify task: its name and stack rollups, the stack toolbar's, the
 // set buttons' and the stack list's images with their masks, and the two
