@@ -135,6 +135,9 @@
 //                             through the interface;
 //   LUMO_FIXTURE_EDITOR_MAP=<slot>  the same with a Test UV Map, coloured
 //                             (u, v, 0);
+//   LUMO_FIXTURE_EDITOR_SAMPLE=<slot>:<type>[,...]  puts a new standard
+//                             material shown on sample object <type> (0
+//                             sphere, 1 cylinder, 2 box) into each slot;
 //   LUMO_FIXTURE_MULTI_MTL=<node>:<id>  gives the node (a test box) the
 //                             multi-material "Multi01" of the standard
 //                             materials "Sub0", "Sub1" and "Sub2" ("Sub1"
@@ -1463,6 +1466,28 @@ void PutTestClassToEditor(int slot, SClass_ID superClass, const Class_ID& classI
         ip->PutMtlToMtlEditor(reinterpret_cast<Mtl*>(made), slot);
 }
 
+// ---- LUMO_FIXTURE_EDITOR_SAMPLE ----
+
+void PutSampleTypesToEditor(const std::string& specs)
+{
+    Interface* ip = GetCOREInterface();
+    size_t at = 0;
+    while (ip && at < specs.size()) {
+        const size_t end = std::min(specs.find(',', at), specs.size());
+        const std::string spec = specs.substr(at, end - at);
+        at = end + 1;
+        const size_t colon = spec.find(':');
+        const int slot = std::atoi(spec.c_str());
+        if (colon == std::string::npos || slot < 0 || slot > 23)
+            continue;
+        const auto type = static_cast<ULONG>(std::atoi(spec.c_str() + colon + 1));
+        Mtl* mtl = NewDefaultStdMat();
+        mtl->SetMtlFlag(MTL_SAMPLE_OBJECT_MASK, FALSE);
+        mtl->SetMtlFlag((type << MTL_SAMPLE_OBJECT_SHIFT) & MTL_SAMPLE_OBJECT_MASK, TRUE);
+        ip->PutMtlToMtlEditor(mtl, slot);
+    }
+}
+
 // ---- LUMO_FIXTURE_MULTI_MTL ----
 
 void GiveMultiMaterial(const std::string& spec)
@@ -2048,6 +2073,8 @@ class FixtureUtility final : public GUP {
             PutTestClassToEditor(std::atoi(editorSlot.c_str()), MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS);
         if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MAP", &editorSlot))
             PutTestClassToEditor(std::atoi(editorSlot.c_str()), TEXMAP_CLASS_ID, TEST_UV_MAP_CLASS);
+        if (EnvironmentSet("LUMO_FIXTURE_EDITOR_SAMPLE", &editorSlot))
+            PutSampleTypesToEditor(editorSlot);
         if (EnvironmentSet("LUMO_FIXTURE_MAXIMIZE") && GetCOREInterface())
             GetCOREInterface()->SetSingleViewShown(TRUE);
         std::string pivot;
