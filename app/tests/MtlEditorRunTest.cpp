@@ -10,7 +10,7 @@
 // lines it shows in the listener for the library, the slot's new name and
 // the assignment, run in a fresh start of the program, give the box the
 // same material.  The slots meanwhile render, through the test renderer,
-// the sample sphere the test library's primitive makes.
+// the sample sphere, cylinder and box the test library's primitives make.
 #include <files/MaterialLibrary.h>
 
 #include <testsupport/FixtureScene.h>
@@ -135,7 +135,7 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
                               L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01" +
                                   L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport +
-                                  L"\nLUMO_TESTRENDERER_LOG=" + rendererLog));
+                                  L"\nLUMO_TESTRENDERER_LOG=" + rendererLog + L"\nLUMO_FIXTURE_EDITOR_SAMPLE=1:1,2:2"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
@@ -145,12 +145,14 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
 
     HWND editor = OpenEditor(program, window);
     ASSERT_TRUE(editor != nullptr) << program.Transcript();
-    // The slots render the sample sphere: the test library's primitive of
-    // radius 100 in 30 segments, made a mesh (16 segments by its own
-    // defaults would make 224 faces).
-    EXPECT_TRUE(runtest::WaitUntil([&] {
-        return lumotest::ReadFileBytes(rendererLog).find("open MNode faces=840\n") != std::string::npos;
-    })) << lumotest::ReadFileBytes(rendererLog);
+    // The slots render the test library's primitives made meshes: the
+    // sphere in 30 segments (its own 16 would make 224 faces), in slot 1
+    // the cylinder of 4 height segments and 24 sides, in slot 2 the box.
+    for (const char* line : {"open MNode faces=840\n", "open MNode faces=240\n", "open MNode faces=12\n"})
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            return lumotest::ReadFileBytes(rendererLog).find(line) != std::string::npos;
+        })) << line
+            << lumotest::ReadFileBytes(rendererLog);
     PostMessageW(window, WM_COMMAND, kMacroRecorderCommand, 0);
     PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
     HWND listener = nullptr;
