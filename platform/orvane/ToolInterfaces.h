@@ -16,6 +16,7 @@ class INode;
 class Mesh;
 class ParamDimension;
 class RenderView;
+struct IAVIFile;
 
 // An object that keeps state of its own per node, so that a clone must
 // copy it and never share it as an instance or a reference, answers
@@ -90,4 +91,17 @@ class IAxisSubControls {
 
   protected:
     ~IAxisSubControls() = default;
+};
+
+// A sound object with sound of its own adds it to a movie: an audio stream
+// covering ticks `start` to `end` of its sound, written into `file`, a
+// movie open for writing that already holds its frames.  FALSE when the
+// stream could not be written; the frames stay valid either way.
+const ULONG I_MOVIE_SOUND = 0x11746;
+class IMovieSound {
+  public:
+    virtual BOOL AddSoundToMovie(IAVIFile* file, TimeValue start, TimeValue end) = 0;
+
+  protected:
+    ~IMovieSound() = default;
 };
