@@ -128,6 +128,8 @@
 //                             a camera looking through it;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
+//   LUMO_FIXTURE_SOUND=1      makes a Test Sound (a tone it adds to movies)
+//                             the scene's sound object;
 //   LUMO_FIXTURE_GRID=1       adds "Grid01", a Test Grid (a construction
 //                             grid helper) at the origin, not active;
 //   LUMO_FIXTURE_EDITOR_MTL=<slot>  puts a new Test Material into that
@@ -314,6 +316,7 @@
 #include <orvane/builtin/ModApp.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shape.h>
+#include <orvane/builtin/SoundObj.h>
 #include <orvane/ids.h>
 #include <orvane/interact/DragAndDrop.h>
 #include <orvane/interact/ViewExp.h>
@@ -1027,6 +1030,16 @@ void AddSpaceWarp()
     AddNode("Warp01", root, warp, At(kFixtureWarpPlace));
     if (Interface* core = GetCOREInterface())
         core->ForceCompleteRedraw(FALSE);
+}
+
+// ---- LUMO_FIXTURE_SOUND ----
+
+void GiveTestSound()
+{
+    auto* sound =
+        static_cast<SoundObj*>(static_cast<ReferenceTarget*>(CreateOfClass(SOUNDOBJ_CLASS_ID, TEST_SOUND_CLASS)));
+    if (sound && GetCOREInterface())
+        GetCOREInterface()->SetSoundObject(sound);
 }
 
 // ---- LUMO_FIXTURE_GRID ----
@@ -2056,6 +2069,8 @@ class FixtureUtility final : public GUP {
             AddSpaceWarp();
         if (EnvironmentSet("LUMO_FIXTURE_GRID"))
             AddGrid();
+        if (EnvironmentSet("LUMO_FIXTURE_SOUND"))
+            GiveTestSound();
         if (EnvironmentSet("LUMO_FIXTURE_FREE_CAMERA"))
             AddFreeCamera();
         if (EnvironmentSet("LUMO_FIXTURE_TARGET_CAMERA"))

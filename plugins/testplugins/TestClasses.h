@@ -58,3 +58,5 @@ const Class_ID TEST_RANGE_FLOAT_CLASS(0x7E570060, 0);
 const Class_ID TEST_CLIENT_FLOAT_CLASS(0x7E570061, 0);
 // A position of one float track per axis (TestControl.h).
 const Class_ID TEST_AXIS_POSITION_CLASS(0x7E570062, 0);
+// A sound object with a tone to add to movies (TestSound.h).
+const Class_ID TEST_SOUND_CLASS(0x7E570063, 0);

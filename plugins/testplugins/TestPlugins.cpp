@@ -18,6 +18,7 @@
 #include "TestClasses.h"
 #include "TestControl.h"
 #include "TestEffect.h"
+#include "TestSound.h"
 #include "TestElement.h"
 #include "TestGlobalIllum.h"
 #include "TestGrid.h"
@@ -115,6 +116,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestRadiosity);
         if (m_cid == TEST_EXPOSURE_CLASS)
             return static_cast<ReferenceTarget*>(new TestExposure);
+        if (m_cid == TEST_SOUND_CLASS)
+            return static_cast<ReferenceTarget*>(static_cast<SoundObj*>(new TestSound));
         if (m_cid == TEST_COLOR_PICKER_CLASS)
             return static_cast<ColPick*>(new TestColorPicker);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -177,6 +180,8 @@ TestDesc g_exposure(EXPOSURE_CONTROL_CLASS_ID, TEST_EXPOSURE_CLASS, kTestExposur
 TestDesc g_rangeFloat(CTRL_FLOAT_CLASS_ID, TEST_RANGE_FLOAT_CLASS, "Test Range Float", "", Class_ID(0, 0), 0);
 TestDesc g_clientFloat(CTRL_FLOAT_CLASS_ID, TEST_CLIENT_FLOAT_CLASS, "Test Client Float", "", Class_ID(0, 0), 0);
 TestDesc g_axisPosition(CTRL_POSITION_CLASS_ID, TEST_AXIS_POSITION_CLASS, "Test Axis Position", "", Class_ID(0, 0), 0);
+// Made by the fixture scene only, for the scene's sound in movies.
+TestDesc g_sound(SOUNDOBJ_CLASS_ID, TEST_SOUND_CLASS, "Test Sound", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -209,7 +214,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_axisPosition,
                                 GetTestPrimitiveDesc(TestPrimitiveKind::Sphere),
                                 GetTestPrimitiveDesc(TestPrimitiveKind::Cylinder),
-                                GetTestPrimitiveDesc(TestPrimitiveKind::Box)};
+                                GetTestPrimitiveDesc(TestPrimitiveKind::Box),
+                                &g_sound};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
