@@ -2,6 +2,7 @@
 
 #include <render/PreviewSettings.h>
 #include <render/RenderSession.h>
+#include <render/intern/MovieSound.h>
 #include <render/intern/PreviewDialogIds.h>
 
 #include <scene/Scene.h>
@@ -431,7 +432,10 @@ int WritePreviewAvi(const char* path, Viewport* vp, int first, int last, int ste
     }
     if (opened == AviOpen::kOpened) {
         PushPreviewMode();
-        WriteMovieFrames(movie.compressed, vp, first, last, step, options.dwKeyFrameEvery, image, frame);
+        // A movie stopped early keeps its frames but not the sound: the
+        // sound would run on past the last frame.
+        if (WriteMovieFrames(movie.compressed, vp, first, last, step, options.dwKeyFrameEvery, image, frame))
+            AddSceneSoundToMovie(movie.file, first * GetTicksPerFrame(), last * GetTicksPerFrame());
         PopPreviewMode();
     } else {
         ReportRefusedFormat();

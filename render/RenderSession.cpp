@@ -4,6 +4,7 @@
 #include <render/RenderDialog.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSettings.h>
+#include <render/intern/MovieSound.h>
 
 #include <modal/ModalQuestion.h>
 #include <scene/BaseNode.h>
@@ -629,8 +630,9 @@ int RenderSession::Close(HWND /*owner*/, int success)
                   static_cast<int>(seconds % 60));
     StatusReplacePrompt(prompt);
 
-    // FIXME: the scene's sound goes into a movie output once the scene has
-    // a sound object.
+    if (success && !m_abort && m_outputOpen && m_startTime != m_endTime)
+        AddSceneSoundToMovie(static_cast<IAVIFile*>(m_frameBuffer->GetPaviFile(&settings.m_output)), m_startTime,
+                             m_endTime);
 
     // A movie is finished at its close: one that cannot be finished is a
     // failed render, not a success.

@@ -1,6 +1,8 @@
 // Make Preview: the settings kept in scene files, the preview's sizes,
 // "preview.cfg", the movie a viewport's frames make (read back through the
 // movie library) and Rename Preview's copy.
+#include "MovieSoundDouble.h"
+
 #include <render/MakePreview.h>
 #include <render/PreviewMovie.h>
 #include <render/PreviewSettings.h>
@@ -414,6 +416,25 @@ TEST_F(PreviewTest, TheStopQuestionEndsTheMovieOrLetsItGoOn)
     EXPECT_FALSE(m_status.cancel) << "going on clears the request";
     EXPECT_EQ(6u, ReadMovie(movie).greys.size());
     EXPECT_EQ(1, GetPreviewRun().playAfter);
+}
+
+// The scene's sound goes into the movie once, for the ticks of its first to
+// last frame, after a loop that ran to its end; a movie stopped early has
+// none.
+TEST_F(PreviewTest, TheScenesSoundIsAddedOnceAfterTheLastFrameButNotToAStoppedMovie)
+{
+    UseCompressor("DIB ", 7);
+    rendertest::SceneWithMovieSound scene;
+    const std::string movie = File("preview.avi");
+    ASSERT_EQ(1, WritePreviewAvi(movie.c_str(), &m_view, 2, 7, 2, 30));
+    EXPECT_EQ((rendertest::SoundRanges{{2 * GetTicksPerFrame(), 7 * GetTicksPerFrame()}}), scene.ranges);
+
+    scene.ranges.clear();
+    m_status.cancel = TRUE;
+    Modal::QueueAnswer(kStopPreviewNoPlay);
+    ASSERT_EQ(1, WritePreviewAvi(movie.c_str(), &m_view, 0, 5, 1, 30));
+    EXPECT_TRUE(scene.ranges.empty());
+    EXPECT_EQ(1u, ReadMovie(movie).greys.size());
 }
 
 // A file type of the bitmap library: each drawn frame goes out Nth times,

@@ -1,5 +1,6 @@
 // The render session over the test renderer: which frames, which files,
 // the questions, the frame buffer, Escape and the failures.
+#include "MovieSoundDouble.h"
 #include "SessionFixture.h"
 
 #include <render/RenderCommands.h>
@@ -419,6 +420,43 @@ TEST_F(SessionTest, EscapeAndQuitStopTheRenderAndArePostedAgain)
         MSG msg;
         ASSERT_TRUE(PeekMessageA(&msg, nullptr, c.message, c.message, PM_REMOVE)) << "posted again";
         EXPECT_EQ(c.wParam, msg.wParam);
+    }
+}
+
+// The scene's sound goes into a movie output once, for the ticks rendered;
+// a still, a file type that is not a movie and a stopped render get none.
+TEST_F(SessionTest, TheScenesSoundGoesIntoAFinishedMovieOutputOnly)
+{
+    MessageWindow window;
+    const struct {
+        const char* file;
+        int first;
+        int last;
+        bool stop;
+        bool sound;
+    } cases[] = {
+        {"sound.avi", 1, 4, false, true},
+        {"still.avi", 2, 2, false, false},
+        {"frames.bmp", 0, 3, false, false},
+        {"stopped.avi", 0, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        TestRendererReset();
+        rendertest::SceneWithMovieSound scene;
+        g_target = window.Get();
+        g_message = WM_KEYDOWN;
+        g_wParam = VK_ESCAPE;
+        Renderer().rowHook = c.stop ? PostDuringFrameOne : nullptr;
+        SaveTo(c.file);
+        Range(c.first, c.last);
+        EXPECT_EQ(c.stop ? 0 : 1, Run()) << c.file;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+        }
+        const rendertest::SoundRanges expected =
+            c.sound ? rendertest::SoundRanges{{c.first * GetTicksPerFrame(), c.last * GetTicksPerFrame()}}
+                    : rendertest::SoundRanges{};
+        EXPECT_EQ(expected, scene.ranges) << c.file;
     }
 }
 
