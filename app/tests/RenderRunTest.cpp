@@ -69,6 +69,7 @@ constexpr WORD kRightClickNotice = 8183;
 constexpr WPARAM kMakePreviewCommand = 40033;
 constexpr WPARAM kRenamePreviewCommand = 40171;
 constexpr int kPreviewNthEdit = 1176;
+constexpr int kStopPreviewNoPlayButton = 1325;
 constexpr int kPreviewNth = 25;
 constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
@@ -426,10 +427,13 @@ std::string Trimmed(std::string text)
 
 // Rendering > Make Preview... writes the active viewport's frames of the
 // animation (every 25th, each written 25 times) into the preview movie at
-// half the output size; Rendering > Rename Preview... copies it to a name
-// chosen in the real save dialog.  ffprobe sees one 320 x 240 video stream
-// with a frame for each frame of the range.
-TEST(RenderRun, MakePreviewWritesTheViewportsMovieAndRenamePreviewCopiesIt)
+// half the output size, then asks the scene's sound object (the test
+// sound) once to add its sound for the frames' ticks; Rendering > Rename
+// Preview... copies it to a name chosen in the real save dialog.  ffprobe
+// sees one 320 x 240 video stream with a frame for each frame of the
+// range.  A second preview stopped by Escape leaves a shorter movie and
+// never asks for the sound.
+TEST(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRenamePreviewCopiesIt)
 {
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-preview");
@@ -438,7 +442,9 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAndRenamePreviewCopiesIt)
     ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()));
     ASSERT_TRUE(
         WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
-    HWND window = StartOnFixture(program, dir);
+    const std::wstring soundLog = dir.File(L"sound.txt");
+    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
+                                 L"LUMO_FIXTURE_SOUND=1\nLUMO_TESTSOUND_LOG=" + soundLog);
     ASSERT_TRUE(window != nullptr) << program.Transcript();
 
     PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
@@ -455,27 +461,62 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAndRenamePreviewCopiesIt)
         << program.Transcript();
     // The movie is complete once the viewports are laid out as before: the
     // preview shows one viewport at the preview's size while it runs.
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        RECT client = {};
-        HWND viewport = runtest::FirstShownViewport(window);
-        return viewport && GetClientRect(viewport, &client) &&
-               (client.right != kPreviewWidth || client.bottom != kPreviewHeight);
-    }));
+    const auto previewEnded = [&] {
+        return runtest::WaitUntil([&] {
+            RECT client = {};
+            HWND viewport = runtest::FirstShownViewport(window);
+            return viewport && GetClientRect(viewport, &client) &&
+                   (client.right != kPreviewWidth || client.bottom != kPreviewHeight);
+        });
+    };
+    ASSERT_TRUE(previewEnded());
 
     PostMessageW(window, WM_COMMAND, kRenamePreviewCommand, 0);
     const std::wstring copy = host.File(L"copy.avi");
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Preview As", host.File(L"copy"))) << program.Transcript();
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(copy); })) << program.Transcript();
+    EXPECT_TRUE(SameBytes(movie, copy)) << "a byte-for-byte copy, \".avi\" appended";
+    // Frames 0 to 100 at 160 ticks a frame.
+    EXPECT_EQ("sound 0 16000\n", lumotest::ReadFileBytes(soundLog)) << "asked once, after the frames";
+
+    // Escape reaches the progress window's input once the job has begun:
+    // posted behind OK, it is the first thing the frame loop finds.
+    PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
+    settings = runtest::WaitForDialog(program, L"Make Preview");
+    ASSERT_TRUE(settings != nullptr) << program.Transcript();
+    HWND eatInput = FindWindowExW(window, nullptr, L"EatInput", nullptr);
+    ASSERT_TRUE(eatInput != nullptr);
+    runtest::PressButton(settings, IDOK);
+    PostMessageW(eatInput, WM_CHAR, VK_ESCAPE, 0);
+    HWND stop = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        stop = runtest::WaitForDialog(program, L"Make Preview", 1000);
+        return stop && GetDlgItem(stop, kStopPreviewNoPlayButton);
+    })) << program.Transcript();
+    runtest::PressButton(stop, kStopPreviewNoPlayButton);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(stop); }));
+    ASSERT_TRUE(previewEnded());
+    EXPECT_EQ("sound 0 16000\n", lumotest::ReadFileBytes(soundLog)) << "a stopped preview does not ask";
+
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
         runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, program.Wait()) << program.Transcript();
 
-    EXPECT_TRUE(SameBytes(movie, copy)) << "a byte-for-byte copy, \".avi\" appended";
-    ASSERT_TRUE(RunLinuxShell("ffprobe -v error -count_frames -show_entries "
-                              "stream=codec_type,width,height,nb_read_frames -of csv=p=0 " +
-                              host.Unix("copy.avi") + " > " + host.Unix("probe.txt") + " 2>&1"));
-    EXPECT_EQ("video,320,240,101", Trimmed(lumotest::ReadFileBytes(host.File(L"probe.txt"))));
+    ASSERT_TRUE(CopyFileW(movie.c_str(), host.File(L"stopped.avi").c_str(), FALSE));
+    const auto probe = [&](const char* file) {
+        const std::string probed = host.Unix("probe.txt");
+        if (!RunLinuxShell("ffprobe -v error -count_frames -show_entries "
+                           "stream=codec_type,width,height,nb_read_frames -of csv=p=0 " +
+                           host.Unix(file) + " > " + probed + " 2>&1"))
+            return std::string("ffprobe did not run");
+        return Trimmed(lumotest::ReadFileBytes(host.File(L"probe.txt")));
+    };
+    // The movie library under Wine takes no new stream once frames are on
+    // disk, so the test sound's stream is refused there: only the frames
+    // are checked.
+    EXPECT_EQ("video,320,240,101", probe("copy.avi"));
+    EXPECT_EQ("video,320,240,25", probe("stopped.avi")) << "the first drawn frame, written 25 times";
 }
 
 // The radiosity window, which a script opens: its drop-down offers the test
