@@ -325,8 +325,25 @@ TEST_F(EffectsDialogTest, TheListPageDeletesUndoablyMovesRenamesAndSwitchesEffec
     EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(page, kActive)) << "Active shows the selected effect's state";
 }
 
+// The place goes to an ini file of the test's own: other test programs
+// rewrite the build folder's between the close and the reading back.
+class EffectsDialogOwnIni {
+  public:
+    explicit EffectsDialogOwnIni(const std::string& file) : m_saved(getCfgMgr()->getIniFile())
+    {
+        getCfgMgr()->setIniFile(file.c_str());
+    }
+    ~EffectsDialogOwnIni() { getCfgMgr()->setIniFile(m_saved.c_str()); }
+    EffectsDialogOwnIni(const EffectsDialogOwnIni&) = delete;
+    EffectsDialogOwnIni& operator=(const EffectsDialogOwnIni&) = delete;
+
+  private:
+    std::string m_saved;
+};
+
 TEST_F(EffectsDialogTest, OneWindowWhosePlaceIsKeptOnePixelNarrower)
 {
+    EffectsDialogOwnIni ownIni(File("effects.ini"));
     HWND page = Open();
     ASSERT_TRUE(page != nullptr);
     HWND dialog = GetRenderEffectsDialogWindow();
