@@ -20,6 +20,7 @@
 // rendered, showed the frame and ended with code 0.
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 
 #include <cstdio>
 #include <string>
@@ -49,31 +50,6 @@ constexpr DWORD kSettleMs = 500;
 // The program's log says why a render did not happen.
 constexpr bool kWithLog = true;
 
-// The copy's frame buffer window once it is shown.
-HWND FindShownFrameWindow(DWORD processId)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, kFrameWindowClass, nullptr)) != nullptr) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == processId && IsWindowVisible(window))
-            return window;
-    }
-    return nullptr;
-}
-
-HWND FindShownRenderDialog(DWORD processId)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, kDialogClass, kRenderDialogTitle)) != nullptr) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == processId && IsWindowVisible(window))
-            return window;
-    }
-    return nullptr;
-}
-
 int Width(HWND window)
 {
     RECT rect{};
@@ -89,7 +65,8 @@ constexpr int kImageButtons[] = {1592, 1049};
 HWND ShowRenderDialog(HWND mainWindow, DWORD processId)
 {
     PostMessageA(mainWindow, WM_COMMAND, kRenderDialogCommand, 0);
-    HWND dialog = probe::WaitForWindow([processId] { return FindShownRenderDialog(processId); }, kWaitMs);
+    HWND dialog = probe::WaitForWindow(
+        [processId] { return runtest::FindWindowOfProcess(processId, kDialogClass, kRenderDialogTitle); }, kWaitMs);
     if (!dialog)
         return nullptr;
     SetWindowPos(dialog, HWND_TOPMOST, kDialogLeft, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
@@ -137,7 +114,8 @@ int main()
     PostMessageA(mainWindow, WM_COMMAND, kRenderCommand, 0);
     PostMessageA(mainWindow, WM_COMMAND, kShowLastRenderingCommand, 0);
     const DWORD processId = program.ProcessId();
-    HWND frame = probe::WaitForWindow([processId] { return FindShownFrameWindow(processId); }, kWaitMs);
+    HWND frame = probe::WaitForWindow(
+        [processId] { return runtest::FindWindowOfProcess(processId, kFrameWindowClass, nullptr); }, kWaitMs);
     if (!frame)
         return probe::Fail(program, "no frame buffer window", kWithLog);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
