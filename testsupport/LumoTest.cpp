@@ -147,14 +147,17 @@ ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments
 // top-level window asked twice for each window of every program on the
 // desktop, and tests ask this every 100 ms while copies of the program
 // start beside them.
-// Each step of the walk starts from the window before: when another
-// program's window of the class goes between two steps, the next step
-// finds nothing and the walk ends early.  It then walks again.
+// Each step of the walk starts from the window before, in the windows'
+// order on the screen: when another program's window of the class goes
+// between two steps, the next step finds nothing, and when the window
+// looked for comes to the front behind the walk (another program's window
+// going away activates it), the walk passes it by.  A walk that finds
+// nothing is therefore walked again; the class's windows are few, so the
+// walks cost little even while the window does not exist yet.
 HWND FindProcessWindow(DWORD processId, const wchar_t* className)
 {
-    constexpr int kWalks = 5;
+    constexpr int kWalks = 3;
     for (int walk = 0; walk < kWalks; ++walk) {
-        HWND last = nullptr;
         for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
              window = FindWindowExW(nullptr, window, className, nullptr)) {
             DWORD owner = 0;
@@ -162,10 +165,7 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* className)
             wchar_t name[256];
             if (owner == processId && GetClassNameW(window, name, 256) && wcscmp(name, className) == 0)
                 return window;
-            last = window;
         }
-        if (!last || IsWindow(last))
-            return nullptr;
     }
     return nullptr;
 }
