@@ -199,6 +199,12 @@ void OnFolderChange(HWND dialog)
         EndDialog(dialog, IDOK);
         return;
     }
+    // The dialog may report its first folder only after the user has begun
+    // typing: what was typed stays.
+    if (state.justInitialised && state.typed) {
+        state.justInitialised = false;
+        return;
+    }
     const std::string shown = FieldText();
     if (state.justInitialised || !SamePath(shown, folder) || !folder[0]) {
         state.justInitialised = false;

@@ -325,6 +325,46 @@ TEST_F(DirectoryChooserTest, AFolderTypedAndEnteredIsTheChoice)
     EXPECT_EQ(0, check);
 }
 
+// Typed before the dialog reports its first folder (characters sent as soon
+// as the dialog is up), the folder is still the choice.
+TEST_F(DirectoryChooserTest, AFirstFolderReportAfterTypingKeepsTheTypedFolder)
+{
+    const std::string target = lumotest::Narrow(m_dir.Path()) + "\\late";
+    CreateDirectoryA(target.c_str(), nullptr);
+    struct Found {
+        HWND field = nullptr;
+        HWND hook = nullptr;
+    };
+    ModalAnswer typing;
+    typing.drive = [&](HWND dialog) {
+        Found found;
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM param) CALLBACK -> BOOL {
+                Found& into = *reinterpret_cast<Found*>(param);
+                char name[16] = "";
+                GetClassNameA(child, name, sizeof name);
+                const int id = GetDlgCtrlID(child);
+                if (lstrcmpiA(name, "Edit") == 0 && (id == edt1 || id == cmb13) && !into.field)
+                    into.field = child;
+                if (lstrcmpA(name, "#32770") == 0 && GetParent(child) != nullptr && !into.hook)
+                    into.hook = child;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        ASSERT_NE(nullptr, found.field);
+        ASSERT_NE(nullptr, found.hook);
+        SendMessageA(found.field, EM_SETSEL, 0, -1);
+        for (char c : target)
+            SendMessageA(found.field, WM_CHAR, static_cast<unsigned char>(c), 0);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(typing);
+    char directory[kChooserTextMax] = "C:\\";
+    EXPECT_TRUE(ChooseDirectoryDialog(nullptr, "Choose", directory, nullptr, nullptr));
+    EXPECT_EQ(0, _stricmp(target.c_str(), directory)) << directory;
+}
+
 TEST_F(DirectoryChooserTest, RefusedFoldersAskAgainNetworkPathsStayAndCancelEmpties)
 {
     const std::string good = lumotest::Narrow(m_dir.Path());
