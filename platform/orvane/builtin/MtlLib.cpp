@@ -133,11 +133,16 @@ void MtlBaseLib::DeleteAll()
 
 void MtlBaseLib::Sort()
 {
+    Sort([](const char* a, const char* b) { return std::strcmp(a, b); });
+}
+
+void MtlBaseLib::Sort(int (*compare)(const char*, const char*))
+{
     std::vector<MtlBase*> sorted = m_entries;
-    std::stable_sort(sorted.begin(), sorted.end(), [](MtlBase* a, MtlBase* b) {
+    std::stable_sort(sorted.begin(), sorted.end(), [compare](MtlBase* a, MtlBase* b) {
         const char* na = a ? a->GetName().data() : "";
         const char* nb = b ? b->GetName().data() : "";
-        return std::strcmp(na, nb) < 0;
+        return compare(na, nb) < 0;
     });
     SetEntries(sorted);
 }

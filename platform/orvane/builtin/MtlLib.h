@@ -35,8 +35,9 @@ class ORVANE_API MtlBaseLib : public ReferenceTarget {
     // Drops every reference; materials nothing else uses are deleted.
     void DeleteAll();
     void Empty() { DeleteAll(); }
-    // Orders the entries by name.
+    // Orders the entries by name (byte order, or the given comparison).
     void Sort();
+    void Sort(int (*compare)(const char*, const char*));
 
   protected:
     virtual BOOL Accepts(MtlBase* m) { return m != nullptr; }
