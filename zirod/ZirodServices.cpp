@@ -3,6 +3,7 @@
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MapRender.h>
+#include <zirod/MtlBrowser.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/MtlUsage.h>
@@ -215,6 +216,47 @@ BOOL ZirodServices::RenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* b
 BOOL ZirodServices::HasBackgroundMap()
 {
     return ZirodHasBackgroundMap();
+}
+
+// ---- material browsers ----
+
+void ZirodServices::OpenMtlBrowser()
+{
+    OpenMtlBrowserWindow();
+}
+
+void ZirodServices::DestroyMtlBrowsers()
+{
+    DestroyTheMtlBrowsers();
+}
+
+void ZirodServices::EnableMtlBrowsers(BOOL enable)
+{
+    EnableTheMtlBrowsers(enable);
+}
+
+MtlBase* ZirodServices::BrowseForMtl(HWND parent, DWORD flags, BOOL& newMtl, BOOL& cancelled, BOOL& fromLibrary)
+{
+    const BrowseResult result = BrowseForMtlModal(parent, flags);
+    newMtl = result.newMtl;
+    cancelled = result.cancelled;
+    fromLibrary = result.fromLibrary;
+    return result.entry;
+}
+
+void ZirodServices::SetMtlBrowserSource(int source)
+{
+    SetTheMtlBrowserSource(source);
+}
+
+void ZirodServices::RedrawLibraryBrowsers()
+{
+    RedrawTheLibraryBrowsers();
+}
+
+void ZirodServices::RepaintMtlBrowsers()
+{
+    RepaintTheMtlBrowsers();
 }
 
 BOOL ZirodServices::RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter)

@@ -45,6 +45,13 @@ class ZirodServices : public MtlEditorServices {
     BOOL RenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, float scale, BOOL filter, BOOL display,
                               TimeValue t, const char* title, float w, BOOL mono) override;
     BOOL HasBackgroundMap() override;
+    void OpenMtlBrowser() override;
+    void DestroyMtlBrowsers() override;
+    void EnableMtlBrowsers(BOOL enable) override;
+    MtlBase* BrowseForMtl(HWND parent, DWORD flags, BOOL& newMtl, BOOL& cancelled, BOOL& fromLibrary) override;
+    void SetMtlBrowserSource(int source) override;
+    void RedrawLibraryBrowsers() override;
+    void RepaintMtlBrowsers() override;
     BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter) override;
 };
 

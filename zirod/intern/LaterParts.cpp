@@ -38,17 +38,3 @@ void ZirodSlotMapDisplayChanged()
     NEUTRAL_ANSWER();
 }
 
-void ZirodMarkBrowserSceneListStale()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodRedrawBrowsers()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodSuppressBrowserNotifications(BOOL)
-{
-    NEUTRAL_ANSWER();
-}

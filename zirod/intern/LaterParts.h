@@ -44,7 +44,7 @@ void ZirodRetitleMagnifyWindows();
 // ---- map display in viewports ----
 void ZirodSlotMapDisplayChanged();
 
-// ---- browser ----
+// ---- browser (MtlBrowser.cpp) ----
 void ZirodMarkBrowserSceneListStale();
 void ZirodRedrawBrowsers();
 void ZirodSuppressBrowserNotifications(BOOL on);

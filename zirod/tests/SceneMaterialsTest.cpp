@@ -14,20 +14,6 @@
 
 namespace {
 
-// A scene-wide object holding one material (the render environment's
-// place in the scene).
-class Holder : public ReferenceTarget {
-  public:
-    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_held; }
-    void SetReference(int, RefTargetHandle target) override { m_held = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-
-  private:
-    ReferenceTarget* m_held = nullptr;
-};
-
 TEST_F(ZirodSceneTest, TheSceneUseOfAMaterialFollowsWhoHoldsIt)
 {
     const struct {
@@ -43,7 +29,7 @@ TEST_F(ZirodSceneTest, TheSceneUseOfAMaterialFollowsWhoHoldsIt)
         Mtl* mtl = NewDefaultStdMat();
         m_editor->MtlEditorPutMtlToSlot(5, mtl);
         GetTheSceneMaterials()->Add(mtl);
-        Holder environment;
+        ZirodTestHolder environment;
         if (holder == "node under the root" || holder == "selected node") {
             Node* node = NewNode("user");
             node->SetNodeMaterial(mtl);

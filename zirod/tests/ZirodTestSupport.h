@@ -80,3 +80,40 @@ class ZirodUVMap : public ZirodOwnedMtlBase<Texmap> {
 
     std::function<void(int row)> onRow;
 };
+
+// A map with one sub-map ("Sub Map"), which a test can nest.
+class ZirodTestMap : public Texmap {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E57B001, 0); }
+    void GetClassName(CStr& name) override { name = "Test Map"; }
+    AColor EvalColor(ShadeContext&) override { return AColor(0.5f, 0.5f, 0.5f, 1.0f); }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_sub; }
+    void SetReference(int, RefTargetHandle target) override { m_sub = static_cast<Texmap*>(target); }
+    int NumSubTexmaps() override { return 1; }
+    Texmap* GetSubTexmap(int) override { return m_sub; }
+    void SetSubTexmap(int, Texmap* map) override { ReplaceReference(0, map); }
+    CStr GetSubTexmapSlotName(int) override { return CStr("Sub Map"); }
+
+  private:
+    Texmap* m_sub = nullptr;
+};
+
+// A scene-wide object holding one target: the render environment's place
+// in a test scene.  Lives where the test puts it.
+class ZirodTestHolder : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_held; }
+    void SetReference(int, RefTargetHandle target) override { m_held = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override {}
+
+  private:
+    ReferenceTarget* m_held = nullptr;
+};

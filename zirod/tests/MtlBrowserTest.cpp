@@ -1,0 +1,478 @@
+// The material/map browser: the list each source builds, its order and
+// depths, the users suffix, the type-ahead find, the window's life and
+// settings, the modal browse and the reaction to scene changes.
+#include "ZirodSceneFixture.h"
+
+#include <zirod/MtlBrowser.h>
+#include <zirod/SceneMaterials.h>
+
+#include <services/testing/RecordingFileServices.h>
+#include <services/testing/RecordingSelectServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/builtin/MtlLib.h>
+#include <orvane/controls/CustCtrl.h>
+#include <pravel/ConfigManager.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+    std::string object;
+    std::string name;
+    int depth;
+    bool operator==(const Row& other) const
+    {
+        return object == other.object && name == other.name && depth == other.depth;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << "{" << row.object << "|" << row.name << "|" << row.depth << "}";
+}
+
+std::vector<Row> Rows(const MtlBrowser& browser)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < browser.Count(); ++i)
+        rows.push_back({browser.ObjectName(i), browser.DisplayName(i), browser.Depth(i)});
+    return rows;
+}
+
+class MtlBrowserTest : public ZirodSceneTest {
+  protected:
+    void SetUp() override
+    {
+        ZirodSceneTest::SetUp();
+        InitCustomControls(GetModuleHandleA(nullptr));
+        MtlBrowser::Settings() = MtlBrowser::Remembered();
+        GetTheMaterialLibrary()->DeleteAll();
+    }
+
+    void TearDown() override
+    {
+        DestroyTheMtlBrowsers();
+        GetTheMaterialLibrary()->DeleteAll();
+        Modal::ClearAnswers();
+        ZirodSceneTest::TearDown();
+    }
+
+    // A browser without a window over the fixture.
+    std::vector<Row> Build(int source, int hierarchy, int kinds, bool byObject)
+    {
+        MtlBrowser browser(kBrowseModeless);
+        browser.SetStoredSource(source);
+        browser.SetHierarchy(hierarchy);
+        browser.SetKindMask(kinds);
+        browser.SetByObjectBox(byObject);
+        browser.Build();
+        return Rows(browser);
+    }
+
+    RecordingSelectServices m_select;
+};
+
+TEST_F(MtlBrowserTest, EachSourceListsItsEntriesInGroupsAtTheirDepths)
+{
+    BuildMaterialFixture();
+    m_select.selected = {m_fixture.sphere, m_fixture.box2, m_fixture.box1};
+    const std::vector<Row> multiTree = {{"", "Multi", 0},   {"", "Material #1", 1}, {"", "Material #2", 1},
+                                        {"", "Diffuse", 2}, {"", "Sub Map", 3},     {"", "Material #3", 1}};
+    auto under = [](const char* object, std::vector<Row> rows) {
+        for (Row& row : rows)
+            row.object = object;
+        return rows;
+    };
+    auto join = [](std::vector<std::vector<Row>> parts) {
+        std::vector<Row> all;
+        for (auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const struct {
+        const char* what;
+        int source;
+        int hierarchy;
+        int kinds;
+        bool byObject;
+        std::vector<Row> expect;
+    } cases[] = {
+        {"scene: groups in name order wherever they came from", kBrowseScene, 1, 3, false,
+         join({{{"", "Env Map", 0}}, multiTree, {{"", "Sphere Mtl", 0}, {"", "Bump", 1}}})},
+        {"scene, roots only", kBrowseScene, 0, 3, false, {{"", "Env Map", 0}, {"", "Multi", 0}, {"", "Sphere Mtl", 0}}},
+        {"scene, materials only: no map even below a material",
+         kBrowseScene,
+         1,
+         1,
+         false,
+         {{"", "Multi", 0},
+          {"", "Material #1", 1},
+          {"", "Material #2", 1},
+          {"", "Material #3", 1},
+          {"", "Sphere Mtl", 0}}},
+        // The material is unlisted; each map right below it starts a group,
+        // a sub-map stays in its parent map's group.
+        {"scene, maps only",
+         kBrowseScene,
+         1,
+         2,
+         false,
+         {{"", "Bump", 1}, {"", "Env Map", 0}, {"", "Diffuse", 2}, {"", "Sub Map", 3}}},
+        {"scene objects: the environment and the nodes",
+         kBrowseSceneObjects,
+         0,
+         3,
+         false,
+         {{"", "Env Map", 0}, {"", "Multi", 0}, {"", "Sphere Mtl", 0}}},
+        {"selected: once however many users", kBrowseSelected, 0, 3, false, {{"", "Multi", 0}, {"", "Sphere Mtl", 0}}},
+        {"selected by object: once under each user, objects by name", kBrowseSelected, 1, 3, true,
+         join({under("Box01", multiTree),
+               under("Box02", multiTree),
+               {{"Sphere01", "Sphere Mtl", 0}, {"Sphere01", "Bump", 1}}})},
+        {"hosted view lists nothing", kBrowseHostedView, 1, 3, false, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expect, Build(c.source, c.hierarchy, c.kinds, c.byObject)) << c.what;
+}
+
+TEST_F(MtlBrowserTest, TheLibraryIsListedOnceEachInNameOrder)
+{
+    MtlBaseLib* library = GetTheMaterialLibrary();
+    Mtl* b10 = NewDefaultStdMat();
+    b10->SetName("box10");
+    Mtl* b2 = NewDefaultStdMat();
+    b2->SetName("Box2");
+    library->Add(b10);
+    library->Add(b2);
+    library->Add(b10);
+    const std::vector<Row> expect = {{"", "Box2", 0}, {"", "box10", 0}};
+    EXPECT_EQ(expect, Build(kBrowseLibrary, 1, 3, false));
+    // The library itself was put in that order.
+    EXPECT_EQ(b2, (*library)[0]);
+}
+
+TEST_F(MtlBrowserTest, RootEntriesNameTheirUsersUpToTwoThousandCharacters)
+{
+    BuildMaterialFixture();
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseScene);
+    browser.SetHierarchy(1);
+    browser.Build();
+    auto suffixOf = [&](MtlBase* entry) { return browser.UsersSuffix(browser.FindEntryAtDepth(entry, 0)); };
+    EXPECT_EQ("  [Box01, Box02]", suffixOf(m_fixture.multi));
+    EXPECT_EQ(std::string("  [") + getResMgr()->getString(10233) + "]", suffixOf(m_fixture.env));
+    EXPECT_EQ("", browser.UsersSuffix(browser.FindEntryAtDepth(m_fixture.subs[1], 1)));
+
+    // 300 users of 7 characters: 222 of them fit in 2000 (9 each with the
+    // separator), the rest is ", ...".
+    Mtl* shared = NewDefaultStdMat();
+    shared->SetName("Shared");
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        wsprintfA(name, "Node%03d", i);
+        NewNode(name)->SetNodeMaterial(shared);
+    }
+    browser.Build();
+    const std::string suffix = suffixOf(shared);
+    ASSERT_GT(suffix.size(), 10u);
+    EXPECT_EQ(0u, suffix.find("  [Node000, Node001, "));
+    EXPECT_EQ("Node221, ...]", suffix.substr(suffix.size() - 13));
+}
+
+TEST_F(MtlBrowserTest, TypingSelectsTheNextNameStartingWithTheText)
+{
+    MtlBaseLib* library = GetTheMaterialLibrary();
+    for (const char* name : {"Abc", "aBd", "Xyz"}) {
+        Mtl* mtl = NewDefaultStdMat();
+        mtl->SetName(name);
+        library->Add(mtl);
+    }
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseLibrary);
+    browser.Build();
+    const struct {
+        const char* text;
+        bool same;
+        int expect;
+    } steps[] = {
+        {"ab", false, 0}, // either case
+        {"AB", true, 1},  // the same text again moves on
+        {"ab", true, 1},  // no later match keeps the selection
+        {"zz", false, 1}, {"x", false, 2},
+    };
+    ASSERT_EQ(3, browser.Count());
+    EXPECT_STREQ("Abc", browser.OwnName(0));
+    for (const auto& step : steps) {
+        browser.FindByTyping(step.text, step.same);
+        EXPECT_EQ(step.expect, browser.Selected()) << step.text;
+    }
+}
+
+TEST_F(MtlBrowserTest, TheTitleNamesTheLibraryFileOnlyForTheLibrarySource)
+{
+    RecordingFileServices files;
+    files.libraryFile = "C:\\maps\\Stones.mat";
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseLibrary);
+    EXPECT_EQ(std::string(getResMgr()->getString(32016)) + "Stones.mat", browser.Title());
+    browser.SetStoredSource(kBrowseScene);
+    EXPECT_EQ(getResMgr()->getString(32017), browser.Title());
+    files.libraryFile.clear();
+    browser.SetStoredSource(kBrowseLibrary);
+    EXPECT_EQ(getResMgr()->getString(32017), browser.Title());
+}
+
+TEST_F(MtlBrowserTest, TheKindMaskIsNeverEmpty)
+{
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetKindMask(0);
+    EXPECT_EQ(kBrowseKindMtls, browser.KindMask());
+}
+
+// ---- the window ----
+
+TEST_F(MtlBrowserTest, TheModelessWindowIsOneAndKeepsASourceSetWhileClosed)
+{
+    HWND first = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, OpenMtlBrowserWindow());
+    SetTheMtlBrowserSource(kBrowseLibrary);
+    EXPECT_EQ(kBrowseLibrary, GetModelessMtlBrowser()->Source());
+    EXPECT_TRUE(IsDlgButtonChecked(first, kBrowseLibrary));
+
+    DestroyWindow(first);
+    ASSERT_NE(nullptr, GetModelessMtlBrowser());
+    SetTheMtlBrowserSource(kBrowseSelected);
+    HWND again = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(kBrowseSelected, GetModelessMtlBrowser()->Source());
+    EXPECT_TRUE(IsDlgButtonChecked(again, kBrowseSelected));
+
+    // A scene reset frees the object with its window.
+    DestroyTheMtlBrowsers();
+    EXPECT_EQ(nullptr, GetModelessMtlBrowser());
+    EXPECT_FALSE(IsWindow(again));
+}
+
+TEST_F(MtlBrowserTest, TheHostedViewSourceHidesTheListAndCallsNothing)
+{
+    // Nothing registers the hosted view's interface: the placeholder stays
+    // empty.
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    SetTheMtlBrowserSource(kBrowseHostedView);
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    EXPECT_EQ(0, browser->Count());
+    EXPECT_FALSE(IsWindowVisible(browser->ListWindow()));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1219)));
+    SetTheMtlBrowserSource(kBrowseScene);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1219)));
+}
+
+TEST_F(MtlBrowserTest, NotificationsMarkTheListStaleOnlyWhereTheyConcernIt)
+{
+    BuildMaterialFixture();
+    ZirodTestHolder selectionStandIn;
+    m_select.selectionTarget = &selectionStandIn;
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    const struct {
+        const char* what;
+        int source;
+        ReferenceTarget* target;
+        RefMessage message;
+        bool suspended;
+        bool expectStale;
+    } cases[] = {
+        {"selection change, selected source", kBrowseSelected, &selectionStandIn, REFMSG_CHANGE, false, true},
+        {"other selection message", kBrowseSelected, &selectionStandIn, REFMSG_SEL_SET_CHANGED, false, false},
+        {"material change, scene source", kBrowseScene, m_fixture.sphereMtl, REFMSG_CHANGE, false, true},
+        {"suspended", kBrowseScene, m_fixture.sphereMtl, REFMSG_CHANGE, true, false},
+        {"library source ignores all", kBrowseLibrary, m_fixture.sphereMtl, REFMSG_CHANGE, false, false},
+        {"scene list count unchanged", kBrowseScene, m_fixture.sphereMtl, 264, false, false},
+        {"name change repaints only", kBrowseScene, m_fixture.sphereMtl, REFMSG_NODE_NAMECHANGE, false, false},
+    };
+    for (const auto& c : cases) {
+        SetTheMtlBrowserSource(c.source);
+        browser->EnsureValid();
+        ASSERT_TRUE(browser->ListValid()) << c.what;
+        if (c.suspended)
+            SuspendBrowserNotifications();
+        PartID part = PART_ALL;
+        browser->NotifyRefChanged(FOREVER, c.target, part, c.message);
+        if (c.suspended)
+            ResumeBrowserNotifications();
+        EXPECT_EQ(c.expectStale, !browser->ListValid()) << c.what;
+    }
+
+    // A new scene material changes the count the last build took.
+    SetTheMtlBrowserSource(kBrowseScene);
+    browser->EnsureValid();
+    GetTheSceneMaterials()->Add(NewDefaultStdMat());
+    PartID part = PART_ALL;
+    browser->NotifyRefChanged(FOREVER, GetTheSceneMaterials(), part, 264);
+    EXPECT_FALSE(browser->ListValid());
+    m_select.selectionTarget = nullptr;
+}
+
+TEST_F(MtlBrowserTest, ADeletedEntryIsNeverReachedThroughTheList)
+{
+    BuildMaterialFixture();
+    Mtl* doomed = NewDefaultStdMat();
+    doomed->SetName("Doomed");
+    GetTheSceneMaterials()->Add(doomed);
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    const int index = browser->FindEntry(doomed);
+    ASSERT_GE(index, 0);
+    const RECT r = browser->EntryRect(index);
+    const POINT inside = {r.left + 2, r.top + browser->VerticalOffset() + 2};
+    EXPECT_EQ(index, browser->HitTest(inside));
+
+    // Deleting tells the scene list, which drops it, and the browser.
+    doomed->DeleteMe();
+    EXPECT_FALSE(browser->ListValid());
+    EXPECT_EQ(-1, browser->HitTest(inside));
+    // The paint rebuilds before it draws.
+    RedrawWindow(browser->ListWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(browser->ListValid());
+    EXPECT_EQ(-1, browser->FindEntry(doomed));
+}
+
+// ---- the modal browse ----
+
+// Selects the entry named `name` (none for nullptr) and ends with `end`.
+ModalAnswer PickEntry(const char* name, int end, std::vector<std::string>* seen = nullptr)
+{
+    ModalAnswer answer;
+    answer.drive = [name, end, seen](HWND dialog) {
+        MtlBrowser* browser = GetModalMtlBrowser();
+        if (seen && browser) {
+            seen->push_back("source " + std::to_string(browser->Source()));
+            seen->push_back(std::string("hosted ") +
+                            (IsWindowEnabled(GetDlgItem(dialog, kBrowseHostedView)) ? "on" : "off"));
+            seen->push_back(std::string("kinds ") + (IsWindowEnabled(GetDlgItem(dialog, 1217)) ? "on" : "off"));
+            seen->push_back("hierarchy " + std::to_string(browser->Hierarchy()));
+        }
+        if (browser && !name)
+            browser->Select(-1);
+        if (browser && name) {
+            for (int i = 0; i < browser->Count(); ++i) {
+                if (std::string(browser->OwnName(i)) == name) {
+                    browser->Select(i);
+                    break;
+                }
+            }
+        }
+        SendMessageW(dialog, WM_COMMAND, end, 0);
+    };
+    return answer;
+}
+
+TEST_F(MtlBrowserTest, TheModalBrowseAnswersByHowItEnded)
+{
+    BuildMaterialFixture();
+    Mtl* libraryMtl = NewDefaultStdMat();
+    libraryMtl->SetName("From Library");
+    GetTheMaterialLibrary()->Add(libraryMtl);
+    MtlBrowser::Settings().source = kBrowseLibrary;
+
+    std::vector<std::string> seen;
+    Modal::QueueAnswer(PickEntry(nullptr, IDCANCEL, &seen));
+    BrowseResult r = BrowseForMtlModal(nullptr, 0);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(nullptr, r.entry);
+    // A modal browse always starts on the scene, without the hosted view.
+    const std::vector<std::string> expectSeen = {"source 40046", "hosted off", "kinds on", "hierarchy 1"};
+    EXPECT_EQ(expectSeen, seen);
+
+    Modal::QueueAnswer(PickEntry(nullptr, IDOK));
+    r = BrowseForMtlModal(nullptr, 0);
+    EXPECT_TRUE(r.cancelled) << "OK with nothing selected";
+
+    Modal::QueueAnswer(PickEntry("Sphere Mtl", IDOK));
+    r = BrowseForMtlModal(nullptr, kBrowseTakeEntryItself);
+    EXPECT_EQ(m_fixture.sphereMtl, r.entry) << "flag 8 takes the entry itself without a question";
+    EXPECT_FALSE(r.newMtl);
+    EXPECT_FALSE(r.cancelled);
+
+    // Otherwise the instance-or-copy question decides.
+    Modal::QueueAnswer(PickEntry("Sphere Mtl", IDOK));
+    Modal::QueueAnswer(IDCANCEL);
+    r = BrowseForMtlModal(nullptr, 0);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(nullptr, r.entry);
+    EXPECT_EQ(0u, Modal::PendingAnswers());
+}
+
+TEST_F(MtlBrowserTest, ALibraryPickIsANamedCopyAndMapsOnlyKeepsTheRememberedKinds)
+{
+    Mtl* libraryMtl = NewDefaultStdMat();
+    libraryMtl->SetName("From Library");
+    Texmap* unnamed = NewDefaultBitmapTex();
+    libraryMtl->SetSubTexmap(STD_MAP_DIFFUSE, unnamed);
+    GetTheMaterialLibrary()->Add(libraryMtl);
+
+    // The library radio in the modal browse.
+    ModalAnswer answer;
+    answer.drive = [](HWND dialog) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kBrowseLibrary, BN_CLICKED), 0);
+        MtlBrowser* browser = GetModalMtlBrowser();
+        browser->Select(browser->FindEntryAtDepth(GetTheMaterialLibrary()->operator[](0), 0));
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    const BrowseResult r = BrowseForMtlModal(nullptr, 0);
+    ASSERT_NE(nullptr, r.entry);
+    EXPECT_NE(libraryMtl, r.entry);
+    EXPECT_TRUE(r.newMtl);
+    EXPECT_TRUE(r.fromLibrary);
+    EXPECT_EQ("From Library", std::string(r.entry->GetName().data()));
+    Texmap* copiedMap = static_cast<Mtl*>(r.entry)->GetSubTexmap(STD_MAP_DIFFUSE);
+    ASSERT_NE(nullptr, copiedMap);
+    EXPECT_FALSE(copiedMap->GetName().isNull()) << "the copy's unnamed parts get default names";
+    EXPECT_EQ(kBrowseLibrary, MtlBrowser::Settings().source) << "OK writes the settings back";
+    r.entry->MaybeAutoDelete();
+
+    // Restricted to maps: hierarchy 1, kind boxes off, the kind mask not
+    // written back.
+    std::vector<std::string> seen;
+    Modal::QueueAnswer(PickEntry(nullptr, IDOK, &seen));
+    MtlBrowser::Settings().kindMask = 3;
+    BrowseForMtlModal(nullptr, kBrowseMapsOnly);
+    const std::vector<std::string> expectSeen = {"source 40046", "hosted off", "kinds off", "hierarchy 1"};
+    EXPECT_EQ(expectSeen, seen);
+    EXPECT_EQ(3, MtlBrowser::Settings().kindMask);
+}
+
+TEST_F(MtlBrowserTest, OnlyTheModelessWindowWritesMaximized)
+{
+    ConfigManager* ini = getCfgMgr();
+    ASSERT_NE(nullptr, ini);
+    ini->setSection("MaterialBrowserDialogPosition");
+    for (const char* key : {"Dimension", "ModalDimension", "Maximized"})
+        ini->deleteKey(key);
+    Modal::QueueAnswer(PickEntry(nullptr, IDCANCEL));
+    BrowseForMtlModal(nullptr, 0);
+    ini->setSection("MaterialBrowserDialogPosition");
+    EXPECT_TRUE(ini->keyExists("ModalDimension"));
+    EXPECT_FALSE(ini->keyExists("Maximized"));
+    EXPECT_FALSE(ini->keyExists("Dimension"));
+
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    DestroyWindow(dialog);
+    ini->setSection("MaterialBrowserDialogPosition");
+    EXPECT_TRUE(ini->keyExists("Dimension"));
+    int maximized = -1;
+    EXPECT_TRUE(ini->getInt("Maximized", &maximized));
+    EXPECT_EQ(0, maximized);
+}
+
+} // namespace
