@@ -10,6 +10,7 @@
 #include <tessal/BitArray.h>
 
 #include "intern/Builtins.h"
+#include "intern/ControlCurveLists.h"
 #include "intern/CoreAssert.h"
 #include "intern/KeyChunks.h"
 #include "intern/KeyTrackPaint.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -196,7 +198,7 @@ constexpr int JointKindOf(SClass_ID sclass)
 
 template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : public Control, public IKeyValueEdit {
   public:
-    explicit LinearControl(const T& initial = T()) : m_constant(initial) {}
+    explicit LinearControl(const T& initial = T()) : m_constant(initial), m_curves(this) {}
 
     BOOL HasJointParams(int kind) override { return kind != 0 && kind == JointKindOf(SCLASS); }
     JointParams* CopyJointParams(int kind) override
@@ -228,6 +230,11 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     {
         if (m_keys.empty())
             return m_constant;
+        if (m_keys.size() > 1 && (t < m_keys.front().time || t > m_keys.back().time)) {
+            const int ort = m_curves.GetORT(t < m_keys.front().time ? ORT_BEFORE : ORT_AFTER);
+            if (ort != ORT_CONSTANT)
+                return OutOfRangeValue(ort, t, valid);
+        }
         if (t <= m_keys.front().time) {
             valid &= Interval(TIME_NegInfinity, m_keys.front().time);
             return m_keys.front().value;
@@ -259,7 +266,11 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             v = *m_buffer;
             valid &= Interval(t, t);
         } else {
-            v = ValueAt(t, valid);
+            v = ValueAt(m_curves.EasedTime(t, valid), valid);
+        }
+        if constexpr (kTakesCurves) {
+            if (m_curves.HasMultipliers())
+                v = v * m_curves.Multiplier(t, valid);
         }
         if (method == CTRL_RELATIVE)
             ApplyRelative(*static_cast<Matrix3*>(val), v);
@@ -313,6 +324,82 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
         if (theHold.Holding() && !theHold.HeldInCurrentLevel(m_heldIn))
             theHold.PutOncePerLevel(new KeysRestore<T>(this, &m_keys, &m_constant, &m_buffer, &m_heldIn), m_heldIn);
     }
+
+    // ---- out-of-range types, ease and multiplier curves ----
+    // Outside the keys the track repeats, mirrors or carries on as its
+    // type says; the value kinds without arithmetic hold their end value
+    // where a type would need it.
+    T OutOfRangeValue(int ort, TimeValue t, Interval& valid) const
+    {
+        valid &= Interval(t, t);
+        const Key<T>& first = m_keys.front();
+        const Key<T>& last = m_keys.back();
+        const bool before = t < first.time;
+        const TimeValue span = last.time - first.time;
+        const TimeValue offset = t - first.time;
+        // Whole spans from the first key, rounded down.
+        const TimeValue cycles = offset >= 0 ? offset / span : -((span - 1 - offset) / span);
+        const TimeValue inside = offset - cycles * span;
+        Interval ignored = FOREVER;
+        switch (ort) {
+        case ORT_CYCLE:
+        case ORT_LOOP:
+            return ValueAt(first.time + inside, ignored);
+        case ORT_OSCILLATE:
+            return ValueAt(cycles % 2 == 0 ? first.time + inside : last.time - inside, ignored);
+        default:
+            break;
+        }
+        if constexpr (kTakesCurves) {
+            const Key<T>& end = before ? first : last;
+            if (ort == ORT_RELATIVE_REPEAT)
+                return ValueAt(first.time + inside, ignored) + (last.value - first.value) * float(cycles);
+            if (ort == ORT_LINEAR) {
+                const Key<T>& inner = before ? m_keys[1] : m_keys[m_keys.size() - 2];
+                const float slope = 1.0f / float(end.time - inner.time);
+                return end.value + (end.value - inner.value) * (float(t - end.time) * slope);
+            }
+            if constexpr (std::is_same_v<T, float>) {
+                if (ort == ORT_IDENTITY)
+                    return end.value + float(t - end.time);
+            }
+        }
+        return before ? first.value : last.value;
+    }
+
+    int GetORT(int side) override { return m_curves.GetORT(side); }
+    void SetORT(int ort, int side) override { m_curves.SetORT(ort, side); }
+    BOOL CanApplyEaseMultCurves() override { return kTakesCurves ? TRUE : FALSE; }
+    void AppendEaseCurve(Control* curve) override
+    {
+        if (kTakesCurves)
+            m_curves.Append(true, curve);
+    }
+    int NumEaseCurves() override { return m_curves.NumEase(); }
+    void DeleteEaseCurve(int i) override { m_curves.Delete(true, i); }
+    void EnableEaseCurve(int i) override { m_curves.Enable(true, i, true); }
+    void DisableEaseCurve(int i) override { m_curves.Enable(true, i, false); }
+    BOOL IsEaseEnabled(int i) override { return m_curves.Enabled(true, i) ? TRUE : FALSE; }
+    void AppendMultCurve(Control* curve) override
+    {
+        if (kTakesCurves)
+            m_curves.Append(false, curve);
+    }
+    int NumMultCurves() override { return m_curves.NumMult(); }
+    void DeleteMultCurve(int i) override { m_curves.Delete(false, i); }
+    void EnableMultCurve(int i) override { m_curves.Enable(false, i, true); }
+    void DisableMultCurve(int i) override { m_curves.Enable(false, i, false); }
+    BOOL IsMultEnabled(int i) override { return m_curves.Enabled(false, i) ? TRUE : FALSE; }
+
+    // The curves are the controller's references and sub-animatables,
+    // eases first.
+    int NumRefs() override { return m_curves.Count(); }
+    RefTargetHandle GetReference(int i) override { return m_curves.Get(i); }
+    void SetReference(int i, RefTargetHandle target) override { m_curves.Set(i, target); }
+    int NumSubs() override { return m_curves.Count(); }
+    Animatable* SubAnim(int i) override { return m_curves.Get(i); }
+    CStr SubAnimName(int i) override { return m_curves.Name(i); }
+    int SubNumToRefNum(int i) override { return i >= 0 && i < m_curves.Count() ? i : -1; }
 
     // ---- set-key buffer ----
     BOOL SetKeyBufferPresent() override { return m_buffer ? TRUE : FALSE; }
@@ -545,6 +632,8 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     {
         if (id == I_KEY_VALUE_EDIT && HasOwnCurve())
             return static_cast<IKeyValueEdit*>(this);
+        if ((id == I_EASE_LIST || id == I_MULT_LIST) && kTakesCurves)
+            return this;
         return Control::GetInterface(id);
     }
     void MoveSelectedKeyValues(float delta, ParamDimension* dim, DWORD components) override
@@ -602,16 +691,27 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     int Save(ISave* isave) override
     {
         orvane::Normalise(m_keys);
-        return orvane::SaveKeyTrack(isave, kLinearKeysChunk, m_keys, &Key<T>::value, m_constant);
+        if (orvane::SaveKeyTrack(isave, kLinearKeysChunk, m_keys, &Key<T>::value, m_constant) != IO_OK)
+            return IO_ERROR;
+        return m_curves.Save(isave);
     }
     int Load(ILoad* iload) override
     {
-        return orvane::LoadKeyTrack(iload, kLinearKeysChunk, &m_keys, &Key<T>::value, &m_constant);
+        try {
+            return orvane::ReadEachChunk(iload, [this](USHORT chunk, const std::vector<BYTE>& body) {
+                if (chunk == kLinearKeysChunk)
+                    return orvane::ParseKeyTrack(body, &m_keys, &Key<T>::value, &m_constant);
+                return m_curves.TakeChunk(chunk, body);
+            });
+        } catch (const std::bad_alloc&) {
+            return IO_ERROR;
+        }
     }
-    RefTargetHandle Clone(RemapDir&) override
+    RefTargetHandle Clone(RemapDir& remap) override
     {
         auto* c = new LinearControl(m_constant);
         c->m_keys = m_keys;
+        m_curves.CloneInto(c->m_curves, remap);
         return c;
     }
 
@@ -619,6 +719,10 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     static orvane::KeyClip<Key<T>>* OwnClip(TrackClipObject* clip) { return dynamic_cast<Clip*>(clip); }
 
   private:
+    // Ease and multiplier curves apply to the values with arithmetic:
+    // floats and points (positions and colours among them).
+    static constexpr bool kTakesCurves = std::is_same_v<T, float> || std::is_same_v<T, Point3>;
+
     // A clip of this kind of track only.
     class Clip : public orvane::KeyClip<Key<T>> {
       public:
@@ -632,6 +736,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     std::optional<T> m_buffer;
     // The hold level whose record of the track is open, 0 when none.
     DWORD m_heldIn = 0;
+    orvane::ControlCurveLists m_curves;
     AxisJointParams m_joints = AxisJointParams(JointKindOf(SCLASS));
 };
 

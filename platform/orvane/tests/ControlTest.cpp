@@ -578,3 +578,188 @@ TEST(Controllers, RescalingWorldUnitsScalesSharedTracksOnceAndUndoes)
     first->DeleteThis();
     second->DeleteThis();
 }
+
+namespace {
+
+// A float track with keys 0 at 0 and 10 at 100 ticks, and 5 at 50.
+Control* RampTrack()
+{
+    Control* c = NewDefaultFloatController();
+    AnimateScope animate;
+    for (float v : {0.0f, 5.0f, 10.0f}) {
+        float value = v;
+        c->SetValue(static_cast<TimeValue>(v * 10.0f), &value);
+    }
+    return c;
+}
+
+// A float curve through (time, value) pairs.
+Control* CurveThrough(std::initializer_list<std::pair<TimeValue, float>> keys)
+{
+    Control* c = NewDefaultFloatController();
+    AnimateScope animate;
+    for (const auto& k : keys) {
+        float v = k.second;
+        c->SetValue(k.first, &v);
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(Controllers, OutOfRangeTypesShapeTheTrackBeyondItsKeys)
+{
+    struct Case {
+        int ort;
+        float before;  // at -30
+        float after;   // at 130
+        float further; // at 280
+    };
+    const Case cases[] = {
+        {ORT_CONSTANT, 0.0f, 10.0f, 10.0f},
+        {ORT_CYCLE, 7.0f, 3.0f, 8.0f},
+        {ORT_LOOP, 7.0f, 3.0f, 8.0f},
+        {ORT_OSCILLATE, 3.0f, 7.0f, 8.0f},
+        {ORT_LINEAR, -3.0f, 13.0f, 28.0f},
+        {ORT_IDENTITY, -30.0f, 40.0f, 190.0f},
+        {ORT_RELATIVE_REPEAT, -3.0f, 13.0f, 28.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ort);
+        Control* c = RampTrack();
+        c->SetORT(k.ort, ORT_BEFORE);
+        c->SetORT(k.ort, ORT_AFTER);
+        EXPECT_EQ(c->GetORT(ORT_BEFORE), k.ort);
+        EXPECT_EQ(c->GetORT(ORT_AFTER), k.ort);
+        Interval valid;
+        EXPECT_FLOAT_EQ(FloatAt(c, -30, &valid), k.before);
+        EXPECT_FLOAT_EQ(FloatAt(c, 130), k.after);
+        EXPECT_FLOAT_EQ(FloatAt(c, 280), k.further);
+        EXPECT_FLOAT_EQ(FloatAt(c, 30), 3.0f) << "inside the keys nothing changes";
+        if (k.ort != ORT_CONSTANT) {
+            EXPECT_TRUE(valid == Interval(-30, -30));
+        }
+        c->DeleteThis();
+    }
+
+    // The sides are set apart; a side or type out of range changes nothing.
+    Control* c = RampTrack();
+    c->SetORT(ORT_CYCLE, ORT_AFTER);
+    c->SetORT(8, ORT_BEFORE);
+    c->SetORT(ORT_CYCLE, 3);
+    EXPECT_EQ(c->GetORT(ORT_BEFORE), ORT_CONSTANT);
+    EXPECT_FLOAT_EQ(FloatAt(c, -30), 0.0f);
+    EXPECT_FLOAT_EQ(FloatAt(c, 130), 3.0f);
+    c->DeleteThis();
+}
+
+// The ease curve maps the time the keys are read at, the multiplier curve
+// scales the value read; one curve serves every controller it was given to.
+TEST(Controllers, EaseAndMultiplierCurvesReshapeTimeAndScaleTheValue)
+{
+    Control* a = RampTrack();
+    Control* b = RampTrack();
+    Control* position = NewDefaultPositionController();
+    Control* rotation = NewDefaultRotationController();
+    EXPECT_TRUE(a->CanApplyEaseMultCurves() && position->CanApplyEaseMultCurves());
+    EXPECT_FALSE(rotation->CanApplyEaseMultCurves());
+    EXPECT_EQ(a->GetInterface(I_EASE_LIST), a);
+    EXPECT_EQ(rotation->GetInterface(I_MULT_LIST), nullptr);
+
+    // Twice as fast: time 25 reads the keys at 50.
+    Control* ease = CurveThrough({{0, 0.0f}, {100, 200.0f}});
+    ease->SetORT(ORT_LINEAR, ORT_AFTER);
+    Control* mult = CurveThrough({{0, 1.0f}, {100, 3.0f}});
+    for (Control* c : {a, b}) {
+        c->AppendEaseCurve(ease);
+        c->AppendMultCurve(mult);
+    }
+    rotation->AppendEaseCurve(ease);
+    EXPECT_EQ(rotation->NumEaseCurves(), 0);
+
+    EXPECT_FLOAT_EQ(FloatAt(a, 25), 5.0f * 1.5f);
+    EXPECT_FLOAT_EQ(FloatAt(b, 50), 10.0f * 2.0f);
+    ASSERT_EQ(a->NumSubs(), 2);
+    EXPECT_EQ(a->SubAnim(0), ease);
+    EXPECT_EQ(a->SubAnim(1), mult);
+    EXPECT_STREQ(a->SubAnimName(1).data(), "Multiplier Curve");
+
+    a->DisableEaseCurve(0);
+    EXPECT_FALSE(a->IsEaseEnabled(0));
+    EXPECT_TRUE(a->IsMultEnabled(0));
+    EXPECT_FLOAT_EQ(FloatAt(a, 25), 2.5f * 1.5f);
+    a->DisableMultCurve(0);
+    EXPECT_FLOAT_EQ(FloatAt(a, 25), 2.5f);
+
+    // Deleting the curve from one controller leaves the other's.
+    a->DeleteEaseCurve(0);
+    a->DeleteMultCurve(0);
+    EXPECT_EQ(a->NumSubs(), 0);
+    EXPECT_EQ(b->NumEaseCurves(), 1);
+    EXPECT_EQ(b->SubAnim(0), ease);
+    EXPECT_FLOAT_EQ(FloatAt(b, 25), 5.0f * 1.5f);
+
+    // A point track scales every component.
+    {
+        AnimateScope animate;
+        Point3 p(1.0f, 2.0f, 3.0f);
+        position->SetValue(0, &p);
+    }
+    position->AppendMultCurve(mult);
+    Interval valid = FOREVER;
+    Point3 p;
+    position->GetValue(100, &p, valid, CTRL_ABSOLUTE);
+    EXPECT_TRUE(p == Point3(3.0f, 6.0f, 9.0f));
+    for (Control* c : {a, b, position, rotation})
+        c->DeleteThis();
+}
+
+TEST(Controllers, CurveListChangesAreUndoable)
+{
+    Control* c = RampTrack();
+    Control* ease = CurveThrough({{0, 0.0f}, {100, 200.0f}});
+    Control* mult = CurveThrough({{0, 2.0f}});
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    const auto step = [](const std::function<void()>& change) {
+        theHold.Begin();
+        change();
+        theHold.Accept("Curves");
+    };
+    step([&] { c->AppendMultCurve(mult); });
+    step([&] { c->AppendEaseCurve(ease); }); // before the multiplier curve
+    step([&] { c->DisableMultCurve(0); });
+    step([&] { c->DeleteEaseCurve(0); });
+    theHold.SetStepSink(nullptr, nullptr);
+    ASSERT_EQ(steps.size(), 4u);
+
+    struct State {
+        int eases, mults;
+        Animatable* first;
+        float at25;
+    };
+    const State states[] = {
+        {0, 0, nullptr, 2.5f}, {0, 1, mult, 5.0f}, {1, 1, ease, 10.0f}, {1, 1, ease, 5.0f}, {0, 1, mult, 2.5f},
+    };
+    const auto expect = [&](const State& s, int line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(c->NumEaseCurves(), s.eases);
+        EXPECT_EQ(c->NumMultCurves(), s.mults);
+        EXPECT_EQ(c->NumRefs(), s.eases + s.mults);
+        EXPECT_EQ(c->GetReference(0), s.first);
+        EXPECT_FLOAT_EQ(FloatAt(c, 25), s.at25);
+    };
+    expect(states[4], __LINE__);
+    for (int i = 3; i >= 0; --i) {
+        steps[i]->Undo();
+        expect(states[i], __LINE__);
+    }
+    for (int i = 0; i < 4; ++i) {
+        steps[i]->Redo();
+        expect(states[i + 1], __LINE__);
+    }
+    for (HoldStep* s : steps)
+        delete s;
+    c->DeleteThis();
+}

@@ -146,6 +146,66 @@ TEST(ControllerFiles, DamagedTracksAreRefusedAndTheTrackIsKept)
     original->DeleteThis();
 }
 
+// Out-of-range types and the curve lists' shape are chunks beside the
+// keys; the curves come back through the reference slots the load makes.
+// A file from before them (the key chunk alone) loads as it did.
+TEST(ControllerFiles, OutOfRangeTypesAndCurveSlotsComeBack)
+{
+    Control* original = Animated(kControllers[0]);
+    const Chunks keysOnly = ChunksIn(Saved(original));
+    ASSERT_EQ(keysOnly.size(), 1u);
+    Control* ease = NewDefaultFloatController();
+    Control* mult = NewDefaultFloatController();
+    original->SetORT(ORT_LOOP, ORT_BEFORE);
+    original->SetORT(ORT_IDENTITY, ORT_AFTER);
+    original->AppendEaseCurve(ease);
+    original->AppendMultCurve(mult);
+    original->DisableMultCurve(0);
+    const std::vector<BYTE> bytes = Saved(original);
+    EXPECT_EQ(ChunksIn(bytes).size(), 3u);
+
+    Control* back = NewDefaultFloatController();
+    MemoryLoad load(bytes);
+    ASSERT_EQ(back->Load(&load), IO_OK);
+    EXPECT_EQ(back->GetORT(ORT_BEFORE), ORT_LOOP);
+    EXPECT_EQ(back->GetORT(ORT_AFTER), ORT_IDENTITY);
+    ASSERT_EQ(back->NumRefs(), 2);
+    EXPECT_EQ(back->GetReference(0), nullptr) << "the scene reader fills the slots";
+    EXPECT_TRUE(back->ReplaceReference(0, NewDefaultFloatController()));
+    EXPECT_FALSE(back->ReplaceReference(1, NewDefaultPositionController())) << "only float curves fit";
+    EXPECT_TRUE(back->IsEaseEnabled(0));
+    EXPECT_FALSE(back->IsMultEnabled(0));
+    back->DeleteThis();
+
+    Control* older = NewDefaultFloatController();
+    MemoryLoad oldLoad(keysOnly);
+    ASSERT_EQ(older->Load(&oldLoad), IO_OK);
+    EXPECT_EQ(older->NumKeys(), 3);
+    EXPECT_EQ(older->GetORT(ORT_BEFORE), ORT_CONSTANT);
+    EXPECT_EQ(older->NumRefs(), 0);
+    older->DeleteThis();
+
+    struct Case {
+        const char* what;
+        Chunk chunk;
+    } damaged[] = {
+        {"type 0", {0x5710, {0, 0, 0, 0, 1, 0, 0, 0}}},
+        {"type 8", {0x5710, {1, 0, 0, 0, 8, 0, 0, 0}}},
+        {"short types", {0x5710, {1, 0, 0, 0}}},
+        {"flags missing", {0x5720, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}},
+        {"huge count", {0x5720, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.what);
+        Control* target = NewDefaultFloatController();
+        MemoryLoad bad(Chunks{keysOnly[0], c.chunk});
+        EXPECT_EQ(target->Load(&bad), IO_ERROR);
+        EXPECT_EQ(target->NumRefs(), 0);
+        target->DeleteThis();
+    }
+    original->DeleteThis();
+}
+
 TEST(ControllerFiles, ATrackTooLongToReadBackFailsTheSave)
 {
     // Scale keys take 32 bytes each; the reader takes chunks of at most
