@@ -675,7 +675,10 @@ bool MtlBrowser::PaintStampPass(HDC dc, const RECT& paint, HDC screen, int shift
                 SetTimer(m_dialog, kBrowserChangeTimer, kBusyRetryMs, nullptr);
             continue;
         }
-        return false;
+        // Stopped by input: the rest waits for the next paint.  A render
+        // that simply failed leaves its grey place and painting goes on.
+        if (!StampMayContinue())
+            return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <zirod/SceneMaterials.h>
 
 #include <services/testing/RecordingFileServices.h>
+#include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <lexari/ResourceManager.h>
@@ -473,6 +474,233 @@ TEST_F(MtlBrowserTest, OnlyTheModelessWindowWritesMaximized)
     int maximized = -1;
     EXPECT_TRUE(ini->getInt("Maximized", &maximized));
     EXPECT_EQ(0, maximized);
+}
+
+} // namespace
+
+namespace {
+
+// ---- display ----
+
+constexpr int kListViewBox = 40057;
+
+class MtlBrowserViewTest : public MtlBrowserTest {
+  protected:
+    void SetUp() override
+    {
+        MtlBrowserTest::SetUp();
+        m_editor->Options().sampleRenderer = 0;
+    }
+
+    // The modeless window over `count` library materials "M00".. in a list
+    // window of the given client size.
+    MtlBrowser* OpenOnLibrary(int count, int width = 300, int height = 200)
+    {
+        for (int i = 0; i < count; ++i) {
+            Mtl* mtl = NewDefaultStdMat();
+            char name[8];
+            wsprintfA(name, "M%02d", i);
+            mtl->SetName(name);
+            GetTheMaterialLibrary()->Add(mtl);
+        }
+        MtlBrowser::Settings().source = kBrowseLibrary;
+        if (!OpenMtlBrowserWindow())
+            return nullptr;
+        MtlBrowser* browser = GetModelessMtlBrowser();
+        SizeList(browser, width, height);
+        return browser;
+    }
+
+    void SizeList(MtlBrowser* browser, int width, int height)
+    {
+        // A rebuild lays the dialog out again: build first.
+        browser->EnsureValid();
+        RECT r = {};
+        GetWindowRect(browser->ListWindow(), &r);
+        MapWindowPoints(nullptr, browser->Dialog(), reinterpret_cast<POINT*>(&r), 2);
+        MoveWindow(browser->ListWindow(), r.left, r.top, width, height, FALSE);
+        browser->LayoutEntries();
+        browser->UpdateScrollRanges();
+    }
+
+    // Paints the list now; whether part of it stays to be painted.
+    static bool PaintLeavesWork(MtlBrowser* browser)
+    {
+        UpdateWindow(browser->ListWindow());
+        RECT left = {};
+        return GetUpdateRect(browser->ListWindow(), &left, FALSE) != FALSE;
+    }
+};
+
+TEST_F(MtlBrowserViewTest, EntriesLieInRowsOrGridCellsByTheClientWidth)
+{
+    BuildMaterialFixture();
+    m_select.selected = {m_fixture.sphere, m_fixture.box1};
+    MtlBrowser::Settings().source = kBrowseSelected;
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    // List rows: 36 apart from 4, 16 in per level.
+    for (int i = 0; i < browser->Count(); ++i) {
+        const RECT r = browser->EntryRect(i);
+        EXPECT_EQ(16 * browser->Depth(i) + 13, r.left) << i;
+        EXPECT_EQ(4 + 36 * i, r.top) << i;
+        EXPECT_EQ(r.top + 32, r.bottom) << i;
+    }
+    // By object: one more level, and 16 above each object's first entry.
+    browser->SetByObjectBox(true);
+    browser->EnsureValid();
+    ASSERT_TRUE(browser->ByObject());
+    int top = 4;
+    for (int i = 0; i < browser->Count(); ++i) {
+        if (i == 0 || browser->ObjectName(i) != browser->ObjectName(i - 1))
+            top += 16;
+        EXPECT_EQ(16 * browser->Depth(i) + 29, browser->EntryRect(i).left) << i;
+        EXPECT_EQ(top, browser->EntryRect(i).top) << i;
+        top += 36;
+    }
+
+    // Grid columns for the client width.
+    DestroyTheMtlBrowsers();
+    MtlBrowser* grid = OpenOnLibrary(6);
+    ASSERT_NE(nullptr, grid);
+    SendMessageA(grid->Dialog(), WM_COMMAND, kListViewBox, 0);
+    ASSERT_EQ(kBrowseGridView, grid->DisplayMode());
+    const struct {
+        int width;
+        int columns;
+    } widths[] = {{80, 1}, {81, 2}, {117, 2}, {118, 3}};
+    for (const auto& w : widths) {
+        SizeList(grid, w.width, 200);
+        int columns = 0;
+        while (columns < grid->Count() && grid->EntryRect(columns).top == 4)
+            ++columns;
+        EXPECT_EQ(w.columns, columns) << w.width;
+        EXPECT_EQ(37 * (w.columns - 1) + 12, grid->EntryRect(w.columns - 1).left) << w.width;
+        EXPECT_EQ(53 + 4, grid->EntryRect(w.columns).top) << w.width;
+    }
+}
+
+TEST_F(MtlBrowserViewTest, ScrollingKeepsWithinTheListAndKeysWrapAround)
+{
+    MtlBrowser* two = OpenOnLibrary(2, 300, 40);
+    ASSERT_NE(nullptr, two);
+    EXPECT_EQ(0, two->VerticalMax()) << "two entries never scroll";
+    DestroyTheMtlBrowsers();
+    GetTheMaterialLibrary()->DeleteAll();
+
+    MtlBrowser* browser = OpenOnLibrary(20, 300, 160);
+    ASSERT_NE(nullptr, browser);
+    // The last entry's bottom ends 7/8 of the client height below the
+    // first entry's top.
+    EXPECT_EQ(browser->EntryRect(19).bottom - 160 * 7 / 8 - 4, browser->VerticalMax());
+    browser->WheelScroll(-120);
+    EXPECT_EQ(-30, browser->VerticalOffset());
+    browser->WheelScroll(+240);
+    EXPECT_EQ(0, browser->VerticalOffset());
+
+    // Dragging in the empty margin scrolls, five times as far with Ctrl,
+    // and only as far as remains at the end.
+    HWND list = browser->ListWindow();
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 100));
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(2, 90));
+    EXPECT_EQ(-50, browser->VerticalOffset());
+    browser->ScrollVerticalTo(-browser->VerticalMax() + 20);
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(2, 80));
+    EXPECT_EQ(-browser->VerticalMax(), browser->VerticalOffset());
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 80));
+
+    browser->Select(19);
+    browser->KeyDown(VK_DOWN);
+    EXPECT_EQ(0, browser->Selected());
+    browser->Select(-1);
+    browser->KeyDown(VK_UP);
+    EXPECT_EQ(19, browser->Selected());
+}
+
+TEST_F(MtlBrowserViewTest, AKeyStopsAStampWhichComesAtALaterPaint)
+{
+    MtlBrowser* browser = OpenOnLibrary(1);
+    ASSERT_NE(nullptr, browser);
+    MtlBase* entry = browser->Entry(0);
+    HWND list = browser->ListWindow();
+    InvalidateRect(list, nullptr, FALSE);
+    PostMessageA(list, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(PaintLeavesWork(browser));
+    EXPECT_EQ(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, list, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the check only peeks";
+    EXPECT_FALSE(PaintLeavesWork(browser));
+    EXPECT_NE(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+}
+
+TEST_F(MtlBrowserViewTest, NoStampIsStoredWhileAnotherRenderRuns)
+{
+    RecordingRenderServices render;
+    render.busy = TRUE;
+    MtlBrowser* browser = OpenOnLibrary(1);
+    ASSERT_NE(nullptr, browser);
+    MtlBase* entry = browser->Entry(0);
+    InvalidateRect(browser->ListWindow(), nullptr, FALSE);
+    EXPECT_FALSE(PaintLeavesWork(browser)) << "no spin on paint messages";
+    EXPECT_EQ(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+    MakeMtlStamp(entry, PSTAMP_SMALL);
+    EXPECT_EQ(nullptr, entry->GetPStamp(PSTAMP_SMALL)) << "nothing to save into a library either";
+
+    render.busy = FALSE;
+    MakeMtlStamp(entry, PSTAMP_SMALL);
+    EXPECT_NE(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+}
+
+TEST_F(MtlBrowserViewTest, AVeryDeepChainPaintsWithoutTreeLinesBelowTheTable)
+{
+    // 120 levels of maps, each the sub-map of the one above.
+    Mtl* top = NewDefaultStdMat();
+    top->SetName("Deep");
+    Texmap* above = nullptr;
+    for (int i = 0; i < 120; ++i) {
+        auto* map = new ZirodTestMap;
+        if (above)
+            above->SetSubTexmap(0, map);
+        else
+            top->SetSubTexmap(STD_MAP_DIFFUSE, map);
+        above = map;
+    }
+    GetTheMaterialLibrary()->Add(top);
+    MtlBrowser* browser = OpenOnLibrary(0, 300, 200);
+    ASSERT_NE(nullptr, browser);
+    ASSERT_EQ(121, browser->Count());
+    // Paint the deepest part into a picture wide enough for its indent.
+    browser->ScrollVerticalTo(-browser->EntryRect(95).top);
+    const int width = 2100;
+    const int height = 1000;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    browser->PaintList(dc, all, nullptr);
+    auto treeLinePixels = [&](int i) {
+        const RECT r = browser->EntryRect(i);
+        const int y = r.top + browser->VerticalOffset() + 16;
+        int dark = 0;
+        for (int x = r.left - 11; x < r.left; ++x)
+            dark += (static_cast<const DWORD*>(bits)[y * width + x] & 0xFFFFFF) == 0 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(treeLinePixels(98), 0) << "level 98 has its line";
+    EXPECT_EQ(0, treeLinePixels(99)) << "level 99";
+    EXPECT_EQ(0, treeLinePixels(120)) << "level 120";
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
 }
 
 } // namespace
