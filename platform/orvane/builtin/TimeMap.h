@@ -22,6 +22,7 @@ class ORVANE_API TimeMap {
 
 class ORVANE_API KeyReduceStatus {
   public:
+    // The number of keys the reduction will look at.
     virtual void Init(int total) = 0;
     // Answers KEYREDUCE_CONTINUE to go on, anything else to stop.
     virtual int Progress(int done) = 0;
@@ -30,13 +31,21 @@ class ORVANE_API KeyReduceStatus {
     ~KeyReduceStatus() = default;
 };
 
+// Answers of ApplyKeyReduction.
 const int KEYREDUCE_CONTINUE = 1;
+// The track could not be reduced: the caller undoes what it reduced.
 const int KEYREDUCE_CANCELLED = -1;
+// The status asked to stop: the keys found so far are gone, and the caller
+// keeps what it reduced.
+const int KEYREDUCE_STOPPED = 0;
 
-// Removes keys of `ctrl` inside `range` that the remaining keys reproduce
-// within `threshold`.  Answers KEYREDUCE_CONTINUE, KEYREDUCE_CANCELLED when
-// the status stopped it, or another value for a stop.  The core's default
-// controllers keep linear keys only; until reduction is needed, the track is
-// left unchanged and the answer is KEYREDUCE_CONTINUE.
+// Removes the keys of `ctrl` inside `range` whose neighbours reproduce them
+// within `threshold` (in internal units, per component of the value; the
+// first and last key inside the range stay), undoably.  Float, point,
+// position, colour, rotation and scale tracks are reduced; other
+// controllers are left as they are.  The status hears the keys inside the
+// range and the progress through them.  Answers KEYREDUCE_CONTINUE when the
+// whole range was looked at, KEYREDUCE_STOPPED when the status stopped it
+// and KEYREDUCE_CANCELLED without a controller.
 ORVANE_API int ApplyKeyReduction(Control* ctrl, Interval range, float threshold, TimeValue ticksPerFrame,
                                  KeyReduceStatus* status);

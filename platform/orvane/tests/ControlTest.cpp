@@ -2,6 +2,7 @@
 #include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/DefaultControls.h>
+#include <orvane/builtin/TimeMap.h>
 
 #include <gtest/gtest.h>
 
@@ -762,4 +763,113 @@ TEST(Controllers, CurveListChangesAreUndoable)
     for (HoldStep* s : steps)
         delete s;
     c->DeleteThis();
+}
+
+namespace {
+
+class RecordingReduceStatus : public KeyReduceStatus {
+  public:
+    void Init(int total) override { totals.push_back(total); }
+    int Progress(int done) override
+    {
+        progress.push_back(done);
+        return stopAt > 0 && done >= stopAt ? 0 : KEYREDUCE_CONTINUE;
+    }
+    std::vector<int> totals, progress;
+    int stopAt = 0;
+};
+
+std::vector<TimeValue> KeyTimes(Control* c)
+{
+    std::vector<TimeValue> times;
+    for (int i = 0; i < c->NumKeys(); ++i)
+        times.push_back(c->GetKeyTime(i));
+    return times;
+}
+
+} // namespace
+
+TEST(Controllers, KeyReductionRemovesTheKeysTheirNeighboursReproduce)
+{
+    // A line from 0 to 40 with a bump of 1 at 20 and a step of 0.2 at 30.
+    const std::pair<TimeValue, float> line[] = {{0, 0.0f},  {10, 1.0f}, {20, 3.0f}, {30, 3.2f},
+                                                {40, 4.0f}, {50, 4.0f}, {60, 4.0f}};
+    const auto build = [&line] {
+        Control* c = NewDefaultFloatController();
+        AnimateScope animate;
+        for (const auto& k : line) {
+            float v = k.second;
+            c->SetValue(k.first, &v);
+        }
+        return c;
+    };
+    struct Case {
+        const char* what;
+        Interval range;
+        float threshold;
+        std::vector<TimeValue> left;
+    };
+    const Case cases[] = {
+        {"tight", FOREVER, 0.01f, {0, 10, 20, 30, 40, 60}},
+        {"above the step", FOREVER, 0.4f, {0, 10, 20, 50, 60}},
+        {"above the bump", FOREVER, 1.5f, {0, 50, 60}},
+        {"the range's ends stay", Interval(10, 50), 5.0f, {0, 10, 50, 60}},
+        {"two keys in the range", Interval(5, 25), 5.0f, {0, 10, 20, 30, 40, 50, 60}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Control* c = build();
+        RecordingReduceStatus status;
+        EXPECT_EQ(ApplyKeyReduction(c, k.range, k.threshold, 160, &status), KEYREDUCE_CONTINUE);
+        EXPECT_EQ(KeyTimes(c), k.left);
+        ASSERT_EQ(status.totals.size(), 1u);
+        EXPECT_EQ(status.progress.back(), status.totals[0]) << "ends at 100 %";
+        c->DeleteThis();
+    }
+
+    // The reduction is one step with the caller's hold; a rotation is left
+    // to its turns, and no controller is an error.
+    Control* c = build();
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    ApplyKeyReduction(c, FOREVER, 1.5f, 160, nullptr);
+    theHold.Accept("Reduce");
+    theHold.SetStepSink(nullptr, nullptr);
+    ASSERT_EQ(steps.size(), 1u);
+    steps[0]->Undo();
+    EXPECT_EQ(c->NumKeys(), 7);
+    delete steps[0];
+    c->DeleteThis();
+    EXPECT_EQ(ApplyKeyReduction(nullptr, FOREVER, 1.0f, 160, nullptr), KEYREDUCE_CANCELLED);
+}
+
+// A status that stops keeps what was found by then; no keys still end at
+// 100 %.
+TEST(Controllers, KeyReductionStopsWhenItsStatusSaysSo)
+{
+    Control* c = NewDefaultFloatController();
+    {
+        AnimateScope animate;
+        for (int i = 0; i < 1000; ++i) {
+            float v = static_cast<float>(i);
+            c->SetValue(i * 10, &v);
+        }
+    }
+    RecordingReduceStatus status;
+    status.stopAt = 128;
+    EXPECT_EQ(ApplyKeyReduction(c, FOREVER, 0.1f, 160, &status), KEYREDUCE_STOPPED);
+    EXPECT_EQ(status.totals, std::vector<int>{1000});
+    EXPECT_EQ(status.progress.back(), 128);
+    EXPECT_EQ(c->NumKeys(), 1000 - 127) << "the keys between the first and key 128 went";
+    EXPECT_FLOAT_EQ(FloatAt(c, 505), 50.5f);
+    c->DeleteThis();
+
+    Control* empty = NewDefaultFloatController();
+    RecordingReduceStatus none;
+    EXPECT_EQ(ApplyKeyReduction(empty, FOREVER, 0.1f, 160, &none), KEYREDUCE_CONTINUE);
+    EXPECT_EQ(none.totals, std::vector<int>{0});
+    EXPECT_EQ(none.progress, std::vector<int>{0});
+    empty->DeleteThis();
 }
