@@ -119,6 +119,10 @@ bool ReadFunction(ArgReader& r, FunctionID id, FPFunctionDef& fn)
     fn.description = r.NextInt();
     ReadTypeAndEnum(r, fn.result_type, fn.enumID);
     fn.flags = static_cast<DWORD>(r.NextInt());
+    // A function of variable arguments lists no parameters, not even a
+    // count: the next item is already the next function or a section tag.
+    if (fn.flags & FP_VAR_ARGS)
+        return true;
     int count = r.NextInt();
     if (!ORV_CHECK(count >= 0 && count <= kMaxCount))
         return false;

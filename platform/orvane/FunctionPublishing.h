@@ -21,6 +21,7 @@ class FPValue;
 class FPParams;
 class ClassDesc;
 class ReferenceTarget;
+class Animatable;
 class INode;
 
 typedef int FunctionID;
@@ -105,6 +106,15 @@ const ParamType2 TYPE_BY_REF = 0x1000;
 const ParamType2 TYPE_BY_VAL = 0x2000;
 const ParamType2 TYPE_MODIFIERS = TYPE_TAB | TYPE_BY_REF | TYPE_BY_VAL;
 
+// A scripting-engine value (TYPE_VALUE) as the core hands one out: the
+// track a track view picked, which the engine turns into a value of its
+// own.  Members stay pointer-sized on both targets.
+struct FPTrackPick {
+    Animatable* anim = nullptr;
+    Animatable* client = nullptr;
+    INT_PTR subNum = 0;
+};
+
 inline ParamType2 BaseParamType(ParamType2 t)
 {
     return t < 0 ? t : (t & ~TYPE_MODIFIERS);
@@ -124,7 +134,7 @@ const DWORD FPP_KEYARG = 0x10;
 
 // Function flags.
 const DWORD FP_ACTION = 1;
-const DWORD FP_VAR_ARGS = 2;
+const DWORD FP_VAR_ARGS = 2; // no parameter list: the script's arguments as they come
 
 // A typed value.  Texts of by-value strings (and by-value points and
 // matrices) are owned; every other pointer belongs to the caller.
@@ -257,7 +267,8 @@ class ORVANE_API FPInterface : public BaseInterface {
 // built from a variable argument list:
 //   Interface_ID, internal name, description id, ClassDesc* (or null),
 //   flags, then per function: id, name, description id, result type
-//   (+ enumeration id when TYPE_ENUM), function flags, parameter count, and
+//   (+ enumeration id when TYPE_ENUM), function flags, parameter count (none
+//   with FP_VAR_ARGS, whose function has no parameter list), and
 //   per parameter: name, description id, type (+ enumeration id), then the
 //   optional tags f_inOut + FPP_IN_PARAM/FPP_OUT_PARAM and f_keyArgDefault +
 //   default value; then optionally `properties` followed per property by

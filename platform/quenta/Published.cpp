@@ -6,8 +6,13 @@
 #include <orvane/FPStatus.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
+#include <orvane/Hold.h>
 #include <orvane/Interface.h>
+#include <orvane/Reference.h>
 
+#include <baskel/Tab.h>
+
+#include <algorithm>
 #include <list>
 #include <set>
 
@@ -57,6 +62,62 @@ LiveMixins& Mixins()
 {
     static LiveMixins mixins;
     return mixins;
+}
+
+// The animatables that script values name by handle.  A value may
+// outlive its object (a controller replaced, the scene reset): the table
+// is no real dependent and forgets a deleted one, which the value then
+// names no more.
+class ScriptReferences final : public ReferenceMaker {
+  public:
+    int Handle(ReferenceTarget* target)
+    {
+        auto at = std::find(m_targets.begin(), m_targets.end(), target);
+        if (at != m_targets.end()) {
+            return static_cast<int>(at - m_targets.begin());
+        }
+        m_targets.push_back(nullptr);
+        const int handle = Count() - 1;
+        theHold.Suspend();
+        MakeRefByID(FOREVER, handle, target);
+        theHold.Resume();
+        return handle;
+    }
+    ReferenceTarget* Get(int handle) const
+    {
+        return handle >= 0 && handle < Count() ? m_targets[size_t(handle)] : nullptr;
+    }
+
+    SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
+    int NumRefs() override { return Count(); }
+    RefTargetHandle GetReference(int i) override { return Get(i); }
+    void SetReference(int i, RefTargetHandle target) override
+    {
+        if (i >= 0 && i < Count()) {
+            m_targets[size_t(i)] = target;
+        }
+    }
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) override
+    {
+        if (message == REFMSG_TARGET_DELETED) {
+            std::replace(m_targets.begin(), m_targets.end(), target, static_cast<ReferenceTarget*>(nullptr));
+        }
+        return REF_SUCCEED;
+    }
+
+  private:
+    int Count() const { return static_cast<int>(m_targets.size()); }
+
+    std::vector<ReferenceTarget*> m_targets;
+};
+
+// Made once and kept for the run: objects may still tell it of their
+// deletion while the program ends.
+ScriptReferences& References()
+{
+    static ScriptReferences* s_references = new ScriptReferences;
+    return *s_references;
 }
 
 TimeValue CurrentTime()
@@ -129,14 +190,39 @@ bool ToNodeTable(const Value& v, ParamType2 declared, ArgStorage& store, FPValue
     return true;
 }
 
-// A node comes back as its node value; any other object as undefined.
+// A node comes back as its node value, any other object as a reference.
 Value NodeResult(ReferenceTarget* target)
 {
-    if (target == nullptr || target->SuperClassID() != NODE_CLASS_ID) {
+    if (target == nullptr) {
         return Value();
+    }
+    if (target->SuperClassID() != NODE_CLASS_ID) {
+        CStr className;
+        target->GetClassName(className);
+        return Value::ReferenceOf(References().Handle(target), className.data() != nullptr ? className.data() : "");
     }
     const char* name = static_cast<INode*>(target)->GetNodeName();
     return Value::NodeOf(name != nullptr ? name : "");
+}
+
+// Only reference targets can be held by handle; another animatable (a
+// bare sub-animatable) comes back undefined.
+Value AnimatableResult(Animatable* anim)
+{
+    auto* target = anim != nullptr ? dynamic_cast<ReferenceTarget*>(anim) : nullptr;
+    return NodeResult(target);
+}
+
+Value TrackPickResult(const FPTrackPick* pick)
+{
+    if (pick == nullptr) {
+        return Value();
+    }
+    Value v;
+    v.type = ValueType::TrackPick;
+    v.items = {AnimatableResult(pick->anim), AnimatableResult(pick->client),
+               Value::Int(static_cast<int>(pick->subNum))};
+    return v;
 }
 
 const FPEnum* EnumOf(FPInterfaceDesc* desc, int enumID)
@@ -144,9 +230,52 @@ const FPEnum* EnumOf(FPInterfaceDesc* desc, int enumID)
     return desc != nullptr ? desc->GetEnum(enumID) : nullptr;
 }
 
+bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc* desc, ArgStorage& store, FPValue& out);
+
+// Any value (a parameter of type 41, or an argument of a function of
+// variable arguments): loaded with the type its kind has, which the
+// function reads back.
+bool ToAnyValue(const Value& v, ArgStorage& store, FPValue& out)
+{
+    switch (v.type) {
+    case ValueType::Undefined:
+        out.Load(TYPE_VOID);
+        return true;
+    case ValueType::Bool:
+        out.Load(TYPE_BOOL, v.flag ? 1 : 0);
+        return true;
+    case ValueType::Int:
+        out.Load(TYPE_INT, v.number);
+        return true;
+    case ValueType::Time:
+        out.Load(TYPE_TIMEVALUE, v.number);
+        return true;
+    case ValueType::Float:
+        out.Load(TYPE_FLOAT, v.real);
+        return true;
+    case ValueType::String:
+    case ValueType::Name:
+        store.texts.push_back(v.text);
+        out.Load(v.type == ValueType::Name ? TYPE_NAME : TYPE_STRING, store.texts.back().c_str());
+        return true;
+    case ValueType::Node:
+        return ToNodeValue(v, TYPE_INODE, out);
+    case ValueType::Reference:
+    case ValueType::Interface:
+        return ToFPValue(v, v.type == ValueType::Reference ? TYPE_REFTARG : TYPE_INTERFACE, -1, nullptr, store, out);
+    case ValueType::Point3:
+        return ToFPValue(v, TYPE_POINT3, -1, nullptr, store, out);
+    default:
+        return false;
+    }
+}
+
 bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc* desc, ArgStorage& store, FPValue& out)
 {
     ParamType2 base = BaseParamType(declared);
+    if (base == TYPE_FPVALUE) {
+        return ToAnyValue(v, store, out);
+    }
     if ((declared & TYPE_TAB) != 0) {
         // Tables of other values come with the interfaces that take them.
         return base == TYPE_INODE && ToNodeTable(v, declared, store, out);
@@ -158,6 +287,14 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
         // Nodes are the only objects a script names; undefined is none.
         if (v.type == ValueType::Undefined) {
             out.Load(declared, static_cast<ReferenceTarget*>(nullptr));
+            return true;
+        }
+        if (v.type == ValueType::Reference) {
+            ReferenceTarget* target = References().Get(v.number);
+            if (target == nullptr) {
+                return false; // its object went
+            }
+            out.Load(declared, target);
             return true;
         }
         return ToNodeValue(v, declared, out);
@@ -272,6 +409,8 @@ Value MatrixRows(const float* m)
     return rows;
 }
 
+Value TableResult(const FPValue& fp);
+
 Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
 {
     // A value the function never loaded is undefined, not a float 0.
@@ -279,7 +418,7 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return Value();
     }
     if ((fp.type & TYPE_TAB) != 0) {
-        return Value();
+        return TableResult(fp);
     }
     switch (BaseParamType(fp.type)) {
     case TYPE_FLOAT:
@@ -322,6 +461,41 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return NodeResult(fp.n);
     case TYPE_REFTARG:
         return NodeResult(fp.r);
+    case TYPE_VALUE:
+        return TrackPickResult(static_cast<const FPTrackPick*>(fp.ptr));
+    case TYPE_FPVALUE:
+        // A value returned as a value: whatever it holds, converted by its
+        // own type.
+        return fp.ptr != nullptr ? FromFPValue(*static_cast<const FPValue*>(fp.ptr), enumID, desc) : Value();
+    default:
+        return Value();
+    }
+}
+
+// Tables of interfaces and of engine values come back as arrays; tables
+// of other kinds come with the interfaces that hand them out.
+Value TableResult(const FPValue& fp)
+{
+    if (fp.ptr == nullptr) {
+        return Value();
+    }
+    Value rows;
+    rows.type = ValueType::Array;
+    switch (BaseParamType(fp.type)) {
+    case TYPE_INTERFACE: {
+        const auto& table = *static_cast<const Tab<BaseInterface*>*>(fp.ptr);
+        for (int i = 0; i < table.Count(); ++i) {
+            rows.items.push_back(InterfaceValue(table[i]));
+        }
+        return rows;
+    }
+    case TYPE_VALUE: {
+        const auto& table = *static_cast<const Tab<FPTrackPick>*>(fp.ptr);
+        for (int i = 0; i < table.Count(); ++i) {
+            rows.items.push_back(TrackPickResult(&table[i]));
+        }
+        return rows;
+    }
     default:
         return Value();
     }
@@ -362,11 +536,43 @@ CallStatus Dispatch(BaseInterface* fpi, FunctionID fid, FPParams& params, FPValu
     return CallStatus::Done;
 }
 
+// A function of variable arguments takes the script's arguments as they
+// come, each with the type of its kind.
+CallStatus CallWithVarArgs(BaseInterface* fpi, FPFunctionDef* def, const std::string& fn,
+                           const std::vector<Value>& args, const std::vector<KeywordArg>& keywords, Value& result,
+                           std::string& error)
+{
+    if (!keywords.empty()) {
+        error = fn + ": unknown keyword argument " + keywords.front().name;
+        return CallStatus::Failed;
+    }
+    ArgStorage store;
+    FPParams params;
+    for (size_t i = 0; i < args.size(); ++i) {
+        FPValue fp;
+        if (!ToAnyValue(args[i], store, fp)) {
+            error = fn + ": cannot convert argument " + std::to_string(i + 1);
+            return CallStatus::Failed;
+        }
+        params.Add(fp);
+    }
+    FPValue fpResult;
+    CallStatus status = Dispatch(fpi, def->ID, params, fpResult, error);
+    if (status == CallStatus::Done) {
+        result =
+            def->result_type == TYPE_VOID ? Value::OkValue() : FromFPValue(fpResult, def->enumID, fpi->GetDescriptor());
+    }
+    return status;
+}
+
 // The function `def` of `fpi` with the script's arguments converted by the
 // declared types.
 CallStatus CallFunction(BaseInterface* fpi, FPFunctionDef* def, const std::string& fn, const std::vector<Value>& args,
                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
 {
+    if ((def->flags & FP_VAR_ARGS) != 0) {
+        return CallWithVarArgs(fpi, def, fn, args, keywords, result, error);
+    }
     FPInterfaceDesc* desc = fpi->GetDescriptor();
     ArgStorage store;
     FPParams params;

@@ -30,6 +30,12 @@ enum class ValueType {
     // A material or map: `number` is the application adapter's handle of
     // it, `text` the script text that names it.
     Material,
+    // An animatable that is no node (a controller, a modifier): `number`
+    // is the engine's handle of it, `text` its class name.
+    Reference,
+    // A track a track view picked: `items` holds the animatable, its
+    // client (each a reference, a node or undefined) and the sub-number.
+    TrackPick,
 };
 
 struct QUENTA_API Value {
@@ -58,6 +64,7 @@ struct QUENTA_API Value {
     static Value SelectionValue();
     static Value InterfaceOf(const std::string& name);
     static Value MaterialOf(int handle, const std::string& text);
+    static Value ReferenceOf(int handle, const std::string& className);
 
     bool IsNumber() const { return type == ValueType::Int || type == ValueType::Float || type == ValueType::Time; }
     double AsReal() const { return type == ValueType::Float ? real : double(number); }

@@ -207,6 +207,14 @@ Value Value::MaterialOf(int handle, const std::string& text)
     return v;
 }
 
+Value Value::ReferenceOf(int handle, const std::string& className)
+{
+    Value v = String(className);
+    v.type = ValueType::Reference;
+    v.number = handle;
+    return v;
+}
+
 bool Value::Equals(const Value& other) const
 {
     if (IsNumber() && other.IsNumber()) {
@@ -219,6 +227,7 @@ bool Value::Equals(const Value& other) const
     case ValueType::Bool:
         return flag == other.flag;
     case ValueType::Material:
+    case ValueType::Reference:
         return number == other.number;
     case ValueType::String:
         return text == other.text;
@@ -240,6 +249,7 @@ bool Value::Equals(const Value& other) const
         return true;
     }
     case ValueType::Array:
+    case ValueType::TrackPick:
         if (items.size() != other.items.size()) {
             return false;
         }
@@ -298,6 +308,11 @@ std::string ValueToText(const Value& value)
         return value.text;
     case ValueType::Material:
         return value.text.empty() ? "undefined" : value.text;
+    case ValueType::Reference:
+    case ValueType::TrackPick:
+        // No script text names them; what reads the text back (persistent
+        // globals) gets nothing rather than a line it cannot parse.
+        return "undefined";
     case ValueType::Array: {
         std::string out = "#(";
         for (size_t i = 0; i < value.items.size(); ++i) {

@@ -200,6 +200,18 @@ size_t ElementIndex(const Value& array, const Value& key)
     return size_t(key.number - 1);
 }
 
+// The parts of a picked track, by the names scripts read them with.
+Value TrackPickPart(const Value& pick, const std::string& prop)
+{
+    const char* const parts[] = {"anim", "client", "subnum"};
+    for (size_t i = 0; i < pick.items.size() && i < 3; ++i) {
+        if (Engine::Lower(prop) == parts[i]) {
+            return pick.items[i];
+        }
+    }
+    throw ScriptError("no such property: " + prop);
+}
+
 } // namespace
 
 void Interpreter::RunStatement()
@@ -649,6 +661,9 @@ Value Interpreter::GetProperty(const Value& target, const std::string& prop)
 {
     if (m_literalOnly) {
         throw ScriptError("literal expected: " + prop);
+    }
+    if (target.type == ValueType::TrackPick) {
+        return TrackPickPart(target, prop);
     }
     Value result;
     std::string error;

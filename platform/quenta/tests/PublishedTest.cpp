@@ -12,6 +12,9 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/RawTable.h>
+#include <orvane/Reference.h>
+
+#include <baskel/Tab.h>
 
 #include <gtest/gtest.h>
 
@@ -550,3 +553,155 @@ TEST(QuentaPublished, PreferenceRecordKeepsItsFixedLayout)
 }
 
 } // namespace
+
+// Values beyond nodes: a track that is no node, tables of interfaces and
+// of picked tracks, and a value returned as a value.
+const Interface_ID kTrackPanelId(0x51A70005, 0x2F);
+enum {
+    tpTrack = 0,
+    tpIsTrack = 1,
+    tpDropTrack = 2,
+    tpPanels = 3,
+    tpPick = 4,
+    tpPicks = 5,
+    tpAny = 6,
+    tpDescribe = 7,
+    tpKindOf = 8
+};
+const SClass_ID kTestTrackSuperClass = 0x9003;
+
+class TestTrack : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return kTestTrackSuperClass; }
+    void GetClassName(CStr& name) override { name = "Test Track"; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+class TrackPanel : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    TrackPanel()
+        : FPInterfaceDesc(kTrackPanelId, "trackPanel", 0, nullptr, FP_CORE,
+                          tpTrack, "track", 0, TYPE_REFTARG, 0, 0,
+                          tpIsTrack, "isTrack", 0, TYPE_BOOL, 0, 1,
+                              "target", 0, TYPE_REFTARG,
+                          tpDropTrack, "dropTrack", 0, TYPE_VOID, 0, 0,
+                          tpPanels, "panels", 0, TYPE_INTERFACE | TYPE_TAB | TYPE_BY_VAL, 0, 0,
+                          tpPick, "pick", 0, TYPE_VALUE, 0, 0,
+                          tpPicks, "picks", 0, TYPE_VALUE | TYPE_TAB, 0, 0,
+                          tpAny, "any", 0, TYPE_FPVALUE | TYPE_BY_VAL, 0, 1,
+                              "kind", 0, TYPE_INT,
+                          tpDescribe, "describe", 0, TYPE_STRING, FP_VAR_ARGS,
+                          tpKindOf, "kindOf", 0, TYPE_INT, 0, 1,
+                              "value", 0, TYPE_FPVALUE,
+                          p_end)
+    {
+    }
+    // clang-format on
+
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case tpTrack:
+            result.Load(TYPE_REFTARG, static_cast<ReferenceTarget*>(track));
+            return FPS_OK;
+        case tpIsTrack:
+            result.Load(TYPE_BOOL, track && FPParamsGetValue(p, 0).r == track ? 1 : 0);
+            return FPS_OK;
+        case tpDropTrack:
+            track->DeleteMe();
+            track = nullptr;
+            return FPS_OK;
+        case tpPanels: {
+            BaseInterface* panels[] = {&s_panel, s_partMaker.part.get()};
+            m_panels.SetCount(0);
+            m_panels.Append(2, panels);
+            result.Load(TYPE_INTERFACE | TYPE_TAB | TYPE_BY_VAL, &m_panels);
+            return FPS_OK;
+        }
+        case tpPick:
+            m_pick = FPTrackPick{track, node, 2};
+            result.Load(TYPE_VALUE, &m_pick);
+            return FPS_OK;
+        case tpPicks: {
+            FPTrackPick picks[] = {{track, node, 0}, {node, nullptr, 1}};
+            m_picks.SetCount(0);
+            m_picks.Append(2, picks);
+            result.Load(TYPE_VALUE | TYPE_TAB, &m_picks);
+            return FPS_OK;
+        }
+        case tpAny:
+            if (FPParamsGetValue(p, 0).AsInt() == 0)
+                m_any.Load(TYPE_INT, 5);
+            else
+                m_any.Load(TYPE_STRING | TYPE_BY_VAL, "five");
+            result.Load(TYPE_FPVALUE | TYPE_BY_VAL, &m_any);
+            return FPS_OK;
+        case tpDescribe:
+            m_text.clear();
+            for (int i = 0; p && i < p->Count(); ++i) {
+                const FPValue& v = FPParamsGetValue(p, i);
+                m_text +=
+                    std::to_string(v.type) + ":" + (v.AsString()[0] ? v.AsString() : std::to_string(v.AsInt())) + " ";
+            }
+            result.Load(TYPE_STRING, m_text.c_str());
+            return FPS_OK;
+        case tpKindOf:
+            result.Load(TYPE_INT, FPParamsGetValue(p, 0).type);
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+
+    TestTrack* track = nullptr;
+    INode* node = nullptr;
+
+  private:
+    Tab<BaseInterface*> m_panels;
+    FPTrackPick m_pick;
+    Tab<FPTrackPick> m_picks;
+    FPValue m_any;
+    std::string m_text;
+};
+
+TEST(QuentaPublished, TracksTablesAndPicksComeBackAsScriptValues)
+{
+    NodeScene scene;
+    scene.nodes.push_back(std::make_unique<NamedNode>("Box01"));
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&scene);
+    s_partMaker.part = std::make_unique<CounterPart>();
+    TrackPanel panel;
+    panel.track = new TestTrack;
+    panel.node = scene.nodes[0].get();
+    const ScriptCase cases[] = {
+        {"t = trackPanel.track()\nprint(trackPanel.isTrack(t))\nprint(t == trackPanel.track())", 0, "true\ntrue\n"},
+        {"print(trackPanel.isTrack($Box01))", 0, "false\n"},
+        {"p = trackPanel.panels()\nprint(p[1].version)\np[2].bump()\nprint(p[2].count)", 0, "3\n1\n"},
+        {"p = trackPanel.pick()\nprint(p.subNum)\nprint(p.client == $Box01)\nprint(trackPanel.isTrack(p.anim))", 0,
+         "2\ntrue\ntrue\n"},
+        {"p = trackPanel.pick()\np.owner", 1, "no such property: owner"},
+        {"p = trackPanel.picks()\nprint(p[2].anim == $Box01)\nprint(p[2].client)\nprint(p[1].subNum)", 0,
+         "true\nundefined\n0\n"},
+        {"print(trackPanel.any(0))\nprint(trackPanel.any(1))", 0, "5\nfive\n"},
+        // Variable arguments and "any value" parameters take each value with
+        // the type of its kind.
+        {"print(trackPanel.describe(\"tv\", #noRedraw, 3, true))", 0, "8:tv 39:noRedraw 1:3 4:1 \n"},
+        {"print(trackPanel.describe())", 0, "\n"},
+        {"trackPanel.describe([1,2])", 1, "describe: cannot convert argument 1"},
+        {"print(trackPanel.kindOf(\"tv\"))\nprint(trackPanel.kindOf(2))\nprint(trackPanel.kindOf($Box01))", 0,
+         "8\n1\n17\n"},
+    };
+    for (const ScriptCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.text, r.text) << c.script;
+    }
+    // A value kept past its track's deletion names nothing any more.
+    RunResult gone = RunQuenta("t = trackPanel.track()\ntrackPanel.dropTrack()\ntrackPanel.isTrack(t)");
+    EXPECT_EQ(1, gone.status);
+    EXPECT_EQ("isTrack: cannot convert argument 1", gone.text);
+    s_partMaker.part.reset();
+    SetCOREInterface(previous);
+}
