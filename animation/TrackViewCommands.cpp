@@ -16,6 +16,13 @@ constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kTrackViewUtilityCommand = 670;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;
+constexpr int kOutOfRangeCommand = 460;
+constexpr int kEaseOutOfRangeCommand = 560;
+constexpr int kMultOutOfRangeCommand = 570;
+constexpr int kApplyCurveCommand = 530;
+constexpr int kDeleteCurvesCommand = 540;
+constexpr int kApplyEaseCommand = 2120;
+constexpr int kApplyMultCommand = 2130;
 constexpr int kRedrawNormal = 2;
 
 } // namespace
@@ -31,6 +38,26 @@ bool TVWindow::OnCommand(int command)
         return true;
     case kTrackViewUtilityCommand:
         OpenTrackViewPlugin();
+        return true;
+    case kOutOfRangeCommand:
+        ShowOutOfRangeTypesDialog(kOutOfRangePlain);
+        return true;
+    case kEaseOutOfRangeCommand:
+        ShowOutOfRangeTypesDialog(kOutOfRangeEase);
+        return true;
+    case kMultOutOfRangeCommand:
+        ShowOutOfRangeTypesDialog(kOutOfRangeMult);
+        return true;
+    case kApplyEaseCommand:
+    case kApplyMultCommand:
+        curveFlyout = command == kApplyEaseCommand ? 0 : 1;
+        ApplyEaseOrMultCurve(curveFlyout != 0);
+        return true;
+    case kApplyCurveCommand:
+        ApplyEaseOrMultCurve(curveFlyout != 0);
+        return true;
+    case kDeleteCurvesCommand:
+        DeleteEaseOrMultCurves();
         return true;
     case kNoEraseDrawingCommand:
         if (m_trackPanes[0])

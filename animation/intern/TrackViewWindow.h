@@ -77,6 +77,11 @@ constexpr int kEaseCurvesEnabled = 1;
 constexpr int kEaseCurvesDisabled = 2;
 constexpr int kEaseCurvesMixed = 3;
 
+// The rows the out-of-range dialog works on.
+constexpr int kOutOfRangePlain = 0;
+constexpr int kOutOfRangeEase = 1;
+constexpr int kOutOfRangeMult = 2;
+
 // HitTestKeys: the test area is the point's box or the given rectangle.
 constexpr DWORD kHitTestPoint = 0x400;
 constexpr DWORD kHitTestRect = 0x800;
@@ -251,6 +256,18 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     Animatable* GetOrCreateRowController(int row);
     void SetEaseCurvesEnabled(bool on);
     int GetEaseCurveState();
+    // Out-of-range types and ease and multiplier curves of the selected
+    // controllers (TrackViewCurveOps.cpp).  Kind: kOutOfRangePlain, _Ease,
+    // _Mult.  The dialog's get and set work on the selected rows of
+    // `outOfRangeKind`; -1 when their types differ or there are none.
+    bool CanSetOutOfRange(int kind);
+    bool CanApplyEaseOrMultCurve();
+    bool CanDeleteEaseOrMultCurves();
+    void ShowOutOfRangeTypesDialog(int kind);
+    int GetSelectionOutOfRangeType(int side);
+    void SetSelectionOutOfRangeType(int type, int side);
+    void ApplyEaseOrMultCurve(bool multiplier);
+    void DeleteEaseOrMultCurves();
     // Keys under a point (kHitTestPoint) or in a rectangle (kHitTestRect)
     // of a key pane; the list is the caller's to free.
     int HitTestKeys(HWND pane, const RECT& area, TrackHitList*& hits, DWORD flags);
@@ -413,6 +430,10 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int splitPos = 0;
     int currentView = 0;
     int timeRange[2] = {0, 0};
+    // The rows the out-of-range dialog works on while it runs.
+    int outOfRangeKind = kOutOfRangePlain;
+    // Button 530's flyout: 0 ease curve, 1 multiplier curve.
+    int curveFlyout = 0;
     void SetSpareFlag() { m_spare = true; }
 };
 
