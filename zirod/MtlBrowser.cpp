@@ -174,6 +174,13 @@ void ShowItem(HWND dialog, int id, bool on)
         ShowWindow(item, on ? SW_SHOW : SW_HIDE);
 }
 
+// One by one: the source ids' range holds other buttons of the dialog.
+void CheckSourceRadio(HWND dialog, int source)
+{
+    for (int id : kSourceRadios)
+        CheckDlgButton(dialog, id, id == source ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void AddPushButton(ICustToolbar* toolbar, int id, int image)
 {
     ToolItem item;
@@ -324,7 +331,7 @@ void MtlBrowser::SelectSource(int source)
     RECT client = {};
     GetClientRect(m_dialog, &client);
     LayoutControls(client.right, client.bottom);
-    CheckRadioButton(m_dialog, kBrowseLibrary, kBrowseSceneObjects, source);
+    CheckSourceRadio(m_dialog, source);
     m_vOffset = 0;
     MarkStale();
 }
@@ -594,7 +601,7 @@ void MtlBrowser::OnInitDialog(HWND dialog)
             m_modalRadio = kModalRadioSecond;
         CheckRadioButton(dialog, kModalRadioFirst, kModalRadioSecond, m_modalRadio);
     }
-    CheckRadioButton(dialog, kBrowseLibrary, kBrowseSceneObjects, m_source);
+    CheckSourceRadio(dialog, m_source);
     CheckDlgButton(dialog, kMtlsBox, (m_kindMask & kBrowseKindMtls) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kMapsBox, (m_kindMask & kBrowseKindMaps) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kByObjectBox, m_byObjectBox ? BST_CHECKED : BST_UNCHECKED);

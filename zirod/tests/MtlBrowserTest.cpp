@@ -244,6 +244,7 @@ TEST_F(MtlBrowserTest, TheModelessWindowIsOneAndKeepsASourceSetWhileClosed)
     SetTheMtlBrowserSource(kBrowseLibrary);
     EXPECT_EQ(kBrowseLibrary, GetModelessMtlBrowser()->Source());
     EXPECT_TRUE(IsDlgButtonChecked(first, kBrowseLibrary));
+    EXPECT_TRUE(IsDlgButtonChecked(first, 40057)) << "the list view box is no source radio";
 
     DestroyWindow(first);
     ASSERT_NE(nullptr, GetModelessMtlBrowser());
