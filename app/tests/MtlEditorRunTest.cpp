@@ -306,6 +306,84 @@ bool ShowsText(HWND window, const wchar_t* text)
     return search.found;
 }
 
+// The browser windows of the copy (the dialog holding the browser's list).
+int CountBrowsers(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        int count;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param)
+        {
+            auto* search = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == search->process && FindWindowExW(window, nullptr, L"MatBrowseList", nullptr))
+                ++search->count;
+            return TRUE;
+        }
+    } search{process, 0};
+    EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+// Material/Map Browser twice gives one window; its library source shows
+// the library's Open button, which the scene source hides; closed, it
+// keeps its place without "Maximized" set.  The editor's type button then
+// browses modally in the same dialog, with OK and Cancel and without the
+// hosted view, and keeps its own place.
+TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheTypeButton)
+{
+    constexpr WPARAM kBrowserCommand = 40312;
+    constexpr WPARAM kLibrarySource = 40042;
+    constexpr WPARAM kSceneSource = 40046;
+    constexpr int kHostedSource = 40063;
+    constexpr int kOpenLibrary = 40050;
+    constexpr const wchar_t* kBrowserTitle = L"Material/Map Browser";
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
+    PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
+    HWND browser = runtest::WaitForDialog(program, kBrowserTitle);
+    ASSERT_TRUE(browser != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::Settle(browser));
+    EXPECT_EQ(1, CountBrowsers(program.ProcessId()));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(browser, IDOK)));
+    PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowVisible(GetDlgItem(browser, kOpenLibrary)) != FALSE; }));
+    PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(GetDlgItem(browser, kOpenLibrary)); }));
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(browser); }));
+
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    PressEditorButton(editor, static_cast<WORD>(kTypeButton));
+    HWND modal = runtest::WaitForDialog(program, kBrowserTitle);
+    ASSERT_TRUE(modal != nullptr) << program.Transcript();
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, kHostedSource)));
+    runtest::PressButton(modal, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(modal); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    const std::string place =
+        runtest::ConfigParserValues(program.File(L"lumo.ini"), "MaterialBrowserDialogPosition", "Maximized");
+    EXPECT_EQ("Maximized=0\n", place);
+    EXPECT_EQ(std::string::npos, runtest::ConfigParserValues(program.File(L"lumo.ini"), "MaterialBrowserDialogPosition",
+                                                             "Dimension ModalDimension")
+                                     .find('-'));
+}
+
 // The editor's slot titles tell which material the active slot holds.
 // Slot 2 holds a Test Material, whose parameter page shows while slot 2 is
 // active and goes with it.  Slot 0 dragged onto slot 1 copies it there, and
