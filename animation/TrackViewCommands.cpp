@@ -23,6 +23,10 @@ constexpr int kApplyCurveCommand = 530;
 constexpr int kDeleteCurvesCommand = 540;
 constexpr int kApplyEaseCommand = 2120;
 constexpr int kApplyMultCommand = 2130;
+constexpr int kCopyTimeCommand = 360;
+constexpr int kCutTimeCommand = 350;
+constexpr int kPasteTimeCommand = 370;
+constexpr int kReduceKeysCommand = 630;
 constexpr int kRedrawNormal = 2;
 
 } // namespace
@@ -58,6 +62,24 @@ bool TVWindow::OnCommand(int command)
         return true;
     case kDeleteCurvesCommand:
         DeleteEaseOrMultCurves();
+        return true;
+    case kCopyTimeCommand:
+    case kCutTimeCommand:
+        // A one-tick range has no time to take.
+        if (timeRange[1] - timeRange[0] + 1 > 1 && CanCopyTime()) {
+            if (command == kCopyTimeCommand)
+                CopyTime();
+            else
+                CutTime();
+        }
+        return true;
+    case kPasteTimeCommand:
+        if (CanPasteTime())
+            PasteTime();
+        return true;
+    case kReduceKeysCommand:
+        if (CanReduceKeys())
+            ReduceSelectedKeys();
         return true;
     case kNoEraseDrawingCommand:
         if (m_trackPanes[0])

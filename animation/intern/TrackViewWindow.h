@@ -268,6 +268,19 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void SetSelectionOutOfRangeType(int type, int side);
     void ApplyEaseOrMultCurve(bool multiplier);
     void DeleteEaseOrMultCurves();
+    // The edit-time range's clips and key reduction
+    // (TrackViewTimeClips.cpp).
+    Interval EditTimeInterval() const;
+    bool CanCopyTime();
+    bool CanPasteTime();
+    bool CanReduceKeys();
+    void CopyTime();
+    // One undo step each; the range collapses to its start.
+    void CutTime();
+    void PasteTime();
+    // One super hold: a stop keeps the tracks reduced so far, a failure
+    // undoes them all.
+    void ReduceSelectedKeys();
     // Keys under a point (kHitTestPoint) or in a rectangle (kHitTestRect)
     // of a key pane; the list is the caller's to free.
     int HitTestKeys(HWND pane, const RECT& area, TrackHitList*& hits, DWORD flags);
@@ -340,6 +353,10 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
 
   private:
     friend class TrackViewRedrawHandler;
+    bool PasteTimeClips(bool paste, DWORD pasteFlags);
+    void CollapseEditTime();
+    // FIXME: the key copy flags of tools 410 and 420 are not passed yet.
+    DWORD TimeClipFlags() const { return 0; }
     void DeleteKeysCommand();
     void ScrollRowsBy(int view, int lines);
     void SetRowPos(int view, int line);
@@ -452,6 +469,16 @@ class TrackViewRedrawHandler final : public SceneRedrawHandler {
     TVWindow& m_view;
     bool m_valid = true;
 };
+
+// Key reduction stops when Escape went down since the last look: the
+// asynchronous key state, which tests cannot set, so they give a reader of
+// their own.  Answers the reader before.
+using KeyReduceEscapeReader = bool (*)();
+KeyReduceEscapeReader SetKeyReduceEscapeReader(KeyReduceEscapeReader reader);
+// The program-wide time clipboard's clips; emptied, with the remembered
+// paste mode and reduction threshold back to their first values.
+int TimeClipboardCount();
+void ResetTimeClipboard();
 
 // Whether any track view utility class is installed (button 670).
 bool TrackViewUtilitiesInstalled();
