@@ -18,6 +18,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ICustToolbar;
@@ -187,6 +188,9 @@ class MtlBrowser : public GlobalReferenceMaker {
   private:
     friend class MtlBrowserTestAccess;
 
+    // Whether the build has listed `entry` at `depth` (the duplicate test,
+    // through an index beside the tables).
+    bool ListedAtDepth(MtlBase* entry, int depth) const;
     void RecomputeByObject();
     void GroupSort();
     void ByObjectSort();
@@ -236,6 +240,7 @@ class MtlBrowser : public GlobalReferenceMaker {
     std::vector<MtlBase*> m_entries;
     std::vector<int> m_belowMap;
     std::vector<int> m_depths;
+    std::unordered_map<MtlBase*, std::vector<int>> m_listedDepths;
     std::vector<BYTE> m_work[2];
     ICustToolbar* m_toolbar = nullptr;
     ICustToolbar* m_libraryToolbar = nullptr;

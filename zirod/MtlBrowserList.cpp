@@ -113,6 +113,7 @@ void MtlBrowser::Clear()
     m_depths.clear();
     m_rects.clear();
     m_belowMap.clear();
+    m_listedDepths.clear();
     m_objectIndex = -1;
     m_selected = -1;
 }
@@ -208,7 +209,7 @@ void MtlBrowser::Walk(ReferenceMaker* maker, int depth)
         AddObjectName(static_cast<INode*>(maker)->GetNodeName());
     if (IsMtlOrMap(maker)) {
         MtlBase* entry = static_cast<MtlBase*>(maker);
-        if (!m_byObject && FindEntryAtDepth(entry, 0) >= 0)
+        if (!m_byObject && ListedAtDepth(entry, 0))
             return;
         AddEntry(entry, 0, nullptr, 0, 0);
         return;
@@ -219,7 +220,7 @@ void MtlBrowser::Walk(ReferenceMaker* maker, int depth)
 
 void MtlBrowser::AddEntry(MtlBase* entry, int depth, const char* displayName, int forced, int belowMap)
 {
-    if (!m_byObject && forced == 0 && FindEntryAtDepth(entry, depth) >= 0)
+    if (!m_byObject && forced == 0 && ListedAtDepth(entry, depth))
         return;
     const SClass_ID sc = entry->SuperClassID();
     const bool qualifies = (sc == MATERIAL_CLASS_ID && (m_kindMask & kBrowseKindMtls)) ||
@@ -231,6 +232,7 @@ void MtlBrowser::AddEntry(MtlBase* entry, int depth, const char* displayName, in
         if (m_byObject)
             m_entryObjects.push_back(m_objectIndex);
         m_belowMap.push_back(belowMap);
+        m_listedDepths[entry].push_back(depth);
         ++forced;
     }
     if (m_hierarchy != 1)
@@ -334,6 +336,13 @@ int MtlBrowser::FindEntry(MtlBase* entry) const
             return i;
     }
     return -1;
+}
+
+bool MtlBrowser::ListedAtDepth(MtlBase* entry, int depth) const
+{
+    const auto found = m_listedDepths.find(entry);
+    return found != m_listedDepths.end() &&
+           std::find(found->second.begin(), found->second.end(), depth) != found->second.end();
 }
 
 int MtlBrowser::FindEntryAtDepth(MtlBase* entry, int depth) const

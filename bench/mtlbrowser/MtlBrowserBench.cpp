@@ -1,0 +1,143 @@
+// Costs of the material/map browser.  The list: the scene source with
+// sub-materials and sub-maps built over 10,000 boxes sharing 2,000
+// materials, against the baseline of a walk reading every box's material.
+// Stamps: 200 missing stamps painted through the list (rendered by the
+// editor's quick sphere, copied to the picture), against the baseline of
+// the same 200 stamps rendered alone.  Prints milliseconds; asserts nothing.
+//   mtlbrowser_bench [boxes] [materials]       (default 10000 and 2000)
+#include <bench/BenchTiming.h>
+
+#include <zirod/MtlBrowser.h>
+#include <zirod/MtlEditor.h>
+#include <zirod/SceneMaterials.h>
+#include <zirod/SlotRender.h>
+#include <zirod/ZirodServices.h>
+
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneWalks.h>
+
+#include <orvane/DllDir.h>
+#include <orvane/TriObject.h>
+#include <orvane/builtin/Mtl.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultBoxes = 10000;
+constexpr int kDefaultMaterials = 2000;
+constexpr int kListRounds = 5;
+constexpr int kStamps = 200;
+constexpr int kStampRounds = 3;
+constexpr int kQuickRenderer = 0;
+
+class MaterialWalk : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        if (node->GetNodeMaterial())
+            ++found;
+        return 0;
+    }
+    int found = 0;
+};
+
+void TimeList(int boxes, int materials)
+{
+    int found = 0;
+    const double walk = TimeSteps(kListRounds, [&](int) {
+        MaterialWalk reader;
+        EnumSceneNodes(GetScene(), &reader, TRUE, FALSE);
+        found += reader.found;
+    });
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseScene);
+    browser.SetHierarchy(1);
+    const double build = TimeSteps(kListRounds, [&](int) { browser.Build(); });
+    std::printf("material browser: scene list of %d boxes with %d materials, %d entries (milliseconds)\n", boxes,
+                materials, browser.Count());
+    std::printf("  baseline: a walk reading every material %10.3f\n", walk);
+    std::printf("  the list built                          %10.3f  (%.1f x)\n", build, walk > 0.0 ? build / walk : 0.0);
+    if (found < 0)
+        std::printf("?");
+}
+
+void TimeStamps(std::vector<Mtl*>& mtls)
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    editor->Options().sampleRenderer = kQuickRenderer;
+    std::vector<BYTE> image(static_cast<size_t>(ZirodDibRowBytes(32)) * 32);
+    const double alone = TimeSteps(kStampRounds, [&](int) {
+        for (int i = 0; i < kStamps; ++i)
+            editor->MtlEditorRenderSample(mtls[i], mtls[i], 0, image.data(), 32, 32, 0, nullptr, 0);
+    });
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseScene);
+    browser.SetHierarchy(0);
+    browser.Build();
+    const int shown = std::min(kStamps, browser.Count());
+    const RECT rows = {0, 0, 400, browser.EntryRect(shown - 1).bottom + 1};
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, rows.right, rows.bottom);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const double painted = TimeSteps(kStampRounds, [&](int) {
+        for (int i = 0; i < browser.Count(); ++i)
+            browser.Entry(i)->DiscardPStamp(PSTAMP_SMALL);
+        browser.PaintList(dc, rows, nullptr);
+    });
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    std::printf("material browser: %d missing 32 x 32 stamps (milliseconds)\n", shown);
+    std::printf("  baseline: the stamps rendered alone     %10.3f\n", alone);
+    std::printf("  the stamps painted through the list     %10.3f  (%.1f x)\n", painted,
+                alone > 0.0 ? painted / alone : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
+    const int count = argc > 2 ? std::max(kStamps, std::atoi(argv[2])) : kDefaultMaterials;
+    DllDir classes;
+    classes.AddBuiltinClasses();
+    RegisterDllDirWithCore(&classes);
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* root = new RootNode;
+    scene.rootNode = root;
+    InstallMtlEditorSubsystem();
+    GetTheMtlEditor()->MtlEditorReset(1);
+
+    std::vector<Mtl*> mtls;
+    for (int i = 0; i < count; ++i) {
+        Mtl* mtl = NewDefaultStdMat();
+        char name[16];
+        wsprintfA(name, "Mtl %04d", i);
+        mtl->SetName(name);
+        mtls.push_back(mtl);
+    }
+    for (int i = 0; i < boxes; ++i) {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        node->ReplaceReference(NODE_REF_OBJECT, CreateNewTriObject());
+        root->AddChild(node, -1);
+        node->SetNodeMaterial(mtls[i % count]);
+    }
+    TimeList(boxes, count);
+    TimeStamps(mtls);
+    std::fflush(stdout);
+    // The scene goes with the process: tearing 10,000 nodes down is not
+    // what is measured.
+    ExitProcess(0);
+}
