@@ -307,3 +307,8 @@ void ZirodFreeCachesBelow(MtlBase* entry);
 // Gives `mtl` a stamp of size `size` when it has none, rendered without
 // interruption; nothing is stored when it cannot be rendered.
 void MakeMtlStamp(MtlBase* mtl, int size);
+// The editor's stamp-image operation for plug-ins: `size` is the stamp size
+// index (0 small, 1 large) as a pointer-sized value, `image` receives the
+// stamp's rows (PStamp's layout).  1 when it was copied, 0 when there is no
+// stamp and none could be rendered.
+int ZirodStampImage(MtlBase* mtl, void* size, void* image);

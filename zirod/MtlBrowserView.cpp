@@ -498,6 +498,19 @@ void MakeMtlStamp(MtlBase* mtl, int size)
         stamp->Image() = buffer;
 }
 
+int ZirodStampImage(MtlBase* mtl, void* size, void* image)
+{
+    const int index = reinterpret_cast<INT_PTR>(size) == PSTAMP_LARGE ? PSTAMP_LARGE : PSTAMP_SMALL;
+    if (!mtl || !image)
+        return 0;
+    MakeMtlStamp(mtl, index);
+    PStamp* stamp = mtl->GetPStamp(index);
+    if (!stamp || stamp->Image().empty())
+        return 0;
+    std::memcpy(image, stamp->Image().data(), stamp->Image().size());
+    return 1;
+}
+
 bool MtlBrowser::DrawStamp(HDC dc, int i, int size, int x, int y, bool interruptible)
 {
     const int pixels = kStampSizes[size];

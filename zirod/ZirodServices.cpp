@@ -259,6 +259,11 @@ void ZirodServices::RepaintMtlBrowsers()
     RepaintTheMtlBrowsers();
 }
 
+int ZirodServices::MtlEditorStampImage(MtlBase* mtl, TimeValue, void* a, void* b, RendProgressCallback*)
+{
+    return ZirodStampImage(mtl, a, b);
+}
+
 BOOL ZirodServices::RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter)
 {
     return ZirodRenderBackgroundMapToBitmap(t, vp, bitmap, filter);

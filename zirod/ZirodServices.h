@@ -52,6 +52,7 @@ class ZirodServices : public MtlEditorServices {
     void SetMtlBrowserSource(int source) override;
     void RedrawLibraryBrowsers() override;
     void RepaintMtlBrowsers() override;
+    int MtlEditorStampImage(MtlBase* mtl, TimeValue t, void* a, void* b, RendProgressCallback* progress) override;
     BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter) override;
 };
 

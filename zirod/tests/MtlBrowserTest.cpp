@@ -653,6 +653,23 @@ TEST_F(MtlBrowserViewTest, NoStampIsStoredWhileAnotherRenderRuns)
     EXPECT_NE(nullptr, entry->GetPStamp(PSTAMP_SMALL));
 }
 
+TEST_F(MtlBrowserViewTest, PlugInsGetAStampImageOfEitherSize)
+{
+    RecordingRenderServices render;
+    Mtl* mtl = NewDefaultStdMat();
+    GetTheSceneMaterials()->Add(mtl);
+    std::vector<BYTE> large(static_cast<size_t>((88 * 3 + 3) / 4 * 4) * 88, 0);
+    render.busy = TRUE;
+    EXPECT_EQ(0, GetMtlEditorServices().MtlEditorStampImage(mtl, 0, reinterpret_cast<void*>(PSTAMP_LARGE), large.data(),
+                                                            nullptr));
+    render.busy = FALSE;
+    EXPECT_EQ(1, GetMtlEditorServices().MtlEditorStampImage(mtl, 0, reinterpret_cast<void*>(PSTAMP_LARGE), large.data(),
+                                                            nullptr));
+    ASSERT_NE(nullptr, mtl->GetPStamp(PSTAMP_LARGE));
+    EXPECT_EQ(mtl->GetPStamp(PSTAMP_LARGE)->Image(), large);
+    EXPECT_NE(std::vector<BYTE>(large.size(), 0), large);
+}
+
 TEST_F(MtlBrowserViewTest, AVeryDeepChainPaintsWithoutTreeLinesBelowTheTable)
 {
     // 120 levels of maps, each the sub-map of the one above.
