@@ -13,8 +13,11 @@
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/builtin/MtlLib.h>
+#include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 #include <pravel/ConfigManager.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -651,6 +654,65 @@ TEST_F(MtlBrowserViewTest, NoStampIsStoredWhileAnotherRenderRuns)
     render.busy = FALSE;
     MakeMtlStamp(entry, PSTAMP_SMALL);
     EXPECT_NE(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+}
+
+TEST_F(MtlBrowserViewTest, GridTipsFollowTheStampsAfterAScroll)
+{
+    MtlBrowser* browser = OpenOnLibrary(9, 118, 60);
+    ASSERT_NE(nullptr, browser);
+    SendMessageA(browser->Dialog(), WM_COMMAND, kListViewBox, 0);
+    SizeList(browser, 118, 60);
+    browser->RebuildTooltips();
+    browser->ScrollVerticalTo(-20);
+    HWND tips = nullptr;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !tips; w = GetWindow(w, GW_HWNDNEXT)) {
+        char cls[64] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        // A popup's owner is the top-level window; the toolbars have tips
+        // of their own.
+        if (std::string(cls) == TOOLTIPS_CLASSA && GetWindow(w, GW_OWNER) == browser->Dialog() &&
+            SendMessageA(w, TTM_GETTOOLCOUNT, 0, 0) == browser->Count())
+            tips = w;
+    }
+    ASSERT_NE(nullptr, tips);
+    // Three columns: tip i covers stamp i, 2 pixels over, scrolled with it.
+    for (int i : {0, 2, 4}) {
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = browser->ListWindow();
+        tool.uId = static_cast<UINT_PTR>(i);
+        ASSERT_TRUE(SendMessageA(tips, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool))) << i;
+        const RECT stamp = browser->EntryRect(i);
+        EXPECT_EQ(stamp.left, tool.rect.left) << i;
+        EXPECT_EQ(stamp.top - 20, tool.rect.top) << i;
+        EXPECT_EQ(34, tool.rect.right - tool.rect.left) << i;
+    }
+}
+
+TEST_F(MtlBrowserViewTest, TheSelectionIsHighlightedInTheColourManagersColour)
+{
+    MtlBrowser* browser = OpenOnLibrary(2);
+    ASSERT_NE(nullptr, browser);
+    IColorManager* colours = GetColorManager();
+    const COLORREF before = colours->GetSysColor(COLOR_HIGHLIGHT);
+    colours->SetSysColor(COLOR_HIGHLIGHT, RGB(10, 200, 30));
+    browser->Select(1);
+    const RECT r = browser->EntryRect(1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -200, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const RECT all = {0, 0, 300, 200};
+    browser->PaintList(dc, all, nullptr);
+    // The highlight's first pixel row, left of any text.
+    const DWORD seen = static_cast<const DWORD*>(bits)[(r.top + 8) * 300 + r.left + 50] & 0xFFFFFF;
+    EXPECT_EQ(0x0AC81Eu, seen) << std::hex << seen;
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
+    colours->SetSysColor(COLOR_HIGHLIGHT, before);
 }
 
 TEST_F(MtlBrowserViewTest, PlugInsGetAStampImageOfEitherSize)
