@@ -65,6 +65,16 @@ class RecordingFileServices : public FileServices {
     // saves: "matlib save" each.
     const char* GetMatLibNameBuffer() override { return libraryFile.c_str(); }
     void SaveMatLibCommand(HWND) override { calls.push_back("matlib save"); }
+    // The library open dialog: "matlib open <merge>" each; `duringOpen`
+    // stands for what the user opens into the library.
+    int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* lib) override
+    {
+        calls.push_back("matlib open " + std::to_string(merge));
+        openOwner = owner;
+        if (duringOpen)
+            duringOpen(lib);
+        return 1;
+    }
 
     std::string libraryFile;
     std::vector<std::string> saves;
@@ -73,5 +83,7 @@ class RecordingFileServices : public FileServices {
     std::vector<std::string> calls;
     int fileAnswer = 1;
     std::function<void()> duringSave;
+    std::function<void(MtlBaseLib*)> duringOpen;
+    HWND openOwner = nullptr;
     BOOL answer = TRUE;
 };
