@@ -15,6 +15,7 @@
 #include <services/SelectServices.h>
 
 #include <baskel/StrUtil.h>
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -117,8 +118,10 @@ MtlBrowser* FromDialog(HWND dialog)
 
 INT_PTR CALLBACK BrowserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
+        SetWindowContextHelpId(dialog, kHelpContextFirst);
         SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+    }
     MtlBrowser* browser = FromDialog(dialog);
     return browser ? browser->DialogMessage(dialog, message, wParam, lParam) : FALSE;
 }
@@ -507,6 +510,7 @@ void MtlBrowser::OnInitDialog(HWND dialog)
     m_dialog = dialog;
     if (Interface* core = GetCOREInterface())
         core->RegisterDlgWnd(dialog);
+    SetWindowContextHelpId(dialog, kHelpContext);
     m_preview = GetDlgItem(dialog, kPreviewControl);
     if ((m_previewDrag = GetIDADWindow(m_preview)) != nullptr) {
         m_previewDrag->SetDADMgr(&m_dragPart);
@@ -789,9 +793,11 @@ INT_PTR MtlBrowser::DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         return TRUE;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CONTEXTHELP)
-            return TRUE;
-        return FALSE;
+        if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
+            return FALSE;
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kHelpContextFirst);
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kHelpContext);
+        return TRUE;
     case WM_CLOSE:
         if (m_modal)
             return FALSE;

@@ -10,6 +10,7 @@
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/builtin/MtlLib.h>
@@ -348,6 +349,33 @@ TEST_F(MtlBrowserTest, ADeletedEntryIsNeverReachedThroughTheList)
     RedrawWindow(browser->ListWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(browser->ListValid());
     EXPECT_EQ(-1, browser->FindEntry(doomed));
+}
+
+TEST_F(MtlBrowserTest, TheLibraryGroupOpensALibraryIntoTheListAndHelpNamesBothTopics)
+{
+    RecordingFileServices files;
+    files.duringOpen = [](MtlBaseLib* library) {
+        Mtl* opened = NewDefaultStdMat();
+        opened->SetName("Opened");
+        library->Add(opened);
+    };
+    MtlBrowser::Settings().source = kBrowseLibrary;
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    EXPECT_EQ(0, browser->Count());
+    SendMessageA(dialog, WM_COMMAND, 40050, 0);
+    EXPECT_EQ(std::vector<std::string>{"matlib open 0"}, files.calls);
+    EXPECT_EQ(dialog, files.openOwner);
+    ASSERT_EQ(1, browser->Count());
+    EXPECT_STREQ("Opened", browser->OwnName(0));
+
+    getHelpSys()->clearRecordedCalls();
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+    const std::vector<HelpCall> asked = getHelpSys()->getRecordedCalls();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(11190u, asked[0].data);
+    EXPECT_EQ(10004u, asked[1].data);
 }
 
 // ---- the modal browse ----
