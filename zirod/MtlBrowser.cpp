@@ -120,6 +120,10 @@ INT_PTR CALLBACK BrowserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 {
     if (message == WM_INITDIALOG) {
         SetWindowContextHelpId(dialog, kHelpContextFirst);
+        if (HWND main = GetAppShellServices().GetAppMainWindow()) {
+            const LONG_PTR icon = GetClassLongPtrA(main, GCLP_HICONSM);
+            SendMessageA(dialog, WM_SETICON, ICON_SMALL, icon);
+        }
         SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
     }
     MtlBrowser* browser = FromDialog(dialog);
