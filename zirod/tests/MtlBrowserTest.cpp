@@ -743,6 +743,36 @@ TEST_F(MtlBrowserViewTest, TheSelectionIsHighlightedInTheColourManagersColour)
     colours->SetSysColor(COLOR_HIGHLIGHT, before);
 }
 
+TEST_F(MtlBrowserViewTest, ThePreviewsLargeStampGoesWithAChangeOrAnotherView)
+{
+    Mtl* mtl = NewDefaultStdMat();
+    mtl->SetName("Previewed");
+    GetTheSceneMaterials()->Add(mtl);
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    const int index = browser->FindEntry(mtl);
+    ASSERT_GE(index, 0);
+    auto paintPreview = [&] {
+        browser->Select(index);
+        InvalidateRect(browser->PreviewWindow(), nullptr, FALSE);
+        UpdateWindow(browser->PreviewWindow());
+        return mtl->GetPStamp(PSTAMP_LARGE) != nullptr;
+    };
+    ASSERT_TRUE(paintPreview());
+    mtl->CreatePStamp(PSTAMP_SMALL);
+    // A change of a listed material drops both of its stamps.
+    PartID part = PART_ALL;
+    browser->NotifyRefChanged(FOREVER, mtl, part, REFMSG_CHANGE);
+    EXPECT_EQ(nullptr, mtl->GetPStamp(PSTAMP_LARGE));
+    EXPECT_EQ(nullptr, mtl->GetPStamp(PSTAMP_SMALL));
+    browser->EnsureValid();
+    ASSERT_TRUE(paintPreview());
+    // The grid shows no large stamps: switching drops them.
+    SendMessageA(browser->Dialog(), WM_COMMAND, kListViewBox, 0);
+    EXPECT_EQ(nullptr, mtl->GetPStamp(PSTAMP_LARGE));
+}
+
 TEST_F(MtlBrowserViewTest, PlugInsGetAStampImageOfEitherSize)
 {
     RecordingRenderServices render;
