@@ -853,7 +853,8 @@ void MtlBrowser::WritePlace()
 void MtlBrowser::TearDown()
 {
     DiscardLargeStamps();
-    if (m_source == kBrowseLibrary) {
+    // A stale list may hold entries that are gone.
+    if (m_source == kBrowseLibrary && m_listValid) {
         for (MtlBase* entry : m_entries)
             ZirodFreeCachesBelow(entry);
     }
