@@ -64,3 +64,16 @@ DRAWSY_API void SetGWSupportOverride(int capability, int answer)
     else
         drawsy::s_supportOverrides[capability] = answer;
 }
+
+DRAWSY_API int GWClosestPowerOf2(int size)
+{
+    if (size <= 1)
+        return 1;
+    int below = 1; // the largest power of two not above size
+    while (below <= size / 2)
+        below <<= 1;
+    if (below >= (1 << 30))
+        return below;
+    const int above = below << 1;
+    return size - below < above - size ? below : above;
+}

@@ -287,6 +287,9 @@ class GraphicsWindow {
     // bitmap's own size instead.
     virtual int getTextureSize() = 0;
     virtual int getTextureFromBitmapSize() = 0;
+    // Gives back a texture handle setTexture made; unbind it everywhere
+    // first.  Nothing for 0.
+    virtual void freeTexture(int handle) = 0;
 
   protected:
     ~GraphicsWindow() = default; // freed by DeleteThis only
@@ -298,6 +301,10 @@ class GraphicsWindow {
 // missing files are no error.  kGWDriverNull never fails: it makes its
 // child window when it can and draws into its buffers, blitting nothing.
 DRAWSY_API GraphicsWindow* createGW(HWND parent, GWinSetup& setup);
+
+// The power of two nearest to `size` (the larger of two as near), at least
+// 1: what getClosestPowerOf2 answers for every window.
+DRAWSY_API int GWClosestPowerOf2(int size);
 
 // Test hooks.  With `fail` set, createGW answers null for every type.
 DRAWSY_API void SetCreateGWFailure(int fail);

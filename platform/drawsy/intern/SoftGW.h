@@ -109,6 +109,7 @@ class SoftGW final : public GraphicsWindow {
     void* getDriverConfig() override;
     int getTextureSize() override { return kGWDefaultTextureSize; }
     int getTextureFromBitmapSize() override { return 0; }
+    void freeTexture(int) override {}
     const Material& getMaterial() override;
 
     // The window procedure's paint: copies `rect` of the DIB to `dc`.

@@ -606,10 +606,7 @@ int SoftGW::setTexture(int, BITMAPINFO*)
 
 int SoftGW::getClosestPowerOf2(int size)
 {
-    int p = 1;
-    while (p < size && p < (1 << 30))
-        p <<= 1;
-    return p;
+    return GWClosestPowerOf2(size);
 }
 
 void SoftGW::setNthFaces(int) {}

@@ -42,6 +42,7 @@ class RecordingGW : public GraphicsWindow {
     int hitOnDraw = 0; // when set, every primitive drawn in pick mode sets the hit code
     int textureSize = kGWDefaultTextureSize;
     int textureFromBitmapSize = 0;
+    int textureHandle = 0; // what setTexture answers for an image
 
     // ---- What the window holds ----
     std::vector<Call> calls;
@@ -322,24 +323,20 @@ class RecordingGW : public GraphicsWindow {
         }
         return image ? 1 : 0;
     }
-    int setTexture(int stage, BITMAPINFO*) override
+    // Values: the stage, and 1 for an image (0 unbinds).
+    int setTexture(int stage, BITMAPINFO* image) override
     {
-        Add("setTexture", {float(stage)});
-        return 0;
+        Add("setTexture", {float(stage), image ? 1.0f : 0.0f});
+        return image ? textureHandle : 0;
     }
-    int getClosestPowerOf2(int size) override
-    {
-        int p = 1;
-        while (p < size && p < (1 << 30))
-            p <<= 1;
-        return p;
-    }
+    int getClosestPowerOf2(int size) override { return GWClosestPowerOf2(size); }
     void setNthFaces(int n) override { Add("setNthFaces", {float(n)}); }
     void setPassMode(int mode) override { Add("setPassMode", {float(mode)}); }
     void* getDriverConfig() override { return nullptr; }
     const Material& getMaterial() override { return material; }
     int getTextureSize() override { return textureSize; }
     int getTextureFromBitmapSize() override { return textureFromBitmapSize; }
+    void freeTexture(int handle) override { Add("freeTexture", {float(handle)}); }
 
   private:
     void Add(const char* name, std::vector<float> values) { calls.push_back(Call{name, std::move(values), {}}); }

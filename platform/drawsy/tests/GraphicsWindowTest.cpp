@@ -556,6 +556,22 @@ TEST(GraphicsWindowSupport, AnswersTheBuiltInCapabilitiesUnlessOverridden)
     }
 }
 
+// Textures take the power of two nearest the bitmap's side, not the next
+// one up: a 300 x 100 bitmap becomes 256 x 128.
+TEST(GraphicsWindowSupport, TheClosestPowerOfTwoIsTheNearestOneTheLargerOnATie)
+{
+    GWPtr gw = MakeBatchWindow(kW, kH);
+    const struct {
+        int size;
+        int power;
+    } cases[] = {
+        {-5, 1}, {0, 1}, {1, 1}, {3, 4}, {100, 128}, {256, 256}, {300, 256}, {384, 512}, {0x7FFFFFFF, 1 << 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(c.power, gw->getClosestPowerOf2(c.size));
+    }
+}
+
 class ParentWindow {
   public:
     ParentWindow()
