@@ -451,6 +451,10 @@ LRESULT CustButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
+    // As a system button answers it, so that another process (a test, an
+    // accessibility tool) can read a check button's state.
+    case BM_GETCHECK:
+        return m_checked ? BST_CHECKED : BST_UNCHECKED;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcA(m_hwnd, msg, wParam, lParam);
         Redraw();

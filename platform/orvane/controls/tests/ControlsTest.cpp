@@ -290,11 +290,13 @@ TEST_F(ButtonTest, ClickCountsOnlyWhenReleasedOverTheButton)
     m_button->SetType(CBT_CHECK);
     Click();
     EXPECT_TRUE(m_button->IsChecked());
+    EXPECT_EQ(BST_CHECKED, SendMessageA(m_hwnd, BM_GETCHECK, 0, 0)) << "readable as a system button's";
     Click(ControlAt(200, 5)); // released outside
     EXPECT_TRUE(m_button->IsChecked());
     EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
     Click();
     EXPECT_FALSE(m_button->IsChecked());
+    EXPECT_EQ(BST_UNCHECKED, SendMessageA(m_hwnd, BM_GETCHECK, 0, 0));
 }
 
 TEST_F(ButtonTest, OptionalNoticesAreSentOnlyWhenAskedFor)
