@@ -159,6 +159,16 @@ void ReleaseViewportTextures()
     GetViewportServices().ReleaseViewportTextures();
 }
 
+int CreateViewportTexture(BITMAPINFO* dib)
+{
+    return GetViewportServices().CreateViewportTexture(dib);
+}
+
+void FreeViewportTexture(int handle)
+{
+    GetViewportServices().FreeViewportTexture(handle);
+}
+
 void ShowViewportColorsDialog(HWND owner, HINSTANCE instance)
 {
     GetViewportServices().ShowViewportColorsDialog(owner, instance);

@@ -265,6 +265,16 @@ class ViewportServices {
     // Hands every viewport's graphics window a null texture handle, so that no texture stays bound across a layout
     // change.
     virtual void ReleaseViewportTextures() { NEUTRAL_ANSWER(); }
+    // A texture handle for a 32-bit DIB, from the first viewport's graphics
+    // window; 0 when it keeps no textures.
+    virtual int CreateViewportTexture(BITMAPINFO* /*dib*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Unbinds the texture of every shown viewport, then gives the handle
+    // back through the first viewport's window.
+    virtual void FreeViewportTexture(int /*handle*/) { NEUTRAL_ANSWER(); }
     // Dialog 267 (viewport colours), then a redraw of all viewports.
     virtual void ShowViewportColorsDialog(HWND /*owner*/, HINSTANCE /*instance*/) { NEUTRAL_ANSWER(); }
 
@@ -1109,6 +1119,8 @@ void SetViewportBufferCaching(BOOL on);
 BOOL GetCrossHairCursor();
 void SetCrossHairCursor(BOOL on);
 void ReleaseViewportTextures();
+int CreateViewportTexture(BITMAPINFO* dib);
+void FreeViewportTexture(int handle);
 void ShowViewportColorsDialog(HWND owner, HINSTANCE instance);
 
 // ---- redraw pass: the viewports in pass order ----

@@ -240,6 +240,31 @@ void DisplayServices::ReleaseViewportTextures()
     }
 }
 
+int DisplayServices::CreateViewportTexture(BITMAPINFO* dib)
+{
+    ViewPanel* panel = GetViewPanel();
+    Viewport* first = panel ? panel->GetViewport(0) : nullptr;
+    if (!dib || !first || !first->gw)
+        return 0;
+    return first->gw->setTexture(0, dib);
+}
+
+void DisplayServices::FreeViewportTexture(int handle)
+{
+    ViewPanel* panel = GetViewPanel();
+    if (!panel || !handle)
+        return;
+    // No window may draw with a texture that is going away.
+    for (int i = 0; i < panel->GetNumViewports() && i < kViewportSlotCount; ++i) {
+        Viewport* vp = panel->GetViewport(i);
+        if (vp && vp->gw)
+            vp->gw->setTexture(0, nullptr);
+    }
+    Viewport* first = panel->GetViewport(0);
+    if (first && first->gw)
+        first->gw->freeTexture(handle);
+}
+
 void DisplayServices::ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
 {
     if (!xy)

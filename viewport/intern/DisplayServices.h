@@ -40,6 +40,8 @@ class DisplayServices : public BackgroundServices {
     // Over state the panel and the viewport records already hold.
     BOOL IsFrozenDrawing() override;
     void ReleaseViewportTextures() override;
+    int CreateViewportTexture(BITMAPINFO* dib) override;
+    void FreeViewportTexture(int handle) override;
     void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy) override;
     void SetViewportDisplayLevel(Viewport* vp, int level) override;
     void SetViewportTransparencyLevel(Viewport* vp, float level) override;

@@ -16,6 +16,7 @@
 #include <baskel/Assert.h>
 #include <drawsy/GraphicsWindow.h>
 #include <drawsy/UIColors.h>
+#include <drawsy/testing/RecordingGW.h>
 
 #include <gtest/gtest.h>
 
@@ -577,6 +578,52 @@ TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade
     SetActiveViewportByWindow(parent, 0);
     EXPECT_EQ(1, GetActiveViewportIndex());
 
+    DestroyWindow(parent);
+    InstallViewportServices(nullptr);
+    InstallAppShellServices(nullptr);
+}
+
+// A map texture is made by the first viewport's window; giving it back
+// unbinds it from every shown viewport before the first window frees it.
+TEST(ViewportSubsystemTest, TexturesComeFromTheFirstWindowAndAreUnboundEverywhereBeforeTheyAreFreed)
+{
+    BatchShell shell;
+    InstallAppShellServices(&shell);
+    InstallViewportSubsystem();
+    HWND parent = MakeParent();
+    ASSERT_NE(nullptr, NewViewPanel(parent, WS_CHILD | WS_VISIBLE));
+    ViewPanel* panel = GetViewPanel();
+    ASSERT_EQ(4, panel->GetNumViewports());
+    drawsytest::RecordingGW windows[4];
+    GraphicsWindow* real[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        real[i] = panel->GetViewport(i)->gw;
+        panel->GetViewport(i)->gw = &windows[i];
+    }
+    windows[0].textureHandle = 17;
+    BITMAPINFO dib = {};
+    EXPECT_EQ(0, CreateViewportTexture(nullptr));
+    EXPECT_EQ(17, CreateViewportTexture(&dib));
+    EXPECT_EQ(1, windows[0].Count("setTexture"));
+    for (auto& w : windows)
+        w.Clear();
+
+    FreeViewportTexture(17);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(1, windows[i].Count("setTexture"));
+        EXPECT_EQ(0.0f, windows[i].calls[0].values[1]);
+    }
+    ASSERT_EQ(2u, windows[0].calls.size());
+    EXPECT_EQ("freeTexture", windows[0].calls[1].name);
+    EXPECT_EQ(17.0f, windows[0].calls[1].values[0]);
+    EXPECT_EQ(0, windows[1].Count("freeTexture"));
+    windows[0].Clear();
+    FreeViewportTexture(0);
+    EXPECT_TRUE(windows[0].calls.empty());
+
+    for (int i = 0; i < 4; ++i)
+        panel->GetViewport(i)->gw = real[i];
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
     InstallAppShellServices(nullptr);
