@@ -108,13 +108,14 @@ void ClearInterfaceSaveCallbacks()
 int ApplicationInterface::ExecuteInterfaceCommand(int code, void* p1, void* p2, void* p3, int i1, int i2, int i3)
 {
     switch (code) {
+    // p3 carries the sub-material index as a pointer-sized integer.
     case kShowMapInViewport:
         GetMtlEditorServices().ZirodShowMapInViewport(static_cast<MtlBase*>(p1), static_cast<MtlBase*>(p2),
-                                                      static_cast<INode*>(p3));
+                                                      static_cast<int>(reinterpret_cast<INT_PTR>(p3)));
         return 0;
     case kHideMapInViewport:
         GetMtlEditorServices().ZirodHideMapInViewport(static_cast<MtlBase*>(p1), static_cast<MtlBase*>(p2),
-                                                      static_cast<INode*>(p3));
+                                                      static_cast<int>(reinterpret_cast<INT_PTR>(p3)));
         return 0;
     case kStampMtlImage: {
         if (IsRenderBusy() || !p3)

@@ -20,6 +20,7 @@ class Mtl;
 class MtlBase;
 class MtlBaseLib;
 class MtlLib;
+class NodeTexHandleMaker;
 class Object;
 class RendProgressCallback;
 class Texmap;
@@ -200,10 +201,19 @@ class MtlEditorServices {
     }
 
     // ---- maps shown in the viewports, scene users ----
-    // Starts or stops showing a map of a material in the viewports.  No
-    // free functions: the editor's own functions carry these names.
-    virtual void ZirodShowMapInViewport(MtlBase* /*mtl*/, MtlBase* /*map*/, INode* /*node*/) { NEUTRAL_ANSWER(); }
-    virtual void ZirodHideMapInViewport(MtlBase* /*mtl*/, MtlBase* /*map*/, INode* /*node*/) { NEUTRAL_ANSWER(); }
+    // Starts or stops showing a map of a material in the viewports; for a
+    // multi-material `subIndex` names the sub-material it lies in (-1
+    // none).  No free functions: the editor's own functions carry these
+    // names.
+    virtual void ZirodShowMapInViewport(MtlBase* /*map*/, MtlBase* /*mtl*/, int /*subIndex*/) { NEUTRAL_ANSWER(); }
+    virtual void ZirodHideMapInViewport(MtlBase* /*map*/, MtlBase* /*mtl*/, int /*subIndex*/) { NEUTRAL_ANSWER(); }
+    // A new texture-handle maker for map textures in the viewports (the
+    // caller owns it); null when there is none.
+    virtual NodeTexHandleMaker* MakeNodeTexHandleMaker()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // How many of the material's dependents are real scene users.
     virtual int CountMtlSceneUsers(MtlBase* /*mtl*/)
     {

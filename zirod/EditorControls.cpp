@@ -1,6 +1,7 @@
 #include <zirod/EditorControls.h>
 
 #include <zirod/DefaultNames.h>
+#include <zirod/MapDisplay.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlEditorWindow.h>
@@ -51,6 +52,7 @@ constexpr ControlDef kControls[] = {
     {kZirodMakeUniqueButton, Kind::Push, "Unique", "Make Unique"},
     {kZirodPutToLibraryButton, Kind::Push, "Library", "Put to Library"},
     {kZirodEffectsChannelFlyOff, Kind::FlyOff, "", "Material Effects Channel"},
+    {kZirodShowMapButton, Kind::Check, "Map", "Show Map in Viewport"},
     {kZirodShowEndResultButton, Kind::Check, "End", "Show End Result"},
     {kZirodGoToParentButton, Kind::Push, "Up", "Go to Parent"},
     {kZirodGoToSiblingButton, Kind::Push, "Next", "Go Forward to Sibling"},
@@ -523,6 +525,10 @@ void ZirodUpdateButtons()
     SetButton(kZirodOptionAButton, true, (flags & MTL_OPTION_A) != 0);
     SetFlyOff(kZirodEffectsChannelFlyOff, edited != nullptr,
               edited ? std::min(std::max(edited->GetGBufID(), 0), kChannelChoices - 1) : 0);
+    bool mapEnabled = false;
+    bool mapShown = false;
+    ZirodShowMapButtonState(mapEnabled, mapShown);
+    SetButton(kZirodShowMapButton, mapEnabled, mapShown);
 }
 
 void ZirodCheckButton(int id, bool on)
@@ -670,6 +676,9 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code)
     case kZirodShowEndResultButton:
         SetShowEndResult(ButtonChecked(id));
         break;
+    case kZirodShowMapButton:
+        ToggleShowMapInViewport(ButtonChecked(id) ? TRUE : FALSE);
+        break;
     case kZirodMakeUniqueButton:
         ZirodMakeSubUnique();
         break;
@@ -713,6 +722,7 @@ int MtlEditorDispatchCommand(int id)
     case kZirodBackgroundButton:
     case kZirodOptionAButton:
     case kZirodShowEndResultButton:
+    case kZirodShowMapButton:
         if (!ButtonEnabled(id))
             return 1;
         FlipCheck(id);

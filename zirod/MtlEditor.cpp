@@ -2,6 +2,7 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/EditorControls.h>
+#include <zirod/MapDisplay.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/Navigation.h>
@@ -567,9 +568,9 @@ void MtlEditor::MtlEditorRendererChanged()
         MtlEditorRebuildSample();
 }
 
-void MtlEditor::OnSlotMapDisplayChanged()
+void MtlEditor::OnSlotMapDisplayChanged(BOOL on, MtlBase* map, MtlBase* mtl, int subIndex)
 {
-    ZirodSlotMapDisplayChanged();
+    ZirodSlotMapDisplayChanged(on, map, mtl, subIndex);
 }
 
 void MtlEditor::MtlEditorSetMuteChanges(BOOL on)

@@ -160,7 +160,7 @@ class MtlEditor : public ReferenceTarget {
     virtual void MtlEditorRebuildSample();
     virtual void MtlEditorRefreshMarks();
     virtual void MtlEditorRendererChanged();
-    virtual void OnSlotMapDisplayChanged();
+    virtual void OnSlotMapDisplayChanged(BOOL on, MtlBase* map, MtlBase* mtl, int subIndex);
     virtual void MtlEditorSetMuteChanges(BOOL on);
     virtual void MtlEditorSetLoadingFlag();
     virtual void MtlEditorClearLoadingFlag();

@@ -2,12 +2,14 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/MapDisplay.h>
 #include <zirod/MapRender.h>
 #include <zirod/MtlBrowser.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
+#include <zirod/ViewportTextures.h>
 
 ReferenceTarget* ZirodServices::GetMtlEditor()
 {
@@ -267,4 +269,34 @@ int ZirodServices::MtlEditorStampImage(MtlBase* mtl, TimeValue, void* a, void* b
 BOOL ZirodServices::RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter)
 {
     return ZirodRenderBackgroundMapToBitmap(t, vp, bitmap, filter);
+}
+
+void ZirodServices::ZirodShowMapInViewport(MtlBase* map, MtlBase* mtl, int subIndex)
+{
+    ::ZirodShowMapInViewport(map, mtl, subIndex);
+}
+
+void ZirodServices::ZirodHideMapInViewport(MtlBase* map, MtlBase* mtl, int subIndex)
+{
+    ::ZirodHideMapInViewport(map, mtl, subIndex);
+}
+
+void ZirodServices::FixActiveMapFlags(Mtl* mtl)
+{
+    ZirodFixActiveMapFlags(mtl);
+}
+
+NodeTexHandleMaker* ZirodServices::MakeNodeTexHandleMaker()
+{
+    return ZirodMakeTexHandleMaker();
+}
+
+void ZirodServices::SetViewportTexSize(int size)
+{
+    ZirodSetViewportTexSize(size);
+}
+
+void ZirodServices::SetViewportTexFromBitmapSize(int on)
+{
+    ZirodSetViewportTexFromBitmapSize(on);
 }

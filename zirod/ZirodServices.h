@@ -54,6 +54,13 @@ class ZirodServices : public MtlEditorServices {
     void RepaintMtlBrowsers() override;
     int MtlEditorStampImage(MtlBase* mtl, TimeValue t, void* a, void* b, RendProgressCallback* progress) override;
     BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter) override;
+    // Maps shown in the viewports and their textures.
+    void ZirodShowMapInViewport(MtlBase* map, MtlBase* mtl, int subIndex) override;
+    void ZirodHideMapInViewport(MtlBase* map, MtlBase* mtl, int subIndex) override;
+    void FixActiveMapFlags(Mtl* mtl) override;
+    NodeTexHandleMaker* MakeNodeTexHandleMaker() override;
+    void SetViewportTexSize(int size) override;
+    void SetViewportTexFromBitmapSize(int on) override;
 };
 
 // Installs the editor's set (one for the program run).

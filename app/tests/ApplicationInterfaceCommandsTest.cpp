@@ -205,8 +205,14 @@ class SceneWideOwners : public ModeServices, public ViewportServices, public Mtl
         log.push_back("background " + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) +
                       "," + std::to_string(GetBValue(colour)));
     }
-    void ZirodShowMapInViewport(MtlBase*, MtlBase*, INode*) override { log.push_back("show map"); }
-    void ZirodHideMapInViewport(MtlBase*, MtlBase*, INode*) override { log.push_back("hide map"); }
+    void ZirodShowMapInViewport(MtlBase*, MtlBase*, int sub) override
+    {
+        log.push_back("show map " + std::to_string(sub));
+    }
+    void ZirodHideMapInViewport(MtlBase*, MtlBase*, int sub) override
+    {
+        log.push_back("hide map " + std::to_string(sub));
+    }
     int CountMtlSceneUsers(MtlBase*) override { return 3; }
     void ZirodNameDefaultMap(MtlBase*) override { log.push_back("name map"); }
     void ZirodNameDefaultMtl(MtlBase*) override { log.push_back("name material"); }
@@ -230,8 +236,8 @@ TEST(AppSceneWide, PositionsReachTheModesViewportsAndMaterialEditor)
     ip.ViewportZoomExtents(FALSE, TRUE);
     EXPECT_TRUE(ip.GetSnapSettings(nullptr));
     ip.SetViewportBGColor(Point3(1.0f, 0.5f, 2.0f));
-    ip.ExecuteInterfaceCommand(1, nullptr, nullptr, nullptr, 0, 0, 0);
-    ip.ExecuteInterfaceCommand(2, nullptr, nullptr, nullptr, 0, 0, 0);
+    ip.ExecuteInterfaceCommand(1, nullptr, nullptr, reinterpret_cast<void*>(INT_PTR(2)), 0, 0, 0);
+    ip.ExecuteInterfaceCommand(2, nullptr, nullptr, reinterpret_cast<void*>(INT_PTR(-1)), 0, 0, 0);
     ip.AssignNewNameMap(nullptr);
     ip.AssignNewNameMtl(nullptr);
     const std::vector<std::string> expected = {"toggle single view",
@@ -239,8 +245,8 @@ TEST(AppSceneWide, PositionsReachTheModesViewportsAndMaterialEditor)
                                                "zoom extents 0 1",
                                                "snap settings",
                                                "background 255,128,255",
-                                               "show map",
-                                               "hide map",
+                                               "show map 2",
+                                               "hide map -1",
                                                "name map",
                                                "name material"};
     EXPECT_EQ(expected, owners.log);

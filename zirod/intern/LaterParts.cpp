@@ -33,8 +33,3 @@ void ZirodRetitleMagnifyWindows()
     NEUTRAL_ANSWER();
 }
 
-void ZirodSlotMapDisplayChanged()
-{
-    NEUTRAL_ANSWER();
-}
-

@@ -41,9 +41,6 @@ void ZirodCloseMagnifyWindows();
 void ZirodFreeMagnifyRecords();
 void ZirodRetitleMagnifyWindows();
 
-// ---- map display in viewports ----
-void ZirodSlotMapDisplayChanged();
-
 // ---- browser (MtlBrowser.cpp) ----
 void ZirodMarkBrowserSceneListStale();
 void ZirodRedrawBrowsers();

@@ -3,6 +3,7 @@
 #include "ZirodTestSupport.h"
 
 #include <zirod/EditorControls.h>
+#include <zirod/MapDisplay.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/Navigation.h>
 
@@ -130,6 +131,49 @@ TEST_F(ZirodControlsTest, TheButtonsFollowTheActiveSlot)
         EXPECT_FALSE(Enabled(kZirodAssignButton)) << line;
     }
     EXPECT_EQ(0u, top->GetMtlFlags() & MTL_SAMPLE_OBJECT_MASK);
+}
+
+TEST_F(ZirodControlsTest, TheShowMapButtonShowsTheEditedMapAndFollowsItsDisplay)
+{
+    MtlBase* top = m_editor->MtlEditorGetSlotMtl(0);
+    Texmap* map = NewDefaultBitmapTex();
+    ZirodDisplayMap plain("Plain", FALSE);
+    top->SetSubTexmap(1, map);
+    top->SetSubTexmap(2, &plain);
+    m_editor->ZirodSetEditedMtl(top, 0, 1, 1);
+    ZirodGoToSubMtl(map, 1);
+    ZirodUpdateButtons();
+    EXPECT_TRUE(Enabled(kZirodShowMapButton));
+    EXPECT_FALSE(Checked(kZirodShowMapButton));
+
+    MtlEditorDispatchCommand(kZirodShowMapButton);
+    EXPECT_TRUE(Checked(kZirodShowMapButton));
+    EXPECT_TRUE(map->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
+    EXPECT_EQ(1, map->Active());
+    EXPECT_TRUE(top->TestMtlFlag(MTL_SUB_DISPLAY_ENABLED));
+    EXPECT_EQ(map, static_cast<Mtl*>(top)->GetActiveTexmap());
+
+    // Hidden from elsewhere (a script): the button follows.
+    ZirodHideMapInViewport(map, top, -1);
+    EXPECT_FALSE(Checked(kZirodShowMapButton));
+    EXPECT_FALSE(top->TestMtlFlag(MTL_SUB_DISPLAY_ENABLED));
+    MtlEditorDispatchCommand(kZirodShowMapButton);
+    MtlEditorDispatchCommand(kZirodShowMapButton);
+    EXPECT_FALSE(Checked(kZirodShowMapButton));
+    EXPECT_EQ(0u, map->GetMtlFlags() & (MTL_TEX_DISPLAY_ENABLED | MTL_SUB_DISPLAY_ENABLED));
+    EXPECT_EQ(0, map->Active());
+    EXPECT_EQ(nullptr, static_cast<Mtl*>(top)->GetActiveTexmap());
+
+    // A map the viewports cannot show: the button is off and its shortcut
+    // does nothing.
+    ZirodGoUpLevels(1);
+    ZirodGoToSubMtl(&plain, 2);
+    ZirodUpdateButtons();
+    EXPECT_FALSE(Enabled(kZirodShowMapButton));
+    MtlEditorDispatchCommand(kZirodShowMapButton);
+    EXPECT_FALSE(plain.TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
+    ZirodGoUpLevels(1);
+    top->SetSubTexmap(2, nullptr);
 }
 
 TEST_F(ZirodControlsTest, ShortcutsFlipOnlyEnabledButtonsAndTheRestGoToTheMainWindow)

@@ -117,3 +117,36 @@ class ZirodTestHolder : public ReferenceTarget {
   private:
     ReferenceTarget* m_held = nullptr;
 };
+
+// A map of the test's own that the viewports can show (or not), with
+// sub-maps the test sets.
+class ZirodDisplayMap : public ZirodOwnedMtlBase<Texmap> {
+  public:
+    explicit ZirodDisplayMap(const char* name, BOOL canDisplay = TRUE) : display(canDisplay) { SetName(name); }
+    AColor EvalColor(ShadeContext&) override { return AColor(0.0f, 0.0f, 0.0f, 1.0f); }
+    BOOL SupportTexDisplay() override { return display; }
+    int NumSubTexmaps() override { return static_cast<int>(subMaps.size()); }
+    Texmap* GetSubTexmap(int i) override { return subMaps[static_cast<size_t>(i)]; }
+
+    BOOL display;
+    std::vector<Texmap*> subMaps;
+};
+
+// A material tree of the test's own: sub-materials and sub-maps set
+// directly, a multi-material when asked.
+class ZirodTreeMtl : public ZirodOwnedMtlBase<Mtl> {
+  public:
+    explicit ZirodTreeMtl(const char* name, bool isMulti = false) : multi(isMulti) { SetName(name); }
+    void Shade(ShadeContext&) override {}
+    int NumSubMtls() override { return static_cast<int>(subMtls.size()); }
+    Mtl* GetSubMtl(int i) override { return subMtls[static_cast<size_t>(i)]; }
+    int NumSubTexmaps() override { return static_cast<int>(subMaps.size()); }
+    Texmap* GetSubTexmap(int i) override { return subMaps[static_cast<size_t>(i)]; }
+    BOOL IsMultiMtl() override { return multi ? TRUE : FALSE; }
+    int VPDisplaySubMtl() override { return shownSub; }
+
+    bool multi;
+    int shownSub = -1;
+    std::vector<Mtl*> subMtls;
+    std::vector<Texmap*> subMaps;
+};
