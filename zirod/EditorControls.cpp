@@ -11,6 +11,7 @@
 #include <zirod/ReplaceMtl.h>
 #include <zirod/SceneOps.h>
 #include <zirod/SlotMenu.h>
+#include <zirod/SlotPreview.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
 
@@ -62,6 +63,7 @@ constexpr ControlDef kControls[] = {
     {kZirodUvTilingFlyOff, Kind::FlyOff, "", "Sample UV Tiling"},
     {kZirodOptionAButton, Kind::Check, "Video", "Video Color Check"},
     {kZirodUpdateNowButton, Kind::Push, "Update", "Update Active Slot"},
+    {kZirodPreviewButton, Kind::Push, "Preview", "Make Preview"},
     {kZirodOptionsButton, Kind::Push, "Options", "Options"},
     {kZirodSelectByMtlButton, Kind::Push, "Select", "Select by Material"},
 };
@@ -681,6 +683,9 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code)
         break;
     case kZirodMakeUniqueButton:
         ZirodMakeSubUnique();
+        break;
+    case kZirodPreviewButton:
+        ZirodMakeSlotPreview();
         break;
     case kZirodTypeButton:
         if (IsMap(editor->EditedMtl()))

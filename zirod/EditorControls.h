@@ -14,6 +14,7 @@ constexpr int kZirodBacklightButton = 1093;
 constexpr int kZirodBackgroundButton = 1094;
 constexpr int kZirodUvTilingFlyOff = 1097;
 constexpr int kZirodOptionAButton = 1098;
+constexpr int kZirodPreviewButton = 1099;
 constexpr int kZirodShowMapButton = 1078;
 constexpr int kZirodGoToParentButton = 1398;
 constexpr int kZirodUpdateNowButton = 1399;

@@ -8,6 +8,7 @@
 #include <zirod/ParamHost.h>
 #include <zirod/SampleRotation.h>
 #include <zirod/SlotMenu.h>
+#include <zirod/SlotPreview.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
 #include <zirod/intern/ZirodIds.h>
@@ -571,6 +572,7 @@ void ZirodSlotLayout::Layout(int areaWidth, int areaHeight)
     const int h = std::abs(areaHeight) - 2;
     slotW = w / cols;
     slotH = h / rows;
+    ZirodSetPreviewBaseSize(w / 3, h / 2);
     scrollRangeX = std::max(0, (kZirodGridColumns - cols) * slotW);
     scrollRangeY = std::max(0, (kZirodGridRows - rows) * slotH);
 }

@@ -705,5 +705,112 @@ TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARende
     EXPECT_EQ(0, program.Wait(30000)) << "the quit message ends the program: " << program.Transcript();
 }
 
+constexpr int kShowMapButton = 1078;
+constexpr WORD kPreviewButton = 1099;
+constexpr int kPreviewFromEdit = 1171;
+constexpr int kPreviewToEdit = 1174;
+constexpr int kPreviewNthEdit = 1176;
+constexpr int kPreviewCustomRange = 1170;
+constexpr UINT kControlCommand = 1724; // CC_COMMAND
+constexpr WPARAM kSetCheckState = 24;  // CC_CMD_SET_STATE
+
+// A check button of the editor clicked as the mouse does: its state flips,
+// then the editor hears of it.
+// Both in one go on the editor's thread once it is idle, so that no
+// refresh of the buttons comes between.
+bool ClickCheckButton(HWND editor, int id, bool on)
+{
+    HWND button = GetDlgItem(editor, id);
+    if (!runtest::WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }) || !runtest::Settle(editor))
+        return false;
+    DWORD_PTR done = 0;
+    return SendMessageTimeoutW(button, kControlCommand, kSetCheckState, on ? 1 : 0, SMTO_NORMAL, runtest::kWaitMs,
+                               &done) &&
+           SendMessageTimeoutW(editor, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0, SMTO_NORMAL, runtest::kWaitMs, &done);
+}
+
+LRESULT ButtonCheck(HWND editor, int id)
+{
+    DWORD_PTR state = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(editor, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, runtest::kWaitMs, &state))
+        return -1;
+    return static_cast<LRESULT>(state);
+}
+
+std::string ProbedMovie(const runtest::HostFolder& host, const std::wstring& movie)
+{
+    if (!CopyFileW(movie.c_str(), host.File(L"preview.avi").c_str(), FALSE))
+        return "no movie";
+    const std::string probed = host.Unix("probe.txt");
+    if (!RunLinuxShell("ffprobe -v error -count_frames -show_entries stream=codec_type,width,height,nb_read_frames "
+                       "-of csv=p=0 " +
+                       host.Unix("preview.avi") + " > " + probed + " 2>&1"))
+        return "ffprobe did not run";
+    std::string text = lumotest::ReadFileBytes(host.File(L"probe.txt"));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The show-map button shows the active slot's standard material in the
+// viewports and takes it back.  The preview button's dialog over frames 0
+// to 10 at every third frame writes the slot's movie, which ffprobe reads
+// as one video stream of 11 frames of one slot's size.
+TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-slotpreview");
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slotArea = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    ASSERT_TRUE(slotArea != nullptr);
+
+    EXPECT_EQ(BST_UNCHECKED, ButtonCheck(editor, kShowMapButton));
+    ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, true));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ButtonCheck(editor, kShowMapButton) == BST_CHECKED; }));
+    ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, false));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ButtonCheck(editor, kShowMapButton) == BST_UNCHECKED; }));
+
+    // One slot of the 3 x 2 layout, from the slot area's whole window.
+    RECT area = {};
+    GetWindowRect(slotArea, &area);
+    const std::string size =
+        std::to_string((area.right - area.left - 2) / 3) + "," + std::to_string((area.bottom - area.top - 2) / 2);
+    PressEditorButton(editor, kPreviewButton);
+    HWND dialog = runtest::WaitForDialog(program, L"Create Material Preview");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    runtest::ClickButton(dialog, kPreviewCustomRange);
+    ASSERT_TRUE(TypeMapValue(dialog, kPreviewToEdit, L"10"));
+    ASSERT_TRUE(TypeMapValue(dialog, kPreviewFromEdit, L"0"));
+    ASSERT_TRUE(TypeMapValue(dialog, kPreviewNthEdit, L"3"));
+    runtest::PressButton(dialog, IDOK);
+    const std::wstring movie = program.File(L"previews\\_medit.avi");
+    // The movie library keeps the file open until the last frame is in.
+    const auto finished = [&] {
+        HANDLE file = CreateFileW(movie.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(file);
+        return true;
+    };
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog) && finished(); })) << program.Transcript();
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ("video," + size + ",11", ProbedMovie(host, movie));
+}
+
 } // namespace
 } // namespace mtleditorrun

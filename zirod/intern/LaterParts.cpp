@@ -8,11 +8,6 @@ namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
 
-void ZirodMakeSlotPreview()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodOpenMagnifyWindow(int)
 {
     NEUTRAL_ANSWER();

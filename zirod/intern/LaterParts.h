@@ -32,9 +32,6 @@ void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();
 
-// ---- slot preview animation ----
-void ZirodMakeSlotPreview();
-
 // ---- magnify windows ----
 void ZirodOpenMagnifyWindow(int slot);
 void ZirodCloseMagnifyWindows();
