@@ -363,6 +363,18 @@ void CmdPanelServicesImpl::TaskBeginEditing()
     OnCurrentTask([](CommandPanelTask& task) { task.TaskBeginEditing(); });
 }
 
+void CmdPanelServicesImpl::MotionTaskEndEditing()
+{
+    if (CommandPanelTask* motion = MadeTaskOfFrame(kMotionTaskId))
+        motion->TaskEndEditing();
+}
+
+void CmdPanelServicesImpl::MotionTaskBeginEditing()
+{
+    if (CommandPanelTask* motion = MadeTaskOfFrame(kMotionTaskId))
+        motion->TaskBeginEditing();
+}
+
 // ---- scene reset ----
 
 void CmdPanelServicesImpl::TaskReset(int taskId)

@@ -329,6 +329,11 @@ class CmdPanelServices {
     // again (around a replace of the scene nodes' objects).
     virtual void TaskEndEditing() { NEUTRAL_ANSWER(); }
     virtual void TaskBeginEditing() { NEUTRAL_ANSWER(); }
+    // The Motion task alone, whichever task is current: a controller
+    // assignment replaces what its rollups edit.  Nothing while it is not
+    // shown.
+    virtual void MotionTaskEndEditing() { NEUTRAL_ANSWER(); }
+    virtual void MotionTaskBeginEditing() { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.

@@ -77,6 +77,8 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- scene open and merges: the current task's edited objects ----
     void TaskEndEditing() override;
     void TaskBeginEditing() override;
+    void MotionTaskEndEditing() override;
+    void MotionTaskBeginEditing() override;
 
     // ---- scene reset ----
     void TaskReset(int taskId) override;

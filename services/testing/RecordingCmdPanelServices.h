@@ -33,6 +33,8 @@ class RecordingCmdPanelServices : public CmdPanelServices {
 
     void TaskEndEditing() override { calls.push_back("TaskEndEditing"); }
     void TaskBeginEditing() override { calls.push_back("TaskBeginEditing"); }
+    void MotionTaskEndEditing() override { calls.push_back("MotionTaskEndEditing"); }
+    void MotionTaskBeginEditing() override { calls.push_back("MotionTaskBeginEditing"); }
     HWND GetCommandPanelWindow() override { return panelWindow; }
     // The task edits what it was last asked to.
     void TaskSetCurEditObject(BaseObject* object, INode*) override
