@@ -14,6 +14,7 @@ namespace {
 constexpr int kDeleteKeysCommand = 40327;
 constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kTrackViewUtilityCommand = 670;
+constexpr int kAssignControllerCommand = 440;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;
 constexpr int kOutOfRangeCommand = 460;
@@ -80,6 +81,10 @@ bool TVWindow::OnCommand(int command)
     case kReduceKeysCommand:
         if (CanReduceKeys())
             ReduceSelectedKeys();
+        return true;
+    case kAssignControllerCommand:
+        if (CanAssignControllerToSelection())
+            AssignControllerToSelection(true);
         return true;
     case kNoEraseDrawingCommand:
         if (m_trackPanes[0])

@@ -60,8 +60,12 @@ class TrackViewHandle : public ITrackView {
     }
     Animatable* GetTrack(int row) override { return Row(row).anim; }
     Animatable* GetParent(int row) override { return Row(row).client; }
-    BOOL CanAssignController() override { return m_view && List().CountSelectedTracks() > 0; }
-    void AssignControllerDialog(BOOL) override {}
+    BOOL CanAssignController() override { return m_view && m_view->CanAssignControllerToSelection(); }
+    void AssignControllerDialog(BOOL refreshMotion) override
+    {
+        if (m_view)
+            m_view->AssignControllerToSelection(refreshMotion != FALSE);
+    }
     void ShowControllerTypes(BOOL state) override
     {
         if (!m_view)
@@ -144,7 +148,7 @@ class TrackViewHandle : public ITrackView {
     }
     BOOL AssignController(Control* controller) override
     {
-        if (!controller || !CanAssignController())
+        if (!controller || !m_view || List().CountSelectedTracks() == 0)
             return FALSE;
         const SClass_ID kind = controller->SuperClassID();
         if (std::find(std::begin(kAssignableControllers), std::end(kAssignableControllers), kind) ==

@@ -226,6 +226,11 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // Carries out a command of its own (TrackViewCommands.cpp); false for
     // one it leaves alone.
     bool OnCommand(int command);
+    // Assign Controller (AssignController.cpp): the selected rows take new
+    // controllers of one class the user picks; with refreshMotion the
+    // Motion task lets go of its controller around the change.
+    bool CanAssignControllerToSelection();
+    void AssignControllerToSelection(bool refreshMotion);
     // Rows (TrackViewRowOps.cpp).
     // The nearest row above with a smaller depth, or -1.
     int GetParentRow(int row);
