@@ -179,7 +179,8 @@ TestDesc g_exposure(EXPOSURE_CONTROL_CLASS_ID, TEST_EXPOSURE_CLASS, kTestExposur
 // Made by the track view's tests only: no list offers them.
 TestDesc g_rangeFloat(CTRL_FLOAT_CLASS_ID, TEST_RANGE_FLOAT_CLASS, "Test Range Float", "", Class_ID(0, 0), 0);
 TestDesc g_clientFloat(CTRL_FLOAT_CLASS_ID, TEST_CLIENT_FLOAT_CLASS, "Test Client Float", "", Class_ID(0, 0), 0);
-TestDesc g_axisPosition(CTRL_POSITION_CLASS_ID, TEST_AXIS_POSITION_CLASS, "Test Axis Position", "", Class_ID(0, 0), 0);
+// Offered by Assign Controller beside the core's position.
+TestDesc g_axisPosition(CTRL_POSITION_CLASS_ID, TEST_AXIS_POSITION_CLASS, "Test Axis Position", "");
 // Made by the fixture scene only, for the scene's sound in movies.
 TestDesc g_sound(SOUNDOBJ_CLASS_ID, TEST_SOUND_CLASS, "Test Sound", "", Class_ID(0, 0), 0);
 
