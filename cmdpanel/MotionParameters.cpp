@@ -1,8 +1,8 @@
 // The Parameters sub-panel of the Motion task: the "Assign Controller"
 // page and, below it, the motion pages of the transform controller the
-// selection shares.  The page's embedded track view and its Assign
-// Controller button wait for the track view; until then the frame stays
-// empty and the button disabled.
+// selection shares.  The page's embedded track view shows the single
+// node's transform controller; its Assign Controller button replaces the
+// controller of the track chosen there.
 #include <cmdpanel/intern/MotionTask.h>
 
 #include <cmdpanel/ModStackTable.h>
@@ -15,7 +15,6 @@
 #include <scene/BaseNode.h>
 #include <scene/SceneServices.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/Control.h>
 #include <orvane/INode.h>
@@ -69,13 +68,30 @@ bool ControllerDependsOn(Control* controller, Animatable* animatable)
     return walk.found;
 }
 
-void SayAssignNeutral()
+// The view's frame passes the view's commands and its button-change
+// message on to the page.
+constexpr UINT kViewButtonsChanged = 13313;
+constexpr const char* kFrameProcProperty = "LumoMotionFrameProc";
+
+LRESULT CALLBACK MotionViewFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    static bool said = false;
-    if (!said) {
-        said = true;
-        DebugPrint("FIXME: Motion task: Assign Controller is neutral\n");
+    if (message == WM_COMMAND || message == kViewButtonsChanged)
+        return SendMessageA(GetParent(frame), message, wParam, lParam);
+    auto previous = reinterpret_cast<WNDPROC>(GetPropA(frame, kFrameProcProperty));
+    if (message == WM_NCDESTROY) {
+        RemovePropA(frame, kFrameProcProperty);
+        SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     }
+    return previous ? CallWindowProcA(previous, frame, message, wParam, lParam)
+                    : DefWindowProcA(frame, message, wParam, lParam);
+}
+
+void PassViewMessagesToPage(HWND frame)
+{
+    if (GetPropA(frame, kFrameProcProperty))
+        return;
+    SetPropA(frame, kFrameProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrA(frame, GWLP_WNDPROC)));
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MotionViewFrameProc));
 }
 
 // The embedded view: secondary (it shares one tree-entry slot with every
@@ -124,6 +140,7 @@ void MotionParametersPanel::Begin()
     if (RollupContainer* rollups = m_task->Rollups(); rollups && m_page)
         rollups->SetPanelOpen(rollups->GetPanelIndex(m_page), m_keptOpen);
     if (HWND frame = m_page ? GetDlgItem(m_page, motion_ids::kTrackViewFrame) : nullptr) {
+        PassViewMessagesToPage(frame);
         m_view.reset(CreateEmbeddedTrackView(nullptr, frame, kSecondaryTrackView, 0, kOwnDefaultLayout));
         if (m_view) {
             RECT area;
@@ -167,18 +184,35 @@ void MotionParametersPanel::Update()
 // assigns a controller to the view's chosen track.
 void MotionParametersPanel::SetAssignViewRoot()
 {
+    if (m_view) {
+        INode* node = GetMotionSingleNode();
+        Control* controller = node ? node->GetTMController() : nullptr;
+        if (controller) {
+            OpenTreeEntry(controller, kTransformEntryKind, m_view->GetTreeEntryIndex());
+            m_view->SetRoot(controller, node, kTransformSubNum);
+        } else {
+            m_view->SetRoot(nullptr, nullptr, 0);
+        }
+    }
+    UpdateAssignButton();
+}
+
+void MotionParametersPanel::UpdateAssignButton()
+{
     if (m_page)
-        EnableWindow(GetDlgItem(m_page, motion_ids::kAssignButton), FALSE);
+        EnableWindow(GetDlgItem(m_page, motion_ids::kAssignButton), m_view && m_view->CanAssignController());
+}
+
+// The controller being replaced may be the one whose rollups show: they go
+// first and the new one's come after.
+void MotionParametersPanel::AssignController()
+{
     if (!m_view)
         return;
-    INode* node = GetMotionSingleNode();
-    Control* controller = node ? node->GetTMController() : nullptr;
-    if (controller) {
-        OpenTreeEntry(controller, kTransformEntryKind, m_view->GetTreeEntryIndex());
-        m_view->SetRoot(controller, node, kTransformSubNum);
-    } else {
-        m_view->SetRoot(nullptr, nullptr, 0);
-    }
+    EndController(nullptr);
+    m_view->AssignControllerDialog(FALSE);
+    BeginController(GetMotionController(), nullptr);
+    SetAssignViewRoot();
 }
 
 void MotionParametersPanel::BeforeUndo()
@@ -350,10 +384,13 @@ INT_PTR MotionParametersPanel::PageProc(HWND, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == motion_ids::kAssignButton) {
-            SayAssignNeutral();
+            AssignController();
             return 1;
         }
         return 0;
+    case kViewButtonsChanged:
+        UpdateAssignButton();
+        return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

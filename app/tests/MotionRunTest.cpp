@@ -9,7 +9,9 @@
 // right-clicked in a viewport, aimed by the plug-in's window points of the
 // node's path.  A node with the test plug-ins' controller shows its motion
 // page, and the task passes sub-object mode and the selection commands on
-// to the controller.
+// to the controller.  The Assign Controller page replaces the keyed node's
+// position controller (one undo brings it back) and makes a class the
+// default, which the ini keeps for the next start.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
@@ -494,6 +496,133 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
     }
 
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The Assign Controller page of a copy on the fixture scene with Box01
+// keyed and selected: its embedded view's rows and the page's button.
+class MotionAssignRun {
+  public:
+    explicit MotionAssignRun(lumotest::TempDir& dir) : m_dir(dir), program(dir) {}
+    void Start(const std::wstring& scene)
+    {
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        program.LeaveQuestionsUnscripted();
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                                  L"LUMO_FIXTURE_KEYS=Box01\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" +
+                                      m_dir.File(L"report.txt")));
+        main = program.WaitForMainWindow();
+        ASSERT_TRUE(main != nullptr) << program.Transcript();
+        ASSERT_TRUE(WaitUntil([&] { return Keys() == "0,50,100"; })) << Box01();
+        PostMessageW(main, WM_COMMAND, kMotionTaskCommand, 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            return (button = runtest::FindTaskControl(main, "MotionTask", kAssignRunButton, false)) != nullptr;
+        }));
+        HWND frame = runtest::FindTaskControl(main, "MotionTask", kAssignRunFrame, false);
+        ASSERT_TRUE(WaitUntil([&] { return (labels = frame ? probe::FindChild(frame, "TVLabelWindow") : nullptr); }));
+    }
+    std::string Box01()
+    {
+        return runtest::ReportLine(runtest::RunningSceneReport(program, m_dir.File(L"report.txt")), "Box01 ");
+    }
+    std::string Keys()
+    {
+        const std::string line = Box01();
+        const size_t at = line.find(" keys=");
+        return at == std::string::npos ? "" : line.substr(at + 6, line.find(' ', at + 1) - at - 6);
+    }
+    // The page's button, as a press of it sends it.
+    void PressAssign() { PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(kAssignRunButton, BN_CLICKED), 0); }
+    // Chooses the view's Position row (under the transform's row) by its
+    // name.
+    void ChoosePositionRow()
+    {
+        const LPARAM at = MAKELPARAM(kAssignRunNameX, kAssignRunRowHeight + kAssignRunRowHeight / 2);
+        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(labels, WM_LBUTTONUP, 0, at);
+    }
+    static std::string Text(HWND control)
+    {
+        char text[128] = {};
+        DWORD_PTR answered = 0;
+        SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                            &answered);
+        return text;
+    }
+    static constexpr int kAssignRunButton = 1145;
+    static constexpr int kAssignRunFrame = 1148;
+    // Past the open box and icon of a row one level down.
+    static constexpr int kAssignRunNameX = 56;
+    static constexpr int kAssignRunRowHeight = 16;
+
+    lumotest::TempDir& m_dir;
+    ProgramCopy program;
+    HWND main = nullptr;
+    HWND button = nullptr;
+    HWND labels = nullptr;
+};
+
+constexpr const wchar_t* kAssignDialogTitle = L"Position Controllers";
+constexpr int kAssignClassList = 1032;
+constexpr int kAssignMakeDefault = 1532;
+constexpr int kAssignDefaultName = 1533;
+
+TEST(MotionRun, AssignControllerReplacesThePositionControllerAndMakesADefaultTheIniKeeps)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"assign.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    std::wstring ini;
+    {
+        MotionAssignRun run(dir);
+        ASSERT_NO_FATAL_FAILURE(run.Start(scene));
+        ini = run.program.File(L"lumo.ini");
+        // Nothing chosen in the view: the button is off and a press opens
+        // no dialog.
+        EXPECT_FALSE(IsWindowEnabled(run.button));
+        run.PressAssign();
+        EXPECT_EQ(runtest::WaitForDialog(run.program, kAssignDialogTitle, 3000), nullptr);
+
+        run.ChoosePositionRow();
+        run.PressAssign();
+        HWND dialog = runtest::WaitForDialog(run.program, kAssignDialogTitle);
+        ASSERT_NE(dialog, nullptr) << run.program.Transcript();
+        ASSERT_TRUE(runtest::PickListLine(dialog, kAssignClassList, L"Test Axis Position"));
+        runtest::PressButton(dialog, kAssignMakeDefault);
+        HWND question = runtest::WaitForDialog(run.program, L"Assign Controller");
+        ASSERT_NE(question, nullptr);
+        runtest::PressButton(question, IDYES);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return MotionAssignRun::Text(GetDlgItem(dialog, kAssignDefaultName)) == "Test Axis Position"; }));
+        // Written at once, before the dialog ends: the test axis position's
+        // Class_ID.
+        const std::string written = "PositionController=" + std::to_string(0x7E570062) + ",0\n";
+        EXPECT_EQ(runtest::ConfigParserValues(ini, "DefaultControllers", "PositionController"), written);
+        runtest::PressButton(dialog, IDOK);
+        EXPECT_TRUE(WaitUntil([&] { return run.Keys().empty(); })) << "the axis position has no keys: " << run.Box01();
+        PostMessageW(run.main, WM_COMMAND, kUndoCommand, 0);
+        EXPECT_TRUE(WaitUntil([&] { return run.Keys() == "0,50,100"; })) << "one undo: " << run.Box01();
+
+        PostMessageW(run.main, WM_CLOSE, 0, 0);
+        if (HWND save = runtest::WaitForDialog(run.program, L"lumo"))
+            runtest::PressButton(save, IDNO);
+        EXPECT_EQ(run.program.Wait(), 0) << run.program.Transcript();
+        EXPECT_EQ(runtest::ConfigParserValues(ini, "DefaultControllers", "PositionController"), written);
+    }
+    // The next start takes the default from the ini.
+    MotionAssignRun again(dir);
+    ASSERT_NO_FATAL_FAILURE(again.Start(scene));
+    again.ChoosePositionRow();
+    again.PressAssign();
+    HWND dialog = runtest::WaitForDialog(again.program, kAssignDialogTitle);
+    ASSERT_NE(dialog, nullptr) << again.program.Transcript();
+    EXPECT_EQ(MotionAssignRun::Text(GetDlgItem(dialog, kAssignDefaultName)), "Test Axis Position");
+    runtest::PressButton(dialog, IDCANCEL);
+    EXPECT_EQ(again.Keys(), "0,50,100");
+    PostMessageW(again.main, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(again.program, L"lumo"))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(again.program.Wait(), 0) << again.program.Transcript();
 }
 
 } // namespace

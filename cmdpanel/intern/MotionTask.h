@@ -227,6 +227,9 @@ class MotionParametersPanel : public MotionSubPanel {
     void BeginController(Control* controller, Control* previous);
     void EndController(Control* next);
     void SetAssignViewRoot();
+    // Enabled while the view can give its chosen track a new controller.
+    void UpdateAssignButton();
+    void AssignController();
     void TakeViewApart();
     // Each selected node's transform controller acts on the task's level.
     void SelectionOp(void (Control::*op)(int));
