@@ -58,17 +58,6 @@ class AssignTestClass : public ClassDesc {
     int m_public;
 };
 
-class AssignCore : public Interface {
-  public:
-    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    DllDir* GetDllDir() override { return &dir; }
-    DllDir dir;
-
-  private:
-    alignas(8) char m_bitmapInfo[8] = {};
-};
-
 // Holds its controllers as references and sub-animatables; a refusing
 // sub-number keeps its controller.
 class ControllerHolder : public ReferenceTarget {
@@ -206,7 +195,7 @@ class AssignControllerTest : public TrackViewWindowTest {
     }
     static constexpr int IDC_LIST = 1032;
 
-    AssignCore core;
+    ClassDirCore core;
     Interface* previousCore = nullptr;
     AssignTestClass linear{"Linear Position", CTRL_POSITION_CLASS_ID, Class_ID(kLinearPositionA, 0), 1};
     AssignTestClass alpha{"Alpha Position", CTRL_POSITION_CLASS_ID, Class_ID(0x7E57A001, 0), 1};

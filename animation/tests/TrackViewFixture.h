@@ -9,6 +9,8 @@
 #include <scene/Node.h>
 
 #include <orvane/Control.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/services/TrackView.h>
 
@@ -112,4 +114,17 @@ class TrackHolder : public ReferenceTarget {
 
   private:
     std::vector<Animatable*> m_subs;
+};
+
+// A core interface whose class directory the test fills; the test installs
+// it with SetCOREInterface.
+class ClassDirCore : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    DllDir* GetDllDir() override { return &dir; }
+    DllDir dir;
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
 };

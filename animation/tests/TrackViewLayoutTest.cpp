@@ -545,20 +545,9 @@ class UtilityClass : public ClassDesc {
     std::vector<std::unique_ptr<CountingUtility>> made;
 };
 
-class UtilityCore : public Interface {
-  public:
-    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    DllDir* GetDllDir() override { return &dir; }
-    DllDir dir;
-
-  private:
-    alignas(8) char m_bitmapInfo[8] = {};
-};
-
 TEST_F(TrackViewLayoutTest, ACommandAddsTheChosenUtilityWhichKeepsAHostAfterTheViewWent)
 {
-    UtilityCore core;
+    ClassDirCore core;
     UtilityClass utilityClass;
     core.dir.ClassDir().AddClass(&utilityClass, BUILTIN_DLL_INDEX, 0);
     Interface* previous = GetCOREInterface();
