@@ -325,6 +325,44 @@ TEST_F(MtlBrowserTest, NotificationsMarkTheListStaleOnlyWhereTheyConcernIt)
     m_select.selectionTarget = nullptr;
 }
 
+TEST_F(MtlBrowserTest, ANodeTakingAMaterialShowsInTheSceneListAtTheNextPaint)
+{
+    BuildMaterialFixture();
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    Mtl* fresh = NewDefaultStdMat();
+    fresh->SetName("Fresh");
+    m_fixture.sphere->SetNodeMaterial(fresh);
+    EXPECT_FALSE(browser->ListValid());
+    RedrawWindow(browser->ListWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GE(browser->FindEntry(fresh), 0);
+}
+
+TEST_F(MtlBrowserTest, TheToolbarButtonsShowEachOthersTips)
+{
+    MtlBrowser::Settings().source = kBrowseLibrary;
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    const struct {
+        int toolbar;
+        int button;
+        int text;
+    } tips[] = {{1412, 10524, 10525}, {1412, 10525, 10524}, {1414, 1411, 10237}};
+    for (const auto& tip : tips) {
+        ICustToolbar* toolbar = GetICustToolbar(GetDlgItem(dialog, tip.toolbar));
+        ASSERT_NE(nullptr, toolbar) << tip.button;
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = nullptr;
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(toolbar->GetItemHwnd(tip.button));
+        info.hdr.code = TTN_GETDISPINFOA;
+        ReleaseICustToolbar(toolbar);
+        SendMessageA(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(nullptr, info.lpszText) << tip.button;
+        EXPECT_STREQ(getResMgr()->getString(tip.text), info.lpszText) << tip.button;
+    }
+}
+
 TEST_F(MtlBrowserTest, ADeletedEntryIsNeverReachedThroughTheList)
 {
     BuildMaterialFixture();
