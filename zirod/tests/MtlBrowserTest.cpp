@@ -430,6 +430,8 @@ ModalAnswer PickEntry(const char* name, int end, std::vector<std::string>* seen 
                             (IsWindowEnabled(GetDlgItem(dialog, kBrowseHostedView)) ? "on" : "off"));
             seen->push_back(std::string("kinds ") + (IsWindowEnabled(GetDlgItem(dialog, 1217)) ? "on" : "off"));
             seen->push_back("hierarchy " + std::to_string(browser->Hierarchy()));
+            if (MtlBrowser* modeless = GetModelessMtlBrowser())
+                seen->push_back(std::string("modeless ") + (IsWindowEnabled(modeless->Dialog()) ? "on" : "off"));
         }
         if (browser && !name)
             browser->Select(-1);
@@ -454,14 +456,20 @@ TEST_F(MtlBrowserTest, TheModalBrowseAnswersByHowItEnded)
     GetTheMaterialLibrary()->Add(libraryMtl);
     MtlBrowser::Settings().source = kBrowseLibrary;
 
+    // The modeless window is disabled while the modal one runs.
+    HWND modeless = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, modeless);
     std::vector<std::string> seen;
     Modal::QueueAnswer(PickEntry(nullptr, IDCANCEL, &seen));
     BrowseResult r = BrowseForMtlModal(nullptr, 0);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(nullptr, r.entry);
     // A modal browse always starts on the scene, without the hosted view.
-    const std::vector<std::string> expectSeen = {"source 40046", "hosted off", "kinds on", "hierarchy 1"};
+    const std::vector<std::string> expectSeen = {"source 40046", "hosted off", "kinds on", "hierarchy 1",
+                                                 "modeless off"};
     EXPECT_EQ(expectSeen, seen);
+    EXPECT_TRUE(IsWindowEnabled(modeless));
+    DestroyTheMtlBrowsers();
 
     Modal::QueueAnswer(PickEntry(nullptr, IDOK));
     r = BrowseForMtlModal(nullptr, 0);
