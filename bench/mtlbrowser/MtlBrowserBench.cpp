@@ -3,7 +3,9 @@
 // materials, against the baseline of a walk reading every box's material.
 // Stamps: 200 missing stamps painted through the list (rendered by the
 // editor's quick sphere, copied to the picture), against the baseline of
-// the same 200 stamps rendered alone.  Prints milliseconds; asserts nothing.
+// the same 200 stamps rendered alone.  A map's viewport texture: a 512 x 512
+// bitmap made a DIB, against the baseline of reading its pixel lines.
+// Prints milliseconds; asserts nothing.
 //   mtlbrowser_bench [boxes] [materials]       (default 10000 and 2000)
 #include <bench/BenchTiming.h>
 
@@ -11,6 +13,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SlotRender.h>
+#include <zirod/ViewportTextures.h>
 #include <zirod/ZirodServices.h>
 
 #include <scene/Node.h>
@@ -22,6 +25,8 @@
 #include <orvane/DllDir.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/Mtl.h>
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapManager.h>
 
 #include <windows.h>
 
@@ -38,6 +43,8 @@ constexpr int kListRounds = 5;
 constexpr int kStamps = 200;
 constexpr int kStampRounds = 3;
 constexpr int kQuickRenderer = 0;
+constexpr int kTextureSide = 512;
+constexpr int kTextureRounds = 10;
 
 class MaterialWalk : public ITreeEnumProc {
   public:
@@ -104,6 +111,42 @@ void TimeStamps(std::vector<Mtl*>& mtls)
                 alone > 0.0 ? painted / alone : 0.0);
 }
 
+void TimeTextureDib()
+{
+    BitmapInfo info;
+    info.SetWidth(kTextureSide);
+    info.SetHeight(kTextureSide);
+    info.SetType(kBitmapTypeRGBA64);
+    info.SetFlags(kBitmapFlagAlpha);
+    Bitmap* bitmap = TheManager ? TheManager->Create(&info) : nullptr;
+    if (!bitmap)
+        return;
+    std::vector<BMM_Color_64> row(kTextureSide);
+    for (int y = 0; y < kTextureSide; ++y) {
+        for (int x = 0; x < kTextureSide; ++x)
+            row[static_cast<size_t>(x)] = {static_cast<WORD>(x * 128), static_cast<WORD>(y * 128), 0x8000, 0xC000};
+        bitmap->PutPixels(0, y, kTextureSide, row.data());
+    }
+    unsigned sum = 0;
+    const double read = TimeSteps(kTextureRounds, [&](int) {
+        for (int y = 0; y < kTextureSide; ++y) {
+            bitmap->GetPixels(0, y, kTextureSide, row.data());
+            sum += row[static_cast<size_t>(y)].r;
+        }
+    });
+    const double made = TimeSteps(kTextureRounds, [&](int) {
+        BITMAPINFO* dib = DibFromBitmap(bitmap, kTexAlphaPremultiply);
+        sum += dib ? dib->bmiHeader.biWidth : 0;
+        std::free(dib);
+    });
+    bitmap->DeleteThis();
+    std::printf("map texture: a %d x %d bitmap made a DIB (milliseconds)\n", kTextureSide, kTextureSide);
+    std::printf("  baseline: its pixel lines read          %10.3f\n", read);
+    std::printf("  DibFromBitmap                           %10.3f  (%.1f x)\n", made, read > 0.0 ? made / read : 0.0);
+    if (sum == 0)
+        std::printf("?");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,6 +179,7 @@ int main(int argc, char** argv)
     }
     TimeList(boxes, count);
     TimeStamps(mtls);
+    TimeTextureDib();
     std::fflush(stdout);
     // The scene goes with the process: tearing 10,000 nodes down is not
     // what is measured.
