@@ -60,3 +60,5 @@ const Class_ID TEST_CLIENT_FLOAT_CLASS(0x7E570061, 0);
 const Class_ID TEST_AXIS_POSITION_CLASS(0x7E570062, 0);
 // A sound object with a tone to add to movies (TestSound.h).
 const Class_ID TEST_SOUND_CLASS(0x7E570063, 0);
+// A map the viewports can show, holding a known bitmap (TestMaterial.h).
+const Class_ID TEST_DISPLAY_MAP_CLASS(0x7E570064, 0);

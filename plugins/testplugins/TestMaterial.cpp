@@ -8,6 +8,10 @@
 #include <orvane/ExtInterfaces.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/services/MtlParamHost.h>
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapManager.h>
+
+#include <vector>
 
 namespace {
 
@@ -157,6 +161,71 @@ class TestUVMapDesc : public ClassDesc {
 
 TestUVMapDesc s_uvMapDesc;
 
+class TestDisplayMap : public Texmap {
+  public:
+    ~TestDisplayMap() override
+    {
+        if (m_bitmap)
+            m_bitmap->DeleteThis();
+    }
+    Class_ID ClassID() override { return TEST_DISPLAY_MAP_CLASS; }
+    void GetClassName(CStr& name) override { name = "Test Display Map"; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void Update(TimeValue, Interval& valid) override { valid = FOREVER; }
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    AColor EvalColor(ShadeContext& sc) override
+    {
+        const Point3 uvw = sc.UVW();
+        return AColor(uvw.x, uvw.y, 0.0f, 1.0f);
+    }
+    BOOL SupportTexDisplay() override { return TRUE; }
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new TestDisplayMap;
+        copy->SetName(GetName());
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+    // Made on first use: the bitmap manager is the program's.
+    Bitmap* Picture()
+    {
+        if (m_bitmap || !TheManager)
+            return m_bitmap;
+        BitmapInfo info;
+        info.SetWidth(kTestDisplayMapWidth);
+        info.SetHeight(kTestDisplayMapHeight);
+        info.SetType(kBitmapTypeRGBA64);
+        info.SetFlags(kBitmapFlagAlpha);
+        m_bitmap = TheManager->Create(&info);
+        if (!m_bitmap)
+            return nullptr;
+        std::vector<BMM_Color_64> row(kTestDisplayMapWidth);
+        for (int y = 0; y < kTestDisplayMapHeight; ++y) {
+            for (int x = 0; x < kTestDisplayMapWidth; ++x)
+                row[static_cast<size_t>(x)] = {static_cast<WORD>(x * 65535 / (kTestDisplayMapWidth - 1)),
+                                               static_cast<WORD>(y * 65535 / (kTestDisplayMapHeight - 1)), 0, 0xFFFF};
+            m_bitmap->PutPixels(0, y, kTestDisplayMapWidth, row.data());
+        }
+        return m_bitmap;
+    }
+
+  private:
+    Bitmap* m_bitmap = nullptr;
+};
+
+class TestDisplayMapDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestDisplayMap); }
+    const char* ClassName() override { return "Test Display Map"; }
+    SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
+    Class_ID ClassID() override { return TEST_DISPLAY_MAP_CLASS; }
+    const char* Category() override { return "Test Maps"; }
+};
+
+TestDisplayMapDesc s_displayMapDesc;
+
 } // namespace
 
 ClassDesc* GetTestMaterialDesc()
@@ -169,11 +238,22 @@ ClassDesc* GetTestUVMapDesc()
     return &s_uvMapDesc;
 }
 
+ClassDesc* GetTestDisplayMapDesc()
+{
+    return &s_displayMapDesc;
+}
+
 extern "C" {
 
 __declspec(dllexport) int __cdecl test_material_dialogs_created()
 {
     return s_dialogsCreated;
+}
+
+__declspec(dllexport) Bitmap* __cdecl test_display_map_bitmap(ReferenceTarget* target)
+{
+    auto* map = dynamic_cast<TestDisplayMap*>(target);
+    return map ? map->Picture() : nullptr;
 }
 
 __declspec(dllexport) int __cdecl test_material_add_attribute(ReferenceTarget* target)

@@ -216,7 +216,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 GetTestPrimitiveDesc(TestPrimitiveKind::Sphere),
                                 GetTestPrimitiveDesc(TestPrimitiveKind::Cylinder),
                                 GetTestPrimitiveDesc(TestPrimitiveKind::Box),
-                                &g_sound};
+                                &g_sound,
+                                GetTestDisplayMapDesc()};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

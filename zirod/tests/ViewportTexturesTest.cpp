@@ -208,4 +208,36 @@ TEST_F(ZirodTexturesTest, ADeletedHandleResetsTheViewportsAndFreesItsIdExceptAtS
     EXPECT_EQ(nullptr, m_maker->CreateHandle(static_cast<BITMAPINFO*>(nullptr)));
 }
 
+// The test library's display map holds a 300 x 100 bitmap (red across,
+// green down): its texture with the closest powers of two is 256 x 128,
+// still red across and, with DIB row r from bitmap row r, green up the DIB.
+TEST_F(ZirodTexturesTest, TheTestLibrarysDisplayMapBecomesA256By128Texture)
+{
+    LoadTestPlugins();
+    ClassDesc* cd = m_dir.ClassDir().FindClass(TEXMAP_CLASS_ID, Class_ID(0x7E570064, 0));
+    ASSERT_NE(nullptr, cd);
+    auto* map = static_cast<Texmap*>(static_cast<ReferenceTarget*>(cd->Create(FALSE)));
+    EXPECT_TRUE(map->SupportTexDisplay());
+    auto bitmapOf = reinterpret_cast<Bitmap*(__cdecl*)(ReferenceTarget*)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("TestPlugins.dlo"), "test_display_map_bitmap")));
+    ASSERT_NE(nullptr, bitmapOf);
+    Bitmap* bitmap = bitmapOf(map);
+    ASSERT_NE(nullptr, bitmap);
+    ASSERT_EQ(300, bitmap->Width());
+    ZirodSetViewportTexFromBitmapSize(1);
+    Dib dib(m_maker->BitmapToViewportDib(bitmap, 0, kTexAlphaOpaque, 0, 0));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(256, dib->bmiHeader.biWidth);
+    EXPECT_EQ(128, dib->bmiHeader.biHeight);
+    const DWORD* texels = DibPixels(dib);
+    const auto red = [&](int x, int y) { return static_cast<int>(texels[y * 256 + x] >> 16 & 0xFF); };
+    const auto green = [&](int x, int y) { return static_cast<int>(texels[y * 256 + x] >> 8 & 0xFF); };
+    EXPECT_LE(red(0, 64), 2);
+    EXPECT_GE(red(255, 64), 253);
+    EXPECT_LE(green(128, 0), 2);
+    EXPECT_GE(green(128, 127), 253);
+    EXPECT_EQ(0xFF000000u, texels[0] & 0xFF000000u);
+    map->DeleteThis();
+}
+
 } // namespace

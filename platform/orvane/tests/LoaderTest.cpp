@@ -43,7 +43,7 @@ TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
     EXPECT_TRUE(m_log.entries.empty());
     ASSERT_EQ(dir.Count(), 1);
     EXPECT_EQ(dir[0].description, "Lumo test classes");
-    EXPECT_EQ(dir[0].NumberOfClasses(), 32);
+    EXPECT_EQ(dir[0].NumberOfClasses(), 33);
 
     ClassDirectory& cd = dir.ClassDir();
     ClassDesc* required = cd.FindClass(0xC20, Class_ID(0x100, 0));
@@ -144,7 +144,7 @@ TEST_F(LoaderTest, DuplicateClassesKeepTheFirstEntryAndAreLoggedEach)
     ASSERT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);
     ASSERT_EQ(dir.Count(), 2);
     EXPECT_EQ(dir.ClassDir().FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0))->DllNumber(), 0);
-    ASSERT_EQ(m_log.entries.size(), 32u); // one per class of the second library
+    ASSERT_EQ(m_log.entries.size(), 33u); // one per class of the second library
     bool boxLogged = false;
     for (const RecordedEntry& e : m_log.entries) {
         EXPECT_NE(e.text.find("b_again.dlo"), std::string::npos) << e.text;
