@@ -64,9 +64,11 @@ const int TRACK_RANGEBAR = 2;
 const int TRACK_ASKCLIENT = 3;
 const int TRACK_ASKCLIENT_CURVE = 5;
 
-// Paint and hit-test flags of a track's painting and hit tests.  The first
-// hit only; an animatable painted inside another row's sub-tree; the curve
+// Paint and hit-test flags of a track's painting and hit tests.  Selected
+// keys only (a press on a selected key drags the selection; one on another
+// key selects it first); the first hit only; an animatable painted inside another row's sub-tree; the curve
 // is not selected (drawn dimmed); the curve components drawn and hit.
+const DWORD TRACKHIT_SELECTED_ONLY = 0x1;
 const DWORD TRACKHIT_FIRST_ONLY = 0x4;
 const DWORD TRACKPAINT_CURVE_UNSELECTED = 0x8;
 const DWORD TRACKPAINT_SUBTREE = 0x100;
@@ -90,6 +92,16 @@ const int KEYCOORDS_NOKEYS = 1;
 const int KEYCOORDS_VARIES = 2;
 const int KEYCOORDS_TIME = 4;
 const int KEYCOORDS_VALUE = 8;
+
+// SetSelKeyCoords flags (GetSelKeyCoords: the time alone).
+const DWORD KEYCOORDS_TIMEONLY = 1;
+const DWORD KEYCOORDS_SETTIME = 1;
+const DWORD KEYCOORDS_SETVALUE = 2;
+
+// AddNewKey flags: the new key is selected; it takes the value the track
+// has at its time.
+const DWORD ADDKEY_SELECT = 1;
+const DWORD ADDKEY_INTERP = 4;
 
 // SetSelKeyCoordsExpr answers.
 const int KEYCOORDS_EXPR_UNSUPPORTED = 0;

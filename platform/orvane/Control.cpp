@@ -2,6 +2,7 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
 #include <orvane/RefKind.h>
+#include <orvane/ParamDimension.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/ToolInterfaces.h>
 #include <orvane/TrackClips.h>
@@ -19,6 +20,7 @@
 #include <tessal/Decomp.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <type_traits>
 
@@ -563,18 +565,161 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             m_constant = kept;
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
-    // The keys after `at` move later by `amount`.
+    // The keys after `at` move later by `amount`.  A negative amount removes
+    // the time before `at`: the keys after `at + amount` up to `at` go, and
+    // the later ones move back.
     void InsertTime(TimeValue at, TimeValue amount) override
     {
         if (m_keys.empty() || amount == 0)
             return;
         HoldTrack();
-        for (Key<T>& k : m_keys) {
+        std::vector<Key<T>> kept;
+        for (Key<T> k : m_keys) {
+            if (amount < 0 && k.time > at + amount && k.time <= at)
+                continue;
             if (k.time > at)
                 k.time += amount;
+            kept.push_back(k);
         }
+        if (kept.empty()) {
+            Interval iv = FOREVER;
+            m_constant = ValueAt(at, iv);
+        }
+        m_keys.swap(kept);
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
+    BOOL SupportTimeOperations() override { return TRUE; }
+    // The keys inside the range turn round within it.
+    void ReverseTime(Interval range, DWORD) override
+    {
+        if (m_keys.empty() || range.Empty())
+            return;
+        HoldTrack();
+        for (Key<T>& k : m_keys) {
+            if (range.InInterval(k.time))
+                k.time = range.Start() + range.End() - k.time;
+        }
+        orvane::Normalise(m_keys);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    // The keys inside the range stretch about its start; the later keys
+    // keep their distance from its (moved) end.
+    void ScaleTime(Interval range, float scale) override
+    {
+        if (m_keys.empty() || range.Empty() || scale < 0.0f)
+            return;
+        HoldTrack();
+        const auto stretched = [&range, scale](TimeValue t) {
+            return range.Start() + static_cast<TimeValue>(static_cast<double>(t - range.Start()) * scale);
+        };
+        const TimeValue shift = stretched(range.End()) - range.End();
+        for (Key<T>& k : m_keys) {
+            if (range.InInterval(k.time))
+                k.time = stretched(k.time);
+            else if (k.time > range.End())
+                k.time += shift;
+        }
+        orvane::Normalise(m_keys);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    // A key track's own range is its keys' span: the keys stretch from it
+    // onto the new range (a single key moves to its start).
+    void EditTimeRange(Interval range, DWORD) override
+    {
+        if (m_keys.empty() || range.Empty())
+            return;
+        HoldTrack();
+        const TimeValue first = m_keys.front().time, last = m_keys.back().time;
+        const double scale = last > first ? static_cast<double>(range.End() - range.Start()) / (last - first) : 0.0;
+        for (Key<T>& k : m_keys)
+            k.time = range.Start() + static_cast<TimeValue>((k.time - first) * scale);
+        orvane::Normalise(m_keys);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
+    // ---- the selected keys' time and value, and new keys ----
+    // Only a float track has one value to show.
+    int GetSelKeyCoords(TimeValue& t, float& value, DWORD flags) override
+    {
+        bool any = false, timesDiffer = false, valuesDiffer = false;
+        for (const Key<T>& k : m_keys) {
+            if (!k.selected)
+                continue;
+            if (!any) {
+                t = k.time;
+                if constexpr (std::is_same_v<T, float>)
+                    value = k.value;
+            } else {
+                timesDiffer = timesDiffer || k.time != t;
+                if constexpr (std::is_same_v<T, float>)
+                    valuesDiffer = valuesDiffer || k.value != value;
+            }
+            any = true;
+        }
+        if (!any)
+            return KEYCOORDS_NOKEYS;
+        const bool oneValue = std::is_same_v<T, float> && !(flags & KEYCOORDS_TIMEONLY) && !valuesDiffer;
+        const int answer = (timesDiffer ? 0 : KEYCOORDS_TIME) | (oneValue ? KEYCOORDS_VALUE : 0);
+        return answer ? answer : KEYCOORDS_VARIES;
+    }
+    void SetSelKeyCoords(TimeValue t, float value, DWORD flags) override
+    {
+        if (orvane::CountSelected(m_keys) == 0)
+            return;
+        HoldTrack();
+        for (Key<T>& k : m_keys) {
+            if (!k.selected)
+                continue;
+            if (flags & KEYCOORDS_SETTIME)
+                k.time = t;
+            if constexpr (std::is_same_v<T, float>) {
+                if (flags & KEYCOORDS_SETVALUE)
+                    k.value = value;
+            }
+        }
+        orvane::Normalise(m_keys);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    // The texts are a time and a number; a text that is neither is a bad
+    // expression and changes nothing.  A track of several values takes no
+    // value text.
+    int SetSelKeyCoordsExpr(ParamDimension* dim, const char* timeText, const char* valueText, DWORD flags) override
+    {
+        if (!std::is_same_v<T, float> && valueText)
+            return KEYCOORDS_EXPR_UNSUPPORTED;
+        TimeValue t = 0;
+        if (timeText && !StringToTime(timeText, t))
+            return KEYCOORDS_EXPR_ERROR;
+        float value = 0.0f;
+        if (valueText) {
+            char* end = nullptr;
+            value = static_cast<float>(std::strtod(valueText, &end));
+            if (end == valueText || *end != '\0')
+                return KEYCOORDS_EXPR_ERROR;
+            if (dim)
+                value = dim->UnConvert(value);
+        }
+        const DWORD what = (timeText ? KEYCOORDS_SETTIME : 0) | (valueText ? KEYCOORDS_SETVALUE : 0);
+        SetSelKeyCoords(t, value, what & (flags ? flags : what));
+        return KEYCOORDS_EXPR_OK;
+    }
+    // A key already at t is kept as it is (and selected when asked).
+    void AddNewKey(TimeValue t, DWORD flags) override
+    {
+        HoldTrack();
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), t,
+                                   [](const Key<T>& k, TimeValue time) { return k.time < time; });
+        if (it == m_keys.end() || it->time != t) {
+            Interval iv = FOREVER;
+            it = m_keys.insert(it, Key<T>{t, ValueAt(t, iv)});
+        }
+        if (flags & ADDKEY_SELECT)
+            it->selected = true;
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    // Linear keys have no tangents: the curve hit test never offers one, so
+    // there is nothing to drag.
+    void DragTangent(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD) override {}
     void DeleteKeyByIndex(int i) override
     {
         if (!orvane::ValidKey(m_keys, i))

@@ -100,11 +100,33 @@ template <typename KeyT> void CloneSelected(std::vector<KeyT>& keys)
     keys.swap(out);
 }
 
+// A slide (MAPKEYS_SLIDE_UNSELECTED) carries the unselected keys after a
+// selected one (before it, right to left) by that key's shift, so the keys
+// keep their order and spacing beyond the selection.
 template <typename KeyT> void MapTrackTimes(std::vector<KeyT>& keys, TimeMap* map, DWORD flags)
 {
     if (!map || !(flags & (MAPKEYS_ALL | MAPKEYS_SELECTED)))
         return;
     const bool all = (flags & MAPKEYS_ALL) != 0;
+    if ((flags & MAPKEYS_SLIDE_UNSELECTED) && !all) {
+        const int count = static_cast<int>(keys.size());
+        const bool leftward = (flags & MAPKEYS_RIGHT_TO_LEFT) != 0;
+        bool carried = false;
+        TimeValue shift = 0;
+        for (int n = 0; n < count; ++n) {
+            KeyT& k = keys[leftward ? count - 1 - n : n];
+            if (k.selected) {
+                const TimeValue to = map->map(k.time);
+                shift = to - k.time;
+                carried = true;
+                k.time = to;
+            } else if (carried) {
+                k.time += shift;
+            }
+        }
+        Normalise(keys);
+        return;
+    }
     for (KeyT& k : keys) {
         if (all || k.selected)
             k.time = map->map(k.time);

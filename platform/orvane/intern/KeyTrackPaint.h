@@ -105,6 +105,8 @@ int HitTestKeyMarks(const std::vector<KeyT>& keys, TrackHitTab& hits, const RECT
         const int x = TrackTimeToPixel(keys[i].time, zoom, scroll);
         if (x < hit.left || x > hit.right || x < track.left || x > track.right)
             continue;
+        if ((flags & TRACKHIT_SELECTED_ONLY) && !keys[i].selected)
+            continue;
         TrackHitRecord record = {static_cast<DWORD>(i), 0};
         hits.Append(1, &record);
         if (flags & TRACKHIT_FIRST_ONLY)
@@ -180,6 +182,8 @@ int HitTestKeyCurves(const std::vector<KeyT>& keys, const CurveSource<T>& source
             CurveComponents(keys[i].value, v);
             if (!inside(TrackTimeToPixel(keys[i].time, tzoom, tscroll),
                         CurveValueToPixel(Shown(source.dim, v[n]), height, vzoom, vscroll)))
+                continue;
+            if ((flags & TRACKHIT_SELECTED_ONLY) && !keys[i].selected)
                 continue;
             TrackHitRecord record = {static_cast<DWORD>(i), static_cast<DWORD>(n)};
             hits.Append(1, &record);

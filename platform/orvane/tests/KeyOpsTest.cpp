@@ -164,6 +164,105 @@ TEST(KeyOps, DeletedTimeTakesItsKeysAndMovesTheLaterOnesBack)
     }
 }
 
+// Keys at frames 0, 10, 15 and 30 (value = frame).
+TEST(KeyOps, TimeIsInsertedRemovedReversedScaledAndRangesEdited)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(Control*);
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"inserting moves the later keys", [](Control* c) { c->InsertTime(12 * kFrame, 5 * kFrame); }, {0, 10, 20, 35}},
+        {"a negative insert removes the time before its point",
+         [](Control* c) { c->InsertTime(15 * kFrame, -6 * kFrame); },
+         {0, 24}},
+        {"reversing turns the keys round within the range",
+         [](Control* c) { c->ReverseTime(Interval(10 * kFrame, 20 * kFrame), 0); },
+         {0, 15, 20, 30}},
+        {"scaling stretches the range and moves the later keys by its growth",
+         [](Control* c) { c->ScaleTime(Interval(10 * kFrame, 20 * kFrame), 2.0f); },
+         {0, 10, 20, 40}},
+        {"a range edit stretches the keys onto it",
+         [](Control* c) { c->EditTimeRange(Interval(10 * kFrame, 70 * kFrame), 0); },
+         {10, 30, 40, 70}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Control* c = FloatTrack({0, 10, 15, 30});
+        theHold.Begin();
+        k.edit(c);
+        EXPECT_EQ(k.frames, KeyFrames(c));
+        theHold.Restore();
+        EXPECT_EQ((std::vector<int>{0, 10, 15, 30}), KeyFrames(c)) << "the edit is held";
+        theHold.Cancel();
+        c->DeleteThis();
+    }
+}
+
+TEST(KeyOps, SelectedKeyCoordinatesAndTheirTexts)
+{
+    Control* c = FloatTrack({0, 10, 20});
+    TimeValue t = 0;
+    float v = 0.0f;
+    EXPECT_EQ(c->GetSelKeyCoords(t, v, 0), KEYCOORDS_NOKEYS);
+    c->SelectKeyByIndex(1, TRUE);
+    EXPECT_EQ(c->GetSelKeyCoords(t, v, 0), KEYCOORDS_TIME | KEYCOORDS_VALUE);
+    EXPECT_EQ(t, 10 * kFrame);
+    EXPECT_FLOAT_EQ(v, 10.0f);
+    EXPECT_EQ(c->GetSelKeyCoords(t, v, KEYCOORDS_TIMEONLY), KEYCOORDS_TIME);
+    c->SelectKeyByIndex(2, TRUE);
+    EXPECT_EQ(c->GetSelKeyCoords(t, v, 0), KEYCOORDS_VARIES);
+
+    c->SelectKeyByIndex(2, FALSE);
+    EXPECT_EQ(c->SetSelKeyCoordsExpr(stdWorldDim, nullptr, "2.5x", KEYCOORDS_SETVALUE), KEYCOORDS_EXPR_ERROR);
+    EXPECT_EQ(c->SetSelKeyCoordsExpr(stdWorldDim, "not a time", nullptr, KEYCOORDS_SETTIME), KEYCOORDS_EXPR_ERROR);
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 10.0f) << "a bad text changes nothing";
+    EXPECT_EQ(c->SetSelKeyCoordsExpr(defaultDim, nullptr, "4", KEYCOORDS_SETVALUE), KEYCOORDS_EXPR_OK);
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 4.0f);
+    c->DeleteThis();
+
+    Control* position = NewDefaultPositionController();
+    EXPECT_EQ(position->SetSelKeyCoordsExpr(defaultDim, nullptr, "4", KEYCOORDS_SETVALUE), KEYCOORDS_EXPR_UNSUPPORTED)
+        << "a point has no one value";
+    position->DeleteThis();
+}
+
+TEST(KeyOps, ANewKeyTakesTheValueThereAndAKeyThereStays)
+{
+    Control* c = FloatTrack({0, 10});
+    c->AddNewKey(5 * kFrame, ADDKEY_SELECT | ADDKEY_INTERP);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 5, 10}));
+    EXPECT_EQ(Marks(c), (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(ValueAt(c, 5 * kFrame), 5.0f);
+    c->AddNewKey(10 * kFrame, 0);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 5, 10}));
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 10.0f);
+    c->DeleteThis();
+}
+
+// A slide carries the keys beyond the selection with it, to the right or,
+// right to left, to the left.
+TEST(KeyOps, SlidingCarriesTheUnselectedKeysBeyondTheSelection)
+{
+    const struct {
+        int offset;
+        DWORD flags;
+        std::vector<int> frames;
+    } cases[] = {
+        {3, MAPKEYS_SELECTED | MAPKEYS_SLIDE_UNSELECTED, {0, 13, 23, 33}},
+        {-3, MAPKEYS_SELECTED | MAPKEYS_SLIDE_UNSELECTED | MAPKEYS_RIGHT_TO_LEFT, {-3, 7, 20, 30}},
+    };
+    for (const auto& k : cases) {
+        Control* c = FloatTrack({0, 10, 20, 30});
+        c->SelectKeyByIndex(1, TRUE);
+        OffsetMap map(k.offset * kFrame);
+        c->MapKeys(&map, k.flags);
+        EXPECT_EQ(KeyFrames(c), k.frames) << k.offset;
+        c->DeleteThis();
+    }
+}
+
 TEST(KeyOps, CloneThenMapMovesTheSelectedCopies)
 {
     Control* c = FloatTrack({0, 10, 20});
@@ -512,7 +611,7 @@ TEST(KeyTrackPaint, KeyMarksStandAtTheirTimesAndHitTestsFindThem)
     } cases[] = {
         {{176, 0, 184, 16}, 0, {1}},  {{100, 0, 110, 16}, 0, {}},
         {{0, 0, 300, 16}, 0, {0, 1}}, {{0, 0, 300, 16}, TRACKHIT_FIRST_ONLY, {0}},
-        {{176, 14, 184, 16}, 0, {}},
+        {{176, 14, 184, 16}, 0, {}},  {{0, 0, 300, 16}, TRACKHIT_SELECTED_ONLY, {0}},
     };
     for (const Case& k : cases) {
         TrackHitTab hits;
