@@ -4,6 +4,7 @@
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewKeyPane.h>
+#include <animation/intern/TrackViewMouseProcs.h>
 #include <animation/intern/TrackViewRuler.h>
 
 #include <scene/Redraw.h>
@@ -20,6 +21,7 @@
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/interact/MouseManager.h>
 #include <orvane/services/TrackView.h>
 
 #include <lexari/ResourceManager.h>
@@ -151,6 +153,10 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
         for (int view = 0; view < 2; ++view)
             m_trackPanes[view] = std::make_unique<TVTrackWindow>(*this, view, m_keyPanes[view]);
     }
+    m_mouse = std::make_unique<MouseManager>();
+    m_mouseProcs = std::make_unique<TrackViewMouseProcs>(*this);
+    m_mouse->SetMouseProc(&m_mouseProcs->rightClick, RIGHT_BUTTON, 1);
+    SetKeyTool(RememberedKeyTool());
     LayoutTrackView();
     ShowWindow(m_window, SW_SHOW);
     AddOpenTrackView(this);
@@ -178,6 +184,11 @@ TVWindow::~TVWindow()
         forwarder->Detach();
     if (m_redrawHandler)
         ClearSceneRedrawHandler(m_redrawHandler.get(), nullptr);
+    // A drag still under way ends before its procedures go.
+    if (m_mouse) {
+        for (int type : {LEFT_BUTTON, MIDDLE_BUTTON, RIGHT_BUTTON})
+            m_mouse->SetMouseProc(nullptr, type, 0);
+    }
     m_ruler.reset();
     m_trackPanes[0].reset();
     m_trackPanes[1].reset();
@@ -1059,7 +1070,24 @@ LRESULT TVWindow::OnKeyMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_MOUSEWHEEL:
         return OnViewMessage(m_window, msg, wp, lp);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_CAPTURECHANGED:
+    case WM_MOUSE_CANCEL_INTERACTION:
+        if (m_mouse)
+            m_mouse->MouseWinProc(pane, msg, wp, lp);
+        if (msg == WM_CAPTURECHANGED || msg == WM_KEYDOWN)
+            break;
+        return 0;
     default:
-        return m_trackPanes[view] ? m_trackPanes[view]->OnMessage(msg, wp, lp) : DefWindowProcA(pane, msg, wp, lp);
+        break;
     }
+    return m_trackPanes[view] ? m_trackPanes[view]->OnMessage(msg, wp, lp) : DefWindowProcA(pane, msg, wp, lp);
 }

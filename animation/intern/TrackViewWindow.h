@@ -12,12 +12,17 @@
 #include <orvane/AppServices.h>
 #include <orvane/services/TrackViewPlugin.h>
 
+#include <tessal/IPoint2.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <windows.h>
 
 class ITrackView;
+class MouseManager;
+struct TrackViewMouseProcs;
 class TVSplitWindow;
 class TVTrackWindow;
 class TVTimeWindow;
@@ -312,6 +317,54 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int MenuRow() const { return m_menuRow; }
     // The UI colours changed: every pane repaints from scratch.
     void RedrawAfterColourChange();
+
+    // ---- the key panes' mouse procedures (TrackViewMouseProcs.h) ----
+    MouseManager& Mouse() { return *m_mouse; }
+    TrackViewMouseProcs& MouseProcs() { return *m_mouseProcs; }
+    // Puts on the left button the procedure of a key tool (false for an
+    // id that names none) or of a navigation tool.
+    bool InstallKeyToolProc(int id);
+    void InstallNavigationProc(int kind);
+    // The edit modes' tool switch: a key tool becomes the current mode's
+    // remembered tool and ends a navigation tool; choosing the active
+    // navigation tool again ends it.
+    void SetKeyTool(int id);
+    void SetNavigationTool(int kind);
+    void CancelNavigationTool();
+    // A text for the status field, or without one the current tool's prompt.
+    void UpdatePrompt(const char* text = nullptr);
+    const std::string& Prompt() const { return m_prompt; }
+    // Adds a key to the row at a key pane point (in the curve mode the
+    // curve hit there) at the time under it; true, adding nothing, when no
+    // row is there.
+    bool AddKeyAtPoint(HWND pane, IPoint2 m);
+    // The row's own track-parameter editor; row -1 takes the first
+    // selected row that has one.
+    void EditTrackProperties(int row, TimeValue t, bool fromPointer);
+    // The value under a key pane row of pixels in the curve mode.
+    float ValueAtPixel(HWND pane, int y);
+    void SetCurrentKeyOwner(int row, Animatable* anim)
+    {
+        m_keyOwnerRow = row;
+        m_keyOwner = anim;
+    }
+    int CurrentKeyOwnerRow() const { return m_keyOwner ? m_keyOwnerRow : -1; }
+    // The edit modes' state the mouse procedures read.
+    int RememberedKeyTool() const { return rememberedTool[editMode >= 0 && editMode < 5 ? editMode : 0]; }
+    int rememberedTool[5] = {220, 390, 40324, 40324, 220};
+    int navigationTool = -1;
+    int selectionLocked = 0;
+    int modeToggleC = 0;
+    // 1 while a mode switch or an added key keeps the button refresh from
+    // refreshing the curves.
+    int modeSetting0 = 0;
+    // The curve mode's move-keys flyout entry: 0 time and value, 1 time
+    // only, 2 value only.
+    int moveKeysEntry = 0;
+    // The row whose tangent handle the last press hit (-1 none) and the
+    // two key-data words of that hit.
+    int tangentKey = -1;
+    DWORD tangentKeyData[2] = {0, 0};
     // Captures the settings into the record: closing marks it closed and
     // most recently used; a scene save leaves it open.
     void CaptureLayout(bool closing = true);
@@ -420,6 +473,10 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     bool m_paneValid[3] = {false, false, false};
     bool m_bufferReset = false;
     Animatable* m_keyOwner = nullptr;
+    int m_keyOwnerRow = -1;
+    std::unique_ptr<MouseManager> m_mouse;
+    std::unique_ptr<TrackViewMouseProcs> m_mouseProcs;
+    std::string m_prompt;
     std::unique_ptr<TrackViewRedrawHandler> m_redrawHandler;
     HWND m_parent = nullptr;
     DWORD m_flags = 0;
