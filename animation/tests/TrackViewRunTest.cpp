@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -366,6 +367,107 @@ TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
     EXPECT_EQ("count 3\nview  0x01f7fff8 0x0000ffc0\nview Keys 0x01f7fff8 0x0000ffc0\n"
               "view Curves 0x01f7fff8 0x0000ffc0\nexit 0\n",
               lumotest::ReadFileBytes(host.File(L"views.lumo.txt")));
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kUndoCommand = 40015;
+constexpr UINT kFitTimeAxis = 0xBDA1;
+constexpr int kRunFrame = 160;
+// The view's fit of the time axis to the animation range (frames 0 to
+// 100): its margin and the tenth it leaves around the range.
+constexpr int kFitMarginPixels = 8;
+constexpr double kFitRoom = 1.1;
+
+// The frames of Box02's transform keys in the running copy's report, the
+// selection marks left out; empty when the report has none.
+std::string KeyFrames(const ProgramCopy& program, const std::wstring& report)
+{
+    const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box02 ");
+    const size_t at = line.find(" keys=");
+    if (at == std::string::npos)
+        return "";
+    std::string frames;
+    for (char c : line.substr(at + 6)) {
+        if (c == ' ')
+            break;
+        if (c != '*')
+            frames += c;
+    }
+    return frames;
+}
+
+// Posted drags run alone: another program taking the focus mid-drag would
+// abort it.
+class TrackViewKeyPointerRun : public TrackViewRun {};
+
+// A key drag in a real view: Box02's position keys (frames 0, 50 and 100)
+// in the keys mode; the middle key is pressed, dragged ten frames later
+// and let go, and the main window's Undo puts it back in one step.
+TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
+{
+    const std::wstring report = dir.Path() + L"\\keys.txt";
+    ASSERT_NO_FATAL_FAILURE(
+        Start(L"NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
+    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    HWND ruler = view ? probe::FindChild(view, "TVTimeWindow") : nullptr;
+    ASSERT_TRUE(labels && keys && rows && ruler);
+    EXPECT_EQ(KeyFrames(program, report), "0,50,100");
+
+    // Box02's row at the top, its transform's under it, then the position.
+    const int closed = tvrows::LastRow(rows);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        return tvrows::LastRow(rows) > closed;
+    }));
+    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    ASSERT_GE(node, 0);
+    ASSERT_GE(tvrows::OpenRow(labels, rows, 1, node + 1), 0);
+    const int positionY = 2 * tvrows::kRowHeight + tvrows::kRowHeight / 2;
+
+    // Fitted to the animation range, a frame is `scale` * 160 pixels, and a
+    // time's pixel follows from the time bar's position.
+    SendMessageTimeoutA(view, kFitTimeAxis, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    RECT rulerRect{}, keyRect{};
+    GetClientRect(ruler, &rulerRect);
+    GetWindowRect(keys, &keyRect);
+    HWND timeBar = nullptr;
+    for (HWND bar : probe::FindChildren(view, "ScrollBar")) {
+        if ((GetWindowLongA(bar, GWL_STYLE) & SBS_VERT) == 0 && WindowRectOf(bar).left > keyRect.left - 8)
+            timeBar = bar;
+    }
+    ASSERT_NE(timeBar, nullptr);
+    DWORD_PTR position = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(timeBar, SBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position));
+    const float scale = static_cast<float>((rulerRect.right - kFitMarginPixels) /
+                                           (static_cast<double>(100 * kRunFrame + 1) * kFitRoom));
+    const int origin = 2 * static_cast<int>(position) - 7;
+    const int x = static_cast<int>(std::floor(50 * kRunFrame * static_cast<double>(scale) + 0.5)) - origin;
+    const int tenFrames = static_cast<int>(std::lround(10 * kRunFrame * static_cast<double>(scale)));
+    ASSERT_GT(tenFrames, 10);
+
+    PostMessageA(keys, WM_MOUSEMOVE, 0, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + tenFrames / 2, positionY));
+    PostMessageA(keys, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + tenFrames, positionY));
+    PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x + tenFrames, positionY));
+    std::string frames;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,60,100";
+    })) << frames;
+
+    PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,50,100";
+    })) << frames;
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
 } // namespace
