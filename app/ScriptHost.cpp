@@ -408,6 +408,11 @@ class AppScriptHost : public quenta::IScriptHost {
     {
         return IsMaterialOrMap(target) ? MaterialText(static_cast<MtlBase*>(target)) : std::string();
     }
+    ReferenceTarget* MaterialTarget(const Value& value) override { return ValueMaterial(value); }
+    Value MaterialValueOf(ReferenceTarget* target) override
+    {
+        return IsMaterialOrMap(target) ? MaterialValue(static_cast<MtlBase*>(target)) : Value::Undefined();
+    }
 
     // "zirodMaterials[1]" to "[24]", the editor's sample slots, and
     // currentMaterialLibrary["name"], the library's materials by name.

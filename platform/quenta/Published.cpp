@@ -9,6 +9,7 @@
 #include <orvane/Hold.h>
 #include <orvane/Interface.h>
 #include <orvane/Reference.h>
+#include <orvane/ids.h>
 
 #include <baskel/Tab.h>
 
@@ -205,6 +206,45 @@ Value NodeResult(ReferenceTarget* target)
     return Value::NodeOf(name != nullptr ? name : "");
 }
 
+bool IsMaterialOrMap(ReferenceTarget* target, bool mapsToo)
+{
+    const SClass_ID superClass = target->SuperClassID();
+    return superClass == MATERIAL_CLASS_ID || (mapsToo && superClass == TEXMAP_CLASS_ID);
+}
+
+// A material value (named by the application adapter) or a reference value
+// as the material or map it holds; undefined is none.  A material
+// parameter takes no map.
+bool ToMaterialTarget(const Value& v, ParamType2 declared, bool mapsToo, FPValue& out)
+{
+    if (v.type == ValueType::Undefined) {
+        out.Load(declared, static_cast<ReferenceTarget*>(nullptr));
+        return true;
+    }
+    IScriptHost* host = Engine::Get().Host();
+    ReferenceTarget* target = nullptr;
+    if (v.type == ValueType::Material && host != nullptr) {
+        target = host->MaterialTarget(v);
+    } else if (v.type == ValueType::Reference) {
+        target = References().Get(v.number);
+    }
+    if (target == nullptr || !IsMaterialOrMap(target, mapsToo)) {
+        return false;
+    }
+    out.Load(declared, target);
+    return true;
+}
+
+// A material or map comes back as the value the application names it by,
+// so that the application's own material words take it; without such a
+// name, as any other reference target.
+Value MaterialResult(ReferenceTarget* target)
+{
+    IScriptHost* host = Engine::Get().Host();
+    Value named = target != nullptr && host != nullptr ? host->MaterialValueOf(target) : Value();
+    return named.type == ValueType::Material ? named : NodeResult(target);
+}
+
 // Only reference targets can be held by handle; another animatable (a
 // bare sub-animatable) comes back undefined.
 Value AnimatableResult(Animatable* anim)
@@ -283,11 +323,12 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
     switch (base) {
     case TYPE_INODE:
         return ToNodeValue(v, declared, out);
+    case TYPE_MTL:
+        return ToMaterialTarget(v, declared, false, out);
     case TYPE_REFTARG:
-        // Nodes are the only objects a script names; undefined is none.
-        if (v.type == ValueType::Undefined) {
-            out.Load(declared, static_cast<ReferenceTarget*>(nullptr));
-            return true;
+        // Undefined is none; materials and maps come as material values.
+        if (v.type == ValueType::Undefined || v.type == ValueType::Material) {
+            return ToMaterialTarget(v, declared, true, out);
         }
         if (v.type == ValueType::Reference) {
             ReferenceTarget* target = References().Get(v.number);
@@ -369,7 +410,7 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
         return true;
     }
     default:
-        return false; // materials, matrices: with their interfaces
+        return false; // matrices: with their interfaces
     }
 }
 
@@ -459,8 +500,10 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return InterfaceValue(fp.fpi);
     case TYPE_INODE:
         return NodeResult(fp.n);
+    case TYPE_MTL:
+        return MaterialResult(fp.r);
     case TYPE_REFTARG:
-        return NodeResult(fp.r);
+        return fp.r != nullptr && IsMaterialOrMap(fp.r, true) ? MaterialResult(fp.r) : NodeResult(fp.r);
     case TYPE_VALUE:
         return TrackPickResult(static_cast<const FPTrackPick*>(fp.ptr));
     case TYPE_FPVALUE:

@@ -67,6 +67,13 @@ class IScriptHost {
     // that is no node (a material or map); empty when the application
     // cannot name it.
     virtual std::string TargetText(ReferenceTarget* /*target*/) { return std::string(); }
+
+    // Materials and maps as arguments and results of published functions:
+    // the object a material value names (null once it is gone), and the
+    // value that names an object (undefined when the application cannot
+    // name it).
+    virtual ReferenceTarget* MaterialTarget(const Value& /*value*/) { return nullptr; }
+    virtual Value MaterialValueOf(ReferenceTarget* /*target*/) { return Value(); }
 };
 
 // The script value of an interface an application function hands out: a

@@ -1,6 +1,7 @@
 // Scripts calling an interface published in the scene core's registry: the
 // descriptor and its dispatch live in this test program, the registry in
 // the scene core's DLL, the caller in the engine's DLL.
+#include "FakeScene.h"
 #include "QuentaTestSupport.h"
 
 #include <quenta/KivException.h>
@@ -13,6 +14,7 @@
 #include <orvane/Interface.h>
 #include <orvane/RawTable.h>
 #include <orvane/Reference.h>
+#include <orvane/builtin/Mtl.h>
 
 #include <baskel/Tab.h>
 
@@ -509,6 +511,118 @@ TEST(QuentaPublished, AnObjectsMixinInterfaceIsCalledUntilItsObjectGoes)
         EXPECT_EQ(c.text, r.text) << c.script;
     }
     s_partMaker.part.reset();
+}
+
+// An interface handing out and taking materials and maps, as material
+// (14) and reference-target (18) values.
+enum { fnHeldMtl = 0, fnHeldMap = 1, fnTakeMtl = 2, fnTakeTarget = 3 };
+const Interface_ID kMtlPanelId(0x51A70003, 0x2D);
+
+class MtlPanel : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    MtlPanel()
+        : FPInterfaceDesc(kMtlPanelId, "mtlPanel", 0, nullptr, FP_CORE,
+                          fnHeldMtl, "heldMtl", 0, TYPE_MTL, 0, 0,
+                          fnHeldMap, "heldMap", 0, TYPE_REFTARG, 0, 0,
+                          fnTakeMtl, "takeMtl", 0, TYPE_VOID, 0, 1,
+                              "mtl", 0, TYPE_MTL,
+                          fnTakeTarget, "takeTarget", 0, TYPE_VOID, 0, 1,
+                              "target", 0, TYPE_REFTARG,
+                          p_end)
+    {
+    }
+    // clang-format on
+
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case fnHeldMtl:
+            result.Load(TYPE_MTL, mtl);
+            return FPS_OK;
+        case fnHeldMap:
+            result.Load(TYPE_REFTARG, map);
+            return FPS_OK;
+        case fnTakeMtl:
+        case fnTakeTarget:
+            taken = FPParamsGetValue(p, 0).r;
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+
+    Mtl* mtl = nullptr;
+    Texmap* map = nullptr;
+    ReferenceTarget* taken = nullptr;
+};
+
+MtlPanel s_mtlPanel;
+
+// Names each material or map it is shown by its place in a list, as the
+// program's adapter does by handle.
+class MaterialHandles : public FakeScene {
+  public:
+    ReferenceTarget* MaterialTarget(const quenta::Value& value) override
+    {
+        return value.number >= 0 && size_t(value.number) < known.size() ? known[size_t(value.number)] : nullptr;
+    }
+    quenta::Value MaterialValueOf(ReferenceTarget* target) override
+    {
+        size_t at = 0;
+        while (at < known.size() && known[at] != target)
+            ++at;
+        if (at == known.size())
+            known.push_back(target);
+        return quenta::Value::MaterialOf(int(at), "known[" + std::to_string(at) + "]");
+    }
+    std::vector<ReferenceTarget*> known;
+};
+
+TEST(QuentaPublished, MaterialsAndMapsPassThroughTheAdaptersHandles)
+{
+    std::unique_ptr<Mtl> mtl(NewDefaultStdMat());
+    std::unique_ptr<Texmap> map(NewDefaultBitmapTex());
+    s_mtlPanel.mtl = mtl.get();
+    s_mtlPanel.map = map.get();
+    MaterialHandles host;
+    quenta::QuentaSetHost(&host);
+    const struct {
+        const char* script;
+        int status;
+        const char* text;
+        ReferenceTarget* taken;
+    } cases[] = {
+        {"print(mtlPanel.heldMtl())\nprint(mtlPanel.heldMap())", 0, "known[0]\nknown[1]\n", nullptr},
+        {"mtlPanel.takeMtl(mtlPanel.heldMtl())", 0, "", mtl.get()},
+        {"mtlPanel.takeTarget(mtlPanel.heldMap())", 0, "", map.get()},
+        {"mtlPanel.takeTarget(mtlPanel.heldMtl())", 0, "", mtl.get()},
+        {"mtlPanel.takeMtl(undefined)", 0, "", nullptr},
+        {"mtlPanel.takeMtl(mtlPanel.heldMap())", 1, "takeMtl: cannot convert argument 1", nullptr},
+        {"mtlPanel.takeMtl(\"known[0]\")", 1, "takeMtl: cannot convert argument 1", nullptr},
+    };
+    for (const auto& c : cases) {
+        s_mtlPanel.taken = nullptr;
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.text, r.text) << c.script;
+        EXPECT_EQ(c.taken, s_mtlPanel.taken) << c.script;
+    }
+
+    // A value whose material has gone names nothing any more.
+    EXPECT_EQ(0, RunQuenta("kept = mtlPanel.heldMtl()").status);
+    host.known[0] = nullptr;
+    EXPECT_EQ(1, RunQuenta("mtlPanel.takeMtl(kept)").status);
+
+    // Without an adapter a material comes back as any reference target
+    // does, and goes back as itself.
+    quenta::QuentaSetHost(nullptr);
+    s_mtlPanel.taken = nullptr;
+    EXPECT_EQ(0, RunQuenta("mtlPanel.takeMtl(mtlPanel.heldMtl())").status);
+    EXPECT_EQ(mtl.get(), s_mtlPanel.taken);
+    EXPECT_EQ(1, RunQuenta("mtlPanel.takeMtl(mtlPanel.heldMap())").status);
+    s_mtlPanel.mtl = nullptr;
+    s_mtlPanel.map = nullptr;
 }
 
 // The program's preference record, as the engine reads it in place.
