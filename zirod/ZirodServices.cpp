@@ -10,6 +10,7 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/ViewportTextures.h>
+#include <zirod/ZirodScript.h>
 
 ReferenceTarget* ZirodServices::GetMtlEditor()
 {
@@ -140,6 +141,11 @@ void ZirodServices::MtlEditorRendererChanged()
 BOOL ZirodServices::MtlEditorOkMtlForScene(MtlBase* mtl)
 {
     return GetTheMtlEditor()->MtlEditorOkMtlForScene(mtl);
+}
+
+void ZirodServices::ZirodPutMtlAskSlot(MtlBase* mtl)
+{
+    ::ZirodPutMtlAskSlot(mtl);
 }
 
 ReferenceTarget* ZirodServices::GetSceneMaterials()

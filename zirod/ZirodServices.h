@@ -29,6 +29,7 @@ class ZirodServices : public MtlEditorServices {
     void MtlEditorUpdateBrackets() override;
     void MtlEditorRendererChanged() override;
     BOOL MtlEditorOkMtlForScene(MtlBase* mtl) override;
+    void ZirodPutMtlAskSlot(MtlBase* mtl) override;
 
     ReferenceTarget* GetSceneMaterials() override;
     ClassDesc* GetMtlLibCD() override;

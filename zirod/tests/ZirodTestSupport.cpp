@@ -6,6 +6,7 @@
 #include <testsupport/LumoTest.h>
 
 #include <orvane/builtin/MtlLib.h>
+#include <quenta/Quenta.h>
 
 void ZirodTest::SetUp()
 {
@@ -86,4 +87,58 @@ int FakeLibraryFiles::LoadMatLibFile(const char* path, MtlLib* lib, int)
 void FakeLibraryFiles::ShowMissingFilesDialog(const NameTab&, HWND)
 {
     ++missingFileChecks;
+}
+
+ZirodScriptHandles::ZirodScriptHandles()
+{
+    quenta::QuentaSetHost(this);
+}
+
+ZirodScriptHandles::~ZirodScriptHandles()
+{
+    quenta::QuentaSetHost(nullptr);
+}
+
+std::string ZirodScriptHandles::Run(const std::string& script)
+{
+    char buffer[4096] = {};
+    const int status = QuentaTestRun(script.c_str(), buffer, int(sizeof(buffer)));
+    return status == 0 ? std::string(buffer) : "error: " + std::string(buffer);
+}
+
+quenta::CallStatus ZirodScriptHandles::GetElement(const std::string& array, const quenta::Value& key,
+                                                  quenta::Value& result, std::string& error)
+{
+    if (array != "testMtls")
+        return quenta::CallStatus::Unknown;
+    if (key.type != quenta::ValueType::Int || key.number < 1 || size_t(key.number) > offered.size()) {
+        error = "testMtls: no such entry";
+        return quenta::CallStatus::Failed;
+    }
+    result = MaterialValueOf(offered[size_t(key.number - 1)]);
+    return quenta::CallStatus::Done;
+}
+
+ReferenceTarget* ZirodScriptHandles::MaterialTarget(const quenta::Value& value)
+{
+    return value.number >= 0 && size_t(value.number) < known.size() ? known[size_t(value.number)] : nullptr;
+}
+
+quenta::Value ZirodScriptHandles::MaterialValueOf(ReferenceTarget* target)
+{
+    int at = Known(target);
+    if (at < 0) {
+        known.push_back(target);
+        at = int(known.size()) - 1;
+    }
+    return quenta::Value::MaterialOf(at, "known[" + std::to_string(at) + "]");
+}
+
+int ZirodScriptHandles::Known(ReferenceTarget* target) const
+{
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i] == target)
+            return int(i);
+    }
+    return -1;
 }

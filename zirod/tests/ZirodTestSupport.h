@@ -13,6 +13,7 @@
 #include <orvane/DllDir.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shade.h>
+#include <quenta/ScriptHost.h>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,51 @@ class ZirodTreeMtl : public ZirodOwnedMtlBase<Mtl> {
     int shownSub = -1;
     std::vector<Mtl*> subMtls;
     std::vector<Texmap*> subMaps;
+};
+
+// The script engine's adapter as far as the editor's script tests need it:
+// materials and maps named by their place in `known` ("known[i]"), and the
+// array "testMtls" (1-based) handing scripts the materials of `offered`.
+// Installed while it lives.
+class ZirodScriptHandles : public quenta::IScriptHost {
+  public:
+    ZirodScriptHandles();
+    ~ZirodScriptHandles() override;
+    ZirodScriptHandles(const ZirodScriptHandles&) = delete;
+    ZirodScriptHandles& operator=(const ZirodScriptHandles&) = delete;
+
+    // Runs script text: the printed output, or "error: " and the error.
+    std::string Run(const std::string& script);
+
+    bool HasInterface(const std::string&) override { return false; }
+    quenta::CallStatus Call(const std::string&, const std::string&, const std::vector<quenta::Value>&,
+                            const std::vector<quenta::KeywordArg>&, quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus GetProperty(const quenta::Value&, const std::string&, quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus SetProperty(const quenta::Value&, const std::string&, const quenta::Value&,
+                                   std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus GetGlobal(const std::string&, quenta::Value&) override { return quenta::CallStatus::Unknown; }
+    quenta::CallStatus SetGlobal(const std::string&, const quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    std::string NodeName(INode*) override { return std::string(); }
+    quenta::CallStatus GetElement(const std::string& array, const quenta::Value& key, quenta::Value& result,
+                                  std::string& error) override;
+    ReferenceTarget* MaterialTarget(const quenta::Value& value) override;
+    quenta::Value MaterialValueOf(ReferenceTarget* target) override;
+
+    // The place of a target in `known`; -1.
+    int Known(ReferenceTarget* target) const;
+
+    std::vector<ReferenceTarget*> known;
+    std::vector<ReferenceTarget*> offered;
 };

@@ -188,6 +188,16 @@
 
 // The material editor's naming, name-clash and reset questions.
 #define IDD_ZIROD_MTL_NAME 114
+// The slot chooser of a put that asks for the slot: one check button per
+// slot of the first row, and the name of the material in the chosen one.
+#define IDD_ZIROD_SLOT_CHOOSER 111
+#define IDC_ZIROD_CHOOSE_SLOT1 1165
+#define IDC_ZIROD_CHOOSE_SLOT2 1166
+#define IDC_ZIROD_CHOOSE_SLOT3 1167
+#define IDC_ZIROD_CHOOSE_SLOT4 1168
+#define IDC_ZIROD_CHOOSE_SLOT5 1169
+#define IDC_ZIROD_CHOOSE_SLOT6 1170
+#define IDC_ZIROD_CHOSEN_NAME 1172
 #define IDC_ZIROD_MTL_NAME_EDIT 1195
 #define IDD_ZIROD_NAME_CLASH 107
 #define IDC_ZIROD_CLASH_REPLACE 1122
