@@ -2,6 +2,7 @@
 
 #include <zirod/EditorControls.h>
 #include <zirod/InstanceOrCopy.h>
+#include <zirod/MagWindow.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/ReplaceMtl.h>
@@ -69,8 +70,13 @@ void MtlEditorDropHandler::SetWindows(HWND slotArea, HWND typeButton)
 
 int MtlEditorDropHandler::SlotAt(HWND window, POINT point) const
 {
-    if (!window || window != m_slotArea)
+    if (!window)
         return -1;
+    if (window != m_slotArea) {
+        // A magnify window's picture stands for its slot.
+        const ZirodMagRecord* magnified = ZirodMagnifyRecord(ZirodMagnifyWindowOfControl(window));
+        return magnified != nullptr ? magnified->slot : -1;
+    }
     RECT client = {};
     GetClientRect(window, &client);
     return ZirodLayout().SlotAt(point, client.right, client.bottom);
@@ -115,7 +121,8 @@ BOOL MtlEditorDropHandler::OkToDrop(ReferenceTarget* object, HWND from, HWND to,
         if (isNew || !object)
             return isNew;
     }
-    // No magnify windows yet: every other window takes existing objects.
+    // Every other window, magnify windows among them, takes existing
+    // objects.
     if (from == to)
         return SlotAt(to, point) != m_dragSourceSlot;
     return TRUE;

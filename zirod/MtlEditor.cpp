@@ -2,6 +2,7 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/EditorControls.h>
+#include <zirod/MagWindow.h>
 #include <zirod/MapDisplay.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
@@ -953,6 +954,7 @@ RefResult MtlEditor::NotifyRefChanged(Interval, RefTargetHandle target, PartID& 
 void MtlEditor::OnSlotChanged(int slot)
 {
     ZirodSlot& s = m_slots[slot];
+    ZirodScheduleMagnifyWindow(slot);
     if (m_options.manualUpdate) {
         s.imageValid.SetEmpty();
         return;

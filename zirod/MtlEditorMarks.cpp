@@ -1,5 +1,6 @@
 // The editor's side of the scene-material list: the slots' scene marks and
 // the conversion of an older file's material list.
+#include <zirod/MagWindow.h>
 #include <zirod/MtlEditor.h>
 
 #include <zirod/MtlUsage.h>
@@ -42,6 +43,7 @@ void MtlEditor::ZirodScheduleSlot(int slot)
     m_slots[slot].imageValid.SetEmpty();
     if (MtlEditorIsOpen())
         ZirodInvalidateSlotArea(slot);
+    ZirodScheduleMagnifyWindow(slot);
 }
 
 void MtlEditor::AdoptOldSceneMaterials()

@@ -113,6 +113,17 @@ void ZirodEndRotate()
         ReleaseCapture();
 }
 
+void ZirodCancelRotate()
+{
+    if (!s_drag.rotating)
+        return;
+    if (MtlBase* mtl = RotatedMtl())
+        mtl->SetSampleRotation(s_drag.startRotation);
+    MtlEditor* editor = GetTheMtlEditor();
+    editor->ZirodScheduleSlot(editor->ActiveSlot());
+    ZirodEndRotate();
+}
+
 bool ZirodRotating()
 {
     return s_drag.rotating;

@@ -22,6 +22,9 @@ int ZirodRotationZone(POINT point, const RECT& box);
 void ZirodBeginRotate(HWND window, POINT point, const RECT& box);
 void ZirodRotateMove(POINT point, WPARAM keys);
 void ZirodEndRotate();
+// Ends the drag with the sample turned back to where the drag began (a
+// right click during it).
+void ZirodCancelRotate();
 bool ZirodRotating();
 
 // The cursor of the slot area while it drags rotate; false when the window

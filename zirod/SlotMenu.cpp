@@ -1,5 +1,6 @@
 #include <zirod/SlotMenu.h>
 
+#include <zirod/MagWindow.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlEditorWindow.h>

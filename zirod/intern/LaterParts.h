@@ -1,7 +1,7 @@
-// What the editor object calls in the editor's parts still to come: its
-// window and controls, options, sample scene, slot rendering, magnify
-// windows, scene-material marks, parameter host and browser.
-// Each body is neutral and says so once on the debug output.
+// What the editor object calls in the editor's other parts: its window
+// and controls, options, sample scene, slot rendering, scene-material
+// marks, parameter host and browser, declared here so that the editor
+// object needs none of their headers.
 #pragma once
 
 #include <orvane/Interval.h>
@@ -31,12 +31,6 @@ void ZirodInvalidateSlotArea(int slot);
 void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();
-
-// ---- magnify windows ----
-void ZirodOpenMagnifyWindow(int slot);
-void ZirodCloseMagnifyWindows();
-void ZirodFreeMagnifyRecords();
-void ZirodRetitleMagnifyWindows();
 
 // ---- browser (MtlBrowser.cpp) ----
 void ZirodMarkBrowserSceneListStale();

@@ -198,6 +198,12 @@
 #define IDC_ZIROD_CHOOSE_SLOT5 1169
 #define IDC_ZIROD_CHOOSE_SLOT6 1170
 #define IDC_ZIROD_CHOSEN_NAME 1172
+// A slot shown enlarged: the picture, the update button and the check
+// box of automatic updates above it.
+#define IDD_ZIROD_MAGNIFY 198
+#define IDC_ZIROD_MAG_AREA 1200
+#define IDC_ZIROD_MAG_UPDATE 1201
+#define IDC_ZIROD_MAG_AUTO 1202
 #define IDC_ZIROD_MTL_NAME_EDIT 1195
 #define IDD_ZIROD_NAME_CLASH 107
 #define IDC_ZIROD_CLASH_REPLACE 1122
