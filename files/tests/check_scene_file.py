@@ -9,6 +9,7 @@ the contents list a whole-scene save puts in the document summary.
     check_scene_file.py --snaps <scene file>
     check_scene_file.py --time <scene file> [<chunk id>=<value>...]
     check_scene_file.py --trackviews <scene file>
+    check_scene_file.py --controllers <scene file>
 
 The second form walks a scene file the program saved, plain or under the
 scene profile's scrambling, and prints "<count> <class name>" for the
@@ -34,6 +35,11 @@ Config stream: "count <n>" from its chunk 0x100, then for each record chunk
 0x110 in file order "view <name> <filter word 0> <filter word 1>" (the name
 from 0x290, the words from 0x240 and 0x250 in hex); the reserved first
 record has an empty name.
+
+The seventh form prints, sorted, one line per object chunk of the Scene
+stream that holds a key controller's out-of-range chunk 0x5710 or curve
+list chunk 0x5720: "<class name> ort=<before>,<after> curves=<ease
+count>,<multiplier count>" (an absent chunk reads as 1,1 or 0,0).
 
 Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
 a container of chunks.  Compressed streams are one gzip member each.
@@ -497,6 +503,38 @@ def main_trackviews(path):
     return 1 if failures else 0
 
 
+def controller_lines(path):
+    """One line per key controller whose out-of-range types or curve lists
+    were saved: "<class> ort=<before>,<after> curves=<eases>,<multipliers>"
+    (absent chunks read as constant ends and no curves)."""
+    _, data = read_streams(path, ["Scene", "ClassDirectory3"])
+    classes = check_class_directory(any_chunks(data["ClassDirectory3"], "ClassDirectory3"))
+    (scene,) = any_chunks(data["Scene"], "Scene")
+    lines = []
+    for chunk in scene.children or []:
+        name = classes.get(chunk.id, (None, None, None))[2]
+        if not name or chunk.children is None:
+            continue
+        fields = {c.id: c.body for c in chunk.children}
+        if 0x5710 not in fields and 0x5720 not in fields:
+            continue
+        ort = struct.unpack("<II", fields[0x5710]) if 0x5710 in fields else (1, 1)
+        curves = struct.unpack_from("<II", fields[0x5720]) if 0x5720 in fields else (0, 0)
+        lines.append("%s ort=%d,%d curves=%d,%d" % (name, ort[0], ort[1], curves[0], curves[1]))
+    return sorted(lines)
+
+
+def main_controllers(path):
+    try:
+        for line in controller_lines(path):
+            print(line)
+    except (ValueError, KeyError, struct.error, OSError) as error:
+        failures.append(f"unreadable: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
 def main(folder):
     try:
         plain = check_scene_file(folder)
@@ -518,6 +556,8 @@ if __name__ == "__main__":
         sys.exit(main_objects(sys.argv[2], "MatLib", 0x2005))
     if len(sys.argv) == 3 and sys.argv[1] == "--snaps":
         sys.exit(main_snaps(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--controllers":
+        sys.exit(main_controllers(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "--trackviews":
         sys.exit(main_trackviews(sys.argv[2]))
     if len(sys.argv) >= 3 and sys.argv[1] == "--time":
