@@ -471,3 +471,90 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
 }
 
 } // namespace
+
+namespace {
+
+// Box02's position track, chosen in a view that shows transforms only: its
+// out-of-range types set through the dialog's cycle picture, an ease curve
+// applied and its keys reduced (the window given back after), all read
+// back from the saved scene's controller chunks.
+TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
+{
+    constexpr int kSaveCommand = 40006;
+    constexpr int kOutOfRangeCommand = 460;
+    constexpr int kCyclePicture = 1016;
+    constexpr int kConstantBefore = 1084;
+    constexpr int kApplyEaseCommand = 2120;
+    constexpr int kReduceKeysCommand = 630;
+    // Everything but the transforms hidden: objects, modifiers, bindings,
+    // note tracks, sound, materials and visibility.
+    const std::wstring views = L"Keys/0:1f00058";
+    runtest::HostFolder host("lumo-trackedit");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(host.Path(), L"curves.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(
+        program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_TRACKVIEW=" + views + L"\nLUMO_FIXTURE_KEYS=Box02"));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    HWND frame = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true);
+        return frame != nullptr;
+    })) << program.Transcript();
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = probe::FindChild(frame, "TVLabelWindow");
+    HWND rows = probe::FindChild(view, "ScrollBar");
+    ASSERT_TRUE(view && labels && rows);
+
+    // Box02 (selected, without children) at the top, then its transform,
+    // then the position.
+    DWORD_PTR answered = 0;
+    SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, &answered);
+    const int nodeDepth = tvrows::OpenRow(labels, rows, 0, 0);
+    ASSERT_GE(nodeDepth, 0);
+    const int transformDepth = tvrows::OpenRow(labels, rows, 1, nodeDepth + 1);
+    ASSERT_GE(transformDepth, 0);
+    const LPARAM positionName =
+        MAKELPARAM((transformDepth + 1) * tvrows::kIndent + 44, 2 * tvrows::kRowHeight + tvrows::kRowHeight / 2);
+    SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, positionName);
+    SendMessageA(labels, WM_LBUTTONUP, 0, positionName);
+
+    PostMessageA(view, WM_COMMAND, kOutOfRangeCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Param Curve Out-of-Range Types");
+    ASSERT_NE(dialog, nullptr) << program.Transcript();
+    LRESULT constant = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, kConstantBefore), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        reinterpret_cast<PDWORD_PTR>(&constant));
+    EXPECT_EQ(constant, BST_CHECKED) << "the track's own type is pressed";
+    runtest::PressButton(dialog, kCyclePicture);
+    runtest::PressButton(dialog, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    PostMessageA(view, WM_COMMAND, kApplyEaseCommand, 0);
+    PostMessageA(view, WM_COMMAND, kReduceKeysCommand, 0);
+    dialog = runtest::WaitForDialog(program, L"Reduce Keys");
+    ASSERT_NE(dialog, nullptr) << program.Transcript();
+    runtest::PressButton(dialog, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(runtest::Settle(view));
+    EXPECT_TRUE(IsWindowEnabled(frame)) << "the reduction gave its window back";
+
+    const ULONGLONG before = runtest::WriteTime(scene);
+    Sleep(1100); // a later write time than the copy's
+    PostMessageW(mainWindow, WM_COMMAND, kSaveCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    const std::string file = host.Unix("curves.lumo");
+    RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --controllers " + file + " > " + file +
+                  ".txt 2>&1; echo exit $? >> " + file + ".txt");
+    EXPECT_EQ("Linear Float ort=6,6 curves=0,0\nLinear Position ort=2,2 curves=1,0\nexit 0\n",
+              lumotest::ReadFileBytes(host.File(L"curves.lumo.txt")));
+}
+
+} // namespace
