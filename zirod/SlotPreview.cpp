@@ -9,6 +9,7 @@
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -333,6 +334,11 @@ INT_PTR CALLBACK ZirodSlotPreviewDlgProc(HWND dialog, UINT message, WPARAM wPara
         return TRUE;
     case WM_COMMAND:
         OnPreviewCommand(dialog, LOWORD(wParam));
+        return TRUE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
+            return FALSE;
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kPreviewHelpContext);
         return TRUE;
     case WM_CLOSE:
         EndDialog(dialog, 0);

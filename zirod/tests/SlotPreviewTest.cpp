@@ -9,6 +9,7 @@
 #include <services/ModeServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -314,6 +315,7 @@ TEST_F(ZirodSlotPreviewTest, TheDialogFillsAnUnsetRangePushesItsSpinnersAndSizes
         int from = -1, to = -1, toAfterFrom = -1, fromAfterTo = -1;
         UINT width = 0, height = 0;
         bool custom = false;
+        DWORD_PTR help = 0;
     } seen;
     ModalAnswer answer;
     answer.drive = [&](HWND dialog) {
@@ -328,6 +330,10 @@ TEST_F(ZirodSlotPreviewTest, TheDialogFillsAnUnsetRangePushesItsSpinnersAndSizes
         Spin(dialog, kPercentSpin, 250);
         seen.width = GetDlgItemInt(dialog, 1012, nullptr, FALSE);
         seen.height = GetDlgItemInt(dialog, 1013, nullptr, FALSE);
+        getHelpSys()->clearRecordedCalls();
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        const std::vector<HelpCall> asked = getHelpSys()->getRecordedCalls();
+        seen.help = asked.empty() ? 0 : asked[0].data;
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     };
     Modal::QueueAnswer(answer);
@@ -339,6 +345,7 @@ TEST_F(ZirodSlotPreviewTest, TheDialogFillsAnUnsetRangePushesItsSpinnersAndSizes
     EXPECT_TRUE(seen.custom) << "touching the range chooses it";
     EXPECT_EQ(75u, seen.width);
     EXPECT_EQ(50u, seen.height);
+    EXPECT_EQ(9140u, seen.help) << "context help opens the dialog's topic";
     EXPECT_TRUE(status.calls.empty()) << "no job after Cancel";
 
     // OK on the active segment takes the animation range and starts the job.
