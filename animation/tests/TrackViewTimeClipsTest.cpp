@@ -7,6 +7,7 @@
 #include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/Hold.h>
+#include <orvane/ParamDimension.h>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,37 @@ bool ScriptedEscape()
     return g_escapeAfter >= 0 && g_escapeAfter-- == 0;
 }
 
+// Shows its second track in hundredths: a threshold of 0.5 typed for it is
+// 50 inside.
+class HundredthsDim : public ParamDimension {
+  public:
+    DimType DimensionType() override { return DIM_CUSTOM; }
+    float Convert(float value) override { return value / 100.0f; }
+    float UnConvert(float value) override { return value * 100.0f; }
+};
+
+class HundredthsHolder : public TrackHolder {
+  public:
+    using TrackHolder::TrackHolder;
+    ParamDimension* GetParamDimension(int i) override { return i == 1 ? &m_dim : defaultDim; }
+
+  private:
+    HundredthsDim m_dim;
+};
+
+// A zigzag between 0 and 10 every 10 ticks.
+Control* Zigzag(int keys)
+{
+    Control* c = NewDefaultFloatController();
+    AnimateOn();
+    for (int i = 0; i < keys; ++i) {
+        float v = i % 2 ? 10.0f : 0.0f;
+        c->SetValue(i * 10, &v);
+    }
+    AnimateOff();
+    return c;
+}
+
 class TrackViewTimeClipsTest : public TrackViewWindowTest {
   protected:
     void SetUp() override
@@ -94,10 +126,10 @@ class TrackViewTimeClipsTest : public TrackViewWindowTest {
     }
     // A view on a holder of these tracks (the fixture's from now on), every
     // row selected.
-    TVWindow* ViewOf(const std::vector<ReferenceTarget*>& held)
+    TVWindow* ViewOf(const std::vector<ReferenceTarget*>& held, TrackHolder* holder = nullptr)
     {
         tracks.insert(tracks.end(), held.begin(), held.end());
-        holders.push_back(new TrackHolder(std::vector<Animatable*>(held.begin(), held.end())));
+        holders.push_back(holder ? holder : new TrackHolder(std::vector<Animatable*>(held.begin(), held.end())));
         OpenTreeEntry(holders.back(), 1, 0xFFFF);
         ITrackView* handle = CreateEmbeddedTrackViewHandle(holders.back(), host.window, 0, 0, -2);
         if (!handle)
@@ -267,6 +299,21 @@ TEST_F(TrackViewTimeClipsTest, ReductionStopsOnEscapeOrCancelAndAlwaysGivesThePr
     view->OnCommand(kReduceKeysCommand);
     EXPECT_EQ(kept->NumKeys(), 200);
     EXPECT_TRUE(steps.empty());
+}
+
+// The same threshold means each track's own units.
+TEST_F(TrackViewTimeClipsTest, TheThresholdIsConvertedForEachTrack)
+{
+    RecordingStatusServices status;
+    Control* plain = Zigzag(9);
+    Control* hundredths = Zigzag(9);
+    TVWindow* view = ViewOf({plain, hundredths}, new HundredthsHolder(std::vector<Animatable*>{plain, hundredths}));
+    ASSERT_NE(view, nullptr);
+    view->timeRange[1] = 1000;
+    Answer(IDOK);
+    view->OnCommand(kReduceKeysCommand);
+    EXPECT_EQ(plain->NumKeys(), 9);
+    EXPECT_EQ(hundredths->NumKeys(), 2);
 }
 
 } // namespace
