@@ -128,6 +128,16 @@ class RecordingMovie : public ZirodPreviewMovie {
     bool failWrites = false;
 };
 
+// The main window: the commands it is sent go into the owners' log.
+std::vector<std::string>* s_mainLog = nullptr;
+
+LRESULT CALLBACK PreviewMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && s_mainLog)
+        s_mainLog->push_back("command " + std::to_string(LOWORD(wParam) | (HIWORD(wParam) << 16)));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class ZirodSlotPreviewTest : public ZirodTest {
   protected:
     void SetUp() override
@@ -279,10 +289,11 @@ TEST_F(ZirodSlotPreviewTest, ARefusedCompressorIsLoggedAndEveryFormatRefusedIsSa
 TEST_F(ZirodSlotPreviewTest, TheJobRunsWithSceneRedrawOffAndPlaysInMaterialPreviewMode)
 {
     WNDCLASSA cls = {};
-    cls.lpfnWndProc = DefWindowProcA;
+    cls.lpfnWndProc = PreviewMainProc;
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = "ZirodPreviewMain";
     RegisterClassA(&cls);
+    s_mainLog = &owners.log;
     owners.mainWindow =
         CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cls.hInstance, nullptr);
     ZirodPreviewSettings& s = ZirodGetPreviewSettings();
@@ -300,13 +311,15 @@ TEST_F(ZirodSlotPreviewTest, TheJobRunsWithSceneRedrawOffAndPlaysInMaterialPrevi
         EXPECT_EQ("StatusProgressEnd", status.calls.back());
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(m_temp.File(L"previews").c_str()))
             << "the first preview makes its folder";
-        const bool played = std::find(owners.log.begin(), owners.log.end(), "preview mode 1") != owners.log.end();
-        EXPECT_EQ(autoPlay == 1, played);
-        if (played) {
-            EXPECT_EQ("preview mode 0", owners.log[owners.log.size() - 2]);
+        const auto mode = std::find(owners.log.begin(), owners.log.end(), "preview mode 1");
+        ASSERT_EQ(autoPlay == 1, mode != owners.log.end());
+        if (autoPlay) {
+            EXPECT_EQ((std::vector<std::string>{"preview mode 1", "command 105706", "preview mode 0", "redraw on"}),
+                      std::vector<std::string>(mode, owners.log.end()));
         }
     }
     DestroyWindow(owners.mainWindow);
+    s_mainLog = nullptr;
 }
 
 TEST_F(ZirodSlotPreviewTest, TheDialogFillsAnUnsetRangePushesItsSpinnersAndSizesThePicture)
