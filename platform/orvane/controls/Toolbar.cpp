@@ -538,6 +538,7 @@ LRESULT CustToolbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case CC_SPINNER_BUTTONDOWN:
     case CC_SPINNER_BUTTONUP:
     case CC_EDIT_ENTER:
+    case WM_NEXTDLGCTL:
         return NotifyParent(m_hwnd, msg, wParam, lParam);
     case WM_RBUTTONUP:
         SendCommand(m_hwnd, TB_RIGHTCLICK);

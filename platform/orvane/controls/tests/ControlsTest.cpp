@@ -487,6 +487,16 @@ TEST_F(ControlsTest, ToolbarHoldsToolsAndPassesTheirCommandsOn)
     EXPECT_EQ(commands[0].wParam, MAKEWPARAM(kToolButton, BN_CLICKED));
     EXPECT_EQ(commands[1].wParam, MAKEWPARAM(100, TB_RIGHTCLICK));
 
+    // An edit's Enter and Tab reach the toolbar's parent, which moves the
+    // focus among its fields.
+    ICustEdit* edit = bar->GetICustEdit(kToolEdit);
+    edit->WantReturn(TRUE);
+    SendMessageA(edit->GetHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(parent.Take(CC_EDIT_ENTER).size(), 1u);
+    SendMessageA(edit->GetHwnd(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(parent.Take(WM_NEXTDLGCTL).size(), 1u);
+    ReleaseICustEdit(edit);
+
     bar->DeleteTools(1);
     EXPECT_EQ(bar->GetNumItems(), 1);
     EXPECT_EQ(bar->GetItemHwnd(kToolEdit), nullptr);
