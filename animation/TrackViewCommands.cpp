@@ -1,98 +1,589 @@
-// The commands a track view carries out itself, through its window's
-// WM_COMMAND (the action table and its keys send them there).
+// The track view's command dispatcher: every toolbar and status-bar button,
+// menu entry, keyboard action and notification of a view arrives here as a
+// WM_COMMAND of its window.  The operations live with their owners; this
+// file keeps the table from id to effect and the rules common to all.
 #include <animation/intern/TrackViewKeyPane.h>
+#include <animation/intern/TrackViewRuler.h>
+#include <animation/intern/TrackViewCommandIds.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/SceneServices.h>
+#include <services/AppShellServices.h>
+#include <services/HostedSlotWindow.h>
 #include <services/ModeServices.h>
 
+#include <baskel/Tab.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/Hold.h>
+#include <orvane/TimeUnits.h>
+#include <orvane/builtin/TimeMap.h>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kDeleteKeysCommand = 40327;
-constexpr int kShowSelectedTrackCommand = 1120;
-constexpr int kTrackViewUtilityCommand = 670;
-constexpr int kAssignControllerCommand = 440;
-constexpr int kDeleteKeysLabel = 30057;
-constexpr int kDeleteTimeLabel = 30077;
-constexpr int kOutOfRangeCommand = 460;
-constexpr int kEaseOutOfRangeCommand = 560;
-constexpr int kMultOutOfRangeCommand = 570;
-constexpr int kApplyCurveCommand = 530;
-constexpr int kDeleteCurvesCommand = 540;
-constexpr int kApplyEaseCommand = 2120;
-constexpr int kApplyMultCommand = 2130;
-constexpr int kCopyTimeCommand = 360;
-constexpr int kCutTimeCommand = 350;
-constexpr int kPasteTimeCommand = 370;
-constexpr int kReduceKeysCommand = 630;
+constexpr int kSelectionLockFrameCommand = 40075;
+constexpr int kSelectionLockKey = 40328;
+constexpr int kFirstFilterToggle = 40001;
+constexpr int kLastFilterToggle = 40007;
+constexpr int kSelectedTracksToggle = 40002;
+constexpr int kFirstScrollingToggle = 40001;
+constexpr int kLastScrollingToggle = 40003;
+constexpr int kFirstFilterPreset = 40028;
+constexpr int kLastFilterPreset = 40031;
+constexpr int kNudgeLeftCommand = 40329;
+constexpr int kNudgeRightCommand = 40330;
+constexpr int kPreviousTrackCommand = 40331;
+constexpr int kNextTrackCommand = 40332;
+constexpr int kToggleSubTracksCommand = 40333;
+constexpr int kToggleChildrenCommand = 40334;
+constexpr int kLineUpCommand = 40335;
+constexpr int kLineDownCommand = 40336;
+// The main window's commands a view hands on, as an accelerator would.
+constexpr int kForwardedCommands[] = {50020, 50021, 50022, 50030, 50031, 50034, 50035, 60010};
+constexpr int kAcceleratorNotification = 1;
+// The main toolbar's own notice of a right click on it.
+constexpr int kToolbarCommand = 200;
+constexpr int kToolbarRightClick = 10337;
+// The viewport panel opens its view menu for a hosted view at a point of it
+// (wParam: x and y, lParam: the view's window).
+constexpr UINT kPanelMsgChooseForTrackView = 36545;
+constexpr int kPropertiesMenuCommand = 40024;
+// The action table's keys.
+constexpr int kSnapFramesKey = 2000;
+constexpr int kMoveKeysKey = 2020;
+constexpr int kMoveTimeOnlyKey = 2030;
+constexpr int kMoveValueOnlyKey = 2040;
+constexpr int kSelectTimeKey = 2050;
+constexpr int kSubtreeKey = 2060;
+constexpr int kKeepLeftKeysKey = 2070;
+constexpr int kKeepRightKeysKey = 2080;
+constexpr int kCurveToggleAKey = 2090;
+constexpr int kCurveToggleBKey = 2100;
+constexpr int kCurveToggleCKey = 2110;
+constexpr int kFocusNameKey = 2140;
+constexpr int kFocusFindKey = 2150;
+constexpr int kFocusTimeKey = 2160;
+constexpr int kFocusValueKey = 2170;
+constexpr int kFitAnimationRangeKey = 2180;
+constexpr int kFitKeysRangeKey = 2190;
+constexpr int kZoomBothKey = 2200;
+constexpr int kZoomTimeKey = 2210;
+constexpr int kZoomValuesKey = 2220;
+constexpr int kCurveDisplayKey = 2290;
+constexpr int kApplyEaseKey = 2120;
+constexpr int kApplyMultKey = 2130;
+// The find field's text changed (EN_CHANGE).
+constexpr int kTextChangedNotification = 768;
+constexpr int kFindTextLimit = 256;
+// The filter bits the presets clear before each sets its own.
+constexpr DWORD kPresetBits = 0x1F80078;
+constexpr DWORD kPresetSets[] = {TVF_TRANSFORMS, TVF_MATERIALS_MAPS, TVF_MATERIAL_PARAMETERS, kPresetBits};
+constexpr LONG kToggleRepeatMs = 250;
 constexpr int kRedrawNormal = 2;
+constexpr DWORD kMapSelectedKeys = 0x1;
+
+TrackViewMessageClock s_messageClock = nullptr;
+// The time of the last selection-lock toggle; shared by every view so that
+// a key held over several views still toggles once.
+LONG s_lastToggleTime = 0;
+bool s_toggledBefore = false;
+
+LONG MessageClockNow()
+{
+    return s_messageClock ? s_messageClock() : GetMessageTime();
+}
+
+// Acts once per burst of auto-repeat: every call restarts the interval.
+bool TakeToggleTurn()
+{
+    const LONG now = MessageClockNow();
+    const bool act = !s_toggledBefore || now - s_lastToggleTime >= kToggleRepeatMs;
+    s_lastToggleTime = now;
+    s_toggledBefore = true;
+    return act;
+}
+
+// Shifts every selected key by one fixed offset.
+class NudgeTimeMap final : public TimeMap {
+  public:
+    explicit NudgeTimeMap(TimeValue offset) : m_offset(offset) {}
+    TimeValue map(TimeValue t) override { return t + m_offset; }
+    TimeValue prevmap(TimeValue t) override { return t; }
+
+  private:
+    TimeValue m_offset;
+};
 
 } // namespace
 
-bool TVWindow::OnCommand(int command)
+const char* TrackViewUndoLabel(int id)
 {
+    return getResMgr()->getString(id);
+}
+
+void SetTrackViewMessageClock(TrackViewMessageClock clock)
+{
+    s_messageClock = clock;
+    s_toggledBefore = false;
+}
+
+void TVWindow::OnCommand(int notification, int id, LPARAM table)
+{
+    const int command = LOWORD(id);
+    if (command == kFindField) {
+        // Typing in the find field selects as it goes; the prompt stays.
+        if (notification == kTextChangedNotification)
+            SelectTracksByFindText();
+        return;
+    }
+    RunCommand(notification, command, table);
+    UpdatePrompt(nullptr);
+}
+
+void TVWindow::RunCommand(int notification, int command, LPARAM table)
+{
+    if (command >= kFirstFilterToggle && command <= kLastFilterToggle) {
+        ToggleFilterCommand(command);
+        return;
+    }
+    if (command >= kFirstFilterPreset && command <= kLastFilterPreset) {
+        ApplyFilterPreset(command);
+        return;
+    }
+    for (int forwarded : kForwardedCommands) {
+        if (command == forwarded) {
+            if (HWND main = GetAppMainWindow())
+                SendMessageA(main, WM_COMMAND, MAKEWPARAM(command, kAcceleratorNotification), 0);
+            return;
+        }
+    }
+    (void)notification;
+    if (command >= kFirstModeCommand && command <= kLastModeCommand) {
+        SetEditMode(command - kFirstModeCommand);
+        return;
+    }
+    if (RunToolCommand(notification, command) || RunKeyboardCommand(command))
+        return;
     switch (command) {
-    case kDeleteKeysCommand:
+    case kDeleteKeysButton:
         DeleteKeysCommand();
-        return true;
-    case kShowSelectedTrackCommand:
+        break;
+    case kShowSelectedButton:
         ShowSelectedTrack();
-        return true;
-    case kTrackViewUtilityCommand:
+        break;
+    case kUtilityButton:
         OpenTrackViewPlugin();
-        return true;
-    case kOutOfRangeCommand:
+        break;
+    case kSelectionTableCommand:
+        FillSelectionTable(table);
+        break;
+    case kSelectionLockButton:
+    case kSelectionLockFrameCommand:
+    case kSelectionLockKey:
+        if (TakeToggleTurn())
+            SetSelectionLock(!selectionLocked);
+        break;
+    case kNudgeLeftCommand:
+    case kNudgeRightCommand:
+        NudgeKeys(command == kNudgeLeftCommand);
+        break;
+    case kPreviousTrackCommand:
+    case kNextTrackCommand:
+        SelectNeighbourTrack(command == kNextTrackCommand);
+        break;
+    case kToggleSubTracksCommand:
+    case kToggleChildrenCommand: {
+        const int row = GetTrackList().FirstSelectedTrack();
+        if (row >= 0)
+            ToggleTreeEntryAndRepaint(row, command == kToggleSubTracksCommand ? 1 : 0);
+        break;
+    }
+    case kLineUpCommand:
+    case kLineDownCommand:
+        for (int view = 0; view < 2; ++view)
+            ScrollRowsBy(view, command == kLineUpCommand ? -1 : 1);
+        break;
+    case kOutOfRangeButton:
         ShowOutOfRangeTypesDialog(kOutOfRangePlain);
-        return true;
-    case kEaseOutOfRangeCommand:
+        break;
+    case kEaseOutOfRangeButton:
         ShowOutOfRangeTypesDialog(kOutOfRangeEase);
-        return true;
-    case kMultOutOfRangeCommand:
+        break;
+    case kMultOutOfRangeButton:
         ShowOutOfRangeTypesDialog(kOutOfRangeMult);
-        return true;
-    case kApplyEaseCommand:
-    case kApplyMultCommand:
-        curveFlyout = command == kApplyEaseCommand ? 0 : 1;
+        break;
+    case kApplyEaseKey:
+    case kApplyMultKey:
+        // The keys act while the button's test allows it, whatever bar
+        // shows it.
+        if (CanApplyEaseOrMultCurve()) {
+            curveFlyout = command == kApplyEaseKey ? 0 : 1;
+            SetFlyOffEntry(kApplyCurveButton, curveFlyout);
+            ApplyEaseOrMultCurve(curveFlyout != 0);
+        }
+        break;
+    case kApplyCurveButton:
+        if (HasTool(kApplyCurveButton))
+            curveFlyout = FlyOffEntry(kApplyCurveButton);
         ApplyEaseOrMultCurve(curveFlyout != 0);
-        return true;
-    case kApplyCurveCommand:
-        ApplyEaseOrMultCurve(curveFlyout != 0);
-        return true;
-    case kDeleteCurvesCommand:
+        break;
+    case kDeleteCurvesButton:
         DeleteEaseOrMultCurves();
-        return true;
-    case kCopyTimeCommand:
-    case kCutTimeCommand:
+        break;
+    case kCopyTimeButton:
+    case kCutTimeButton:
         // A one-tick range has no time to take.
         if (timeRange[1] - timeRange[0] + 1 > 1 && CanCopyTime()) {
-            if (command == kCopyTimeCommand)
+            if (command == kCopyTimeButton)
                 CopyTime();
             else
                 CutTime();
         }
-        return true;
-    case kPasteTimeCommand:
+        break;
+    case kPasteTimeButton:
         if (CanPasteTime())
             PasteTime();
-        return true;
-    case kReduceKeysCommand:
+        break;
+    case kReduceKeysButton:
         if (CanReduceKeys())
             ReduceSelectedKeys();
-        return true;
-    case kAssignControllerCommand:
+        break;
+    case kAssignControllerButton:
         if (CanAssignControllerToSelection())
             AssignControllerToSelection(true);
-        return true;
+        break;
     case kNoEraseDrawingCommand:
         if (m_trackPanes[0])
             m_trackPanes[0]->OnMessage(WM_COMMAND, kNoEraseDrawingCommand, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// The buttons of the two bars that pick tools or change the view's own
+// display settings.
+bool TVWindow::RunToolCommand(int notification, int command)
+{
+    switch (command) {
+    case kMoveKeysTool:
+    case kScaleKeysTool:
+    case kAddKeysTool:
+    case kInsertTimeTool:
+    case kSlideKeysTool:
+    case kSelectTimeTool:
+    case kScaleValuesTool:
+        // A tool the current mode does not show does nothing.
+        if (HasTool(command))
+            SetKeyTool(command);
+        return true;
+    case kSnapFramesButton:
+        snapFrames = IsButtonChecked(kSnapFramesButton) ? 1 : 0;
+        return true;
+    case kSubtreeButton:
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        UpdateSlideKeysButton();
+        return true;
+    case kCurveToggleBButton:
+        modeToggleB = IsButtonChecked(kCurveToggleBButton) ? 1 : 0;
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        return true;
+    case kCurveToggleAButton:
+        SetModeToggleA(!modeToggleA);
+        return true;
+    case kCurveToggleCButton:
+        modeToggleC = IsButtonChecked(kCurveToggleCButton) ? 1 : 0;
+        return true;
+    case kPropertiesButton:
+    case kPropertiesMenuCommand:
+        EditTrackProperties(-1, 0, false);
+        return true;
+    case kEaseStateButton:
+        if (notification == kAcceleratorNotification && IsToolEnabled(kEaseStateButton)) {
+            const bool checked = !IsButtonChecked(kEaseStateButton);
+            SetButtonCheck(kEaseStateButton, checked);
+            SetEaseCurvesEnabled(!checked);
+            RedrawFromTrackView();
+        }
+        return true;
+    case kNameField:
+        TakeNameFieldText();
+        return true;
+    case kZoomRegionButton:
+        SetNavigationTool(kZoomRegionTool);
+        return true;
+    case kPanButton:
+        SetNavigationTool(kPanTool);
+        return true;
+    case kZoomExtentsButton:
+        for (auto& pane : m_trackPanes) {
+            if (pane && editMode == kEditCurvesMode)
+                pane->ZoomValueExtents();
+        }
+        return true;
+    case kFitTimeAxisButton:
+        if (m_ruler)
+            m_ruler->FitTimeAxis(FlyOffEntry(kFitTimeAxisButton));
+        return true;
+    case kCurveDisplayButton:
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        return true;
+    case kZoomButton: {
+        static constexpr int kZoomKinds[3] = {kZoomBothTool, kZoomTimeTool, kZoomValuesTool};
+        curveFlyoffChoice = std::clamp(FlyOffEntry(kZoomButton), 0, 2);
+        SetNavigationTool(kZoomKinds[curveFlyoffChoice]);
+        return true;
+    }
+    case kViewportButton:
+        if (m_parent)
+            SendMessageA(m_parent, kPanelMsgMaximizeHosted, static_cast<WPARAM>(m_parentMessageValue), 0);
+        return true;
+    case kToolbarCommand:
+        if (notification == kToolbarRightClick && HasNoFrame() && m_parent) {
+            POINT at = {0, 0};
+            GetCursorPos(&at);
+            ScreenToClient(m_window, &at);
+            SendMessageA(m_parent, kPanelMsgChooseForTrackView, MAKEWPARAM(at.x, at.y),
+                         reinterpret_cast<LPARAM>(m_window));
+        }
         return true;
     default:
         return false;
     }
+}
+
+// The track view action table's keys.
+bool TVWindow::RunKeyboardCommand(int command)
+{
+    const bool curves = editMode == kEditCurvesMode;
+    auto flip = [this](int button) {
+        const bool on = !IsButtonChecked(button);
+        SetButtonCheck(button, on);
+        return on;
+    };
+    switch (command) {
+    case kSnapFramesKey:
+        snapFrames = !snapFrames;
+        SetButtonCheck(kSnapFramesButton, snapFrames != 0);
+        return true;
+    case kMoveKeysKey:
+        if (IsToolEnabled(kMoveKeysTool)) {
+            SetFlyOffEntry(kMoveKeysTool, 0);
+            SetKeyTool(kMoveKeysTool);
+        }
+        return true;
+    case kMoveTimeOnlyKey:
+    case kMoveValueOnlyKey:
+        if (curves && IsToolEnabled(kMoveKeysTool)) {
+            SetFlyOffEntry(kMoveKeysTool, command == kMoveTimeOnlyKey ? 1 : 2);
+            SetKeyTool(kMoveKeysTool);
+        }
+        return true;
+    case kSelectTimeKey:
+        if (editMode == kEditTimeMode)
+            SetKeyTool(kSelectTimeTool);
+        return true;
+    case kSubtreeKey:
+        if (IsToolEnabled(kSubtreeButton)) {
+            flip(kSubtreeButton);
+            InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+            UpdateSlideKeysButton();
+        }
+        return true;
+    case kKeepLeftKeysKey:
+    case kKeepRightKeysKey: {
+        const int button = command == kKeepLeftKeysKey ? kKeepLeftKeysButton : kKeepRightKeysButton;
+        if (IsToolEnabled(button))
+            flip(button);
+        return true;
+    }
+    case kCurveToggleAKey:
+        if (HasTool(kCurveToggleAButton))
+            SetModeToggleA(flip(kCurveToggleAButton));
+        return true;
+    case kCurveToggleBKey:
+        if (IsToolEnabled(kCurveToggleBButton)) {
+            modeToggleB = flip(kCurveToggleBButton) ? 1 : 0;
+            InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        }
+        return true;
+    case kCurveToggleCKey:
+        if (IsToolEnabled(kCurveToggleCButton))
+            modeToggleC = flip(kCurveToggleCButton) ? 1 : 0;
+        return true;
+    case kFocusNameKey:
+    case kFocusFindKey:
+    case kFocusTimeKey:
+    case kFocusValueKey: {
+        const HWND bar = command == kFocusNameKey ? m_mainToolbar : m_statusBar;
+        static constexpr int kFields[4] = {kNameField, kFindField, kTimeField, kValueField};
+        if (HWND field = bar ? GetDlgItem(bar, kFields[command == kFocusNameKey   ? 0
+                                                       : command == kFocusFindKey ? 1
+                                                       : command == kFocusTimeKey ? 2
+                                                                                  : 3])
+                             : nullptr)
+            SetFocus(field);
+        return true;
+    }
+    case kFitAnimationRangeKey:
+    case kFitKeysRangeKey: {
+        const int entry = command == kFitAnimationRangeKey ? 0 : 1;
+        SetFlyOffEntry(kFitTimeAxisButton, entry);
+        if (m_ruler)
+            m_ruler->FitTimeAxis(entry);
+        return true;
+    }
+    case kZoomBothKey:
+    case kZoomTimeKey:
+    case kZoomValuesKey: {
+        const int entry = command - kZoomBothKey;
+        static constexpr int kZoomKinds[3] = {kZoomBothTool, kZoomTimeTool, kZoomValuesTool};
+        SetFlyOffEntry(kZoomButton, entry);
+        curveFlyoffChoice = entry;
+        SetNavigationTool(kZoomKinds[entry]);
+        return true;
+    }
+    case kCurveDisplayKey:
+        if (IsToolEnabled(kCurveDisplayButton)) {
+            flip(kCurveDisplayButton);
+            InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name field's text names the view's layout and its frame.
+void TVWindow::TakeNameFieldText()
+{
+    HWND field = (m_flags & kTrackViewShowsName) && m_mainToolbar ? GetDlgItem(m_mainToolbar, kNameField) : nullptr;
+    if (!field)
+        return;
+    char text[kFindTextLimit + 1] = {};
+    GetWindowTextA(field, text, sizeof text);
+    if (layout)
+        layout->name = text;
+    if (m_parent)
+        SetWindowTextA(m_parent, text);
+}
+
+void TVWindow::RedrawFromTrackView()
+{
+    if (m_ruler)
+        m_ruler->UpdateTimeScrollRange(false);
+    RedrawViewsFromTrackView(CmdGetTime(), 0);
+}
+
+// Bits 1 to 64 of filter word 0; the first three also take every list back
+// to its top, and the selected-tracks bit keeps the tracks it shows.
+void TVWindow::ToggleFilterCommand(int command)
+{
+    const DWORD bit = 1u << (command - kFirstFilterToggle);
+    TrackList& list = GetTrackList();
+    list.PushTrackSelection(-1);
+    const bool on = !TestTrackFilterFlag(bit, 0);
+    if (command == kSelectedTracksToggle) {
+        if (on) {
+            list.CollectSelectedTriples(SelectedTracks());
+            list.DeselectAllTracks();
+            list.PushTrackSelection(-1);
+        } else {
+            SelectedTracks().clear();
+        }
+    }
+    if (on)
+        SetTrackFilterFlag(bit, 0);
+    else
+        ClearTrackFilterFlag(bit, 0);
+    if (command >= kFirstScrollingToggle && command <= kLastScrollingToggle) {
+        for (int view = 0; view < 2; ++view)
+            SetRowPos(view, 0);
+        ScrollLabelsBy(-m_labelPos);
+    }
+    RefreshAfterFilterChange(command == kFirstFilterToggle);
+}
+
+void TVWindow::ApplyFilterPreset(int command)
+{
+    GetTrackList().PushTrackSelection(-1);
+    ClearTrackFilterFlag(kPresetBits, 0);
+    SetTrackFilterFlag(kPresetSets[command - kFirstFilterPreset], 0);
+    RefreshAfterFilterChange(false);
+}
+
+void TVWindow::RefreshAfterFilterChange(bool fromRoot)
+{
+    TrackList& list = *m_list;
+    list.RefreshTrackListIfDirty();
+    list.ClearTrackRows();
+    list.BuildTrackRows(fromRoot ? -1 : 0, fromRoot ? 0x1 : 0x0);
+    RepaintTrackView();
+    list.PullTrackSelection(-1);
+    UpdateTrackViewButtons();
+}
+
+void TVWindow::SelectTracksByFindText()
+{
+    HWND field = m_statusBar ? GetDlgItem(m_statusBar, kFindField) : nullptr;
+    char text[kFindTextLimit + 1] = {};
+    if (!field || !GetWindowTextA(field, text, sizeof text) || !text[0])
+        return;
+    GetTrackList().SelectTracksByName(text);
+    InvalidateLabelPanes();
+    UpdateTrackViewButtons();
+}
+
+void TVWindow::FillSelectionTable(LPARAM table)
+{
+    auto* records = reinterpret_cast<Tab<TrackViewSelectionRecord>*>(table);
+    if (!records || CountSelectedTracks() == 0)
+        return;
+    records->ZeroCount();
+    Animatable* anim = nullptr;
+    Animatable* client = nullptr;
+    int subNum = 0;
+    for (int n = 0; GetSelectedTrack(n, anim, client, subNum); ++n) {
+        TrackViewSelectionRecord record;
+        record.anim = anim;
+        record.client = client;
+        record.subNum = subNum;
+        records->Append(1, &record);
+    }
+}
+
+// Below the last row comes the first, above the first the last.
+void TVWindow::SelectNeighbourTrack(bool below)
+{
+    TrackList& list = GetTrackList();
+    const int count = list.Count();
+    const int first = list.FirstSelectedTrack();
+    if (count == 0 || first < 0)
+        return;
+    const int row = below ? (first + 1) % count : (first + count - 1) % count;
+    if (!IsRowVisible(row))
+        SetTopRow(LinesAbove(row));
+    list.DeselectAllTracks();
+    list.ClickSelectTrack(row, true, false, false);
+    InvalidateLabelPanes();
+    UpdateTrackViewButtons();
+}
+
+void TVWindow::NudgeKeys(bool backwards)
+{
+    const TimeValue frame = GetTicksPerFrame();
+    NudgeTimeMap map(backwards ? -frame : frame);
+    TrackList& list = GetTrackList();
+    theHold.Begin();
+    list.MapTrackKeys(&map, kMapSelectedKeys, editMode == kEditCurvesMode);
+    if (m_ruler)
+        m_ruler->UpdateTimeScrollRange(true);
+    list.NotifyTracksMouseCycle(1);
+    theHold.Accept(TrackViewUndoLabel(kMoveKeysLabel));
+    RedrawViewsFromTrackView(CmdGetTime(), 0);
+    RepaintAfterKeyEdit();
+    InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
 }
 
 // Keys in the key and curve modes, the chosen stretch of time in the time
@@ -105,14 +596,14 @@ void TVWindow::DeleteKeysCommand()
         theHold.Begin();
     int label = kDeleteKeysLabel;
     if (editMode == kEditTimeMode) {
-        list.DeleteTrackTime(timeRange[0], timeRange[1], 0);
+        list.DeleteTrackTime(timeRange[0], timeRange[1], GetKeyCopyFlags());
         timeRange[1] = timeRange[0];
         label = kDeleteTimeLabel;
     } else {
         list.DeleteSelectedKeys(1);
     }
     if (ownHold)
-        theHold.Accept(getResMgr()->getString(label));
+        theHold.Accept(TrackViewUndoLabel(label));
     RedrawViews(CmdGetTime(), kRedrawNormal);
     RepaintTrackView();
 }

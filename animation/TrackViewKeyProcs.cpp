@@ -30,7 +30,6 @@ namespace {
 // Undo step names (the default module's texts) and the key drags' own
 // texts (resource module 3).
 constexpr int kSelectKeysLabel = 10007;
-constexpr int kMoveKeysLabel = 30055;
 constexpr int kScaleKeysLabel = 30056;
 constexpr int kAddKeyLabel = 30064;
 constexpr int kScaleLabel = 30354;
@@ -259,25 +258,6 @@ bool TVWindow::AddKeyAtPoint(HWND pane, IPoint2 m)
     theHold.Cancel();
     modeSetting0 = 0;
     return false;
-}
-
-void TVWindow::EditTrackProperties(int row, TimeValue t, bool fromPointer)
-{
-    if (editMode != kEditKeysMode && editMode != kEditCurvesMode)
-        return;
-    TrackList& list = GetTrackList();
-    if (row < 0)
-        row = list.FirstSelectedTrack();
-    if (!list.IsValidRow(row))
-        return;
-    const TrackItem item = list.GetTrackItem(row);
-    if (!item.client || !item.anim)
-        return;
-    DWORD flags = editMode == kEditKeysMode ? 2 : 1;
-    flags |= fromPointer ? 0x10 : 0x8;
-    ParamDimension* dim = item.IsNoteTrack() || item.subNum < 0 ? nullptr : item.client->GetParamDimension(item.subNum);
-    CStr title = item.Name(false);
-    item.anim->EditTrackParams(t, dim, title.data(), m_window, GetCOREInterface(), flags);
 }
 
 // ---- key selection ----
@@ -869,7 +849,7 @@ int KeyPaneRightClickMouseProc::proc(HWND hwnd, int msg, int, int flags, IPoint2
                     HMENU menu = GetTrackViewMenu();
                     if (HMENU sub = menu ? GetSubMenu(menu, kKeyPaneSubMenu) : nullptr) {
                         if (const UINT command = TrackControlMenu(sub, m_view.Window(), at))
-                            m_view.OnCommand(static_cast<int>(command));
+                            m_view.OnCommand(0, static_cast<int>(command), 0);
                     }
                 }
                 return 1;

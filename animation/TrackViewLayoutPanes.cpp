@@ -98,8 +98,9 @@ void TVWindow::LayoutTrackView()
     const bool curves = editMode == kEditCurvesMode;
     if (m_labelOnly) {
         currentView = 0;
-        for (HWND hidden : {m_rowScrolls[1], m_timeScroll, m_valueScrolls[0], m_valueScrolls[1], m_keyPanes[0],
-                            m_keyPanes[1], Splitter(0), Splitter(1), TimeRulerWindow(), m_labelPanes[1]})
+        for (HWND hidden :
+             {m_rowScrolls[1], m_timeScroll, m_valueScrolls[0], m_valueScrolls[1], m_keyPanes[0], m_keyPanes[1],
+              Splitter(0), Splitter(1), TimeRulerWindow(), m_labelPanes[1], m_mainToolbar, m_statusBar})
             PlaceChild(hidden, 0, 0, 0, 0, false);
         PlaceChild(m_labelPanes[0], 0, 0, W - cx, H - cy, true);
         PlaceChild(m_rowScrolls[0], W - cx, 0, cx, H - cy, true);
@@ -107,6 +108,8 @@ void TVWindow::LayoutTrackView()
         UpdateTrackViewScrollRanges();
         return;
     }
+    PlaceChild(m_mainToolbar, 0, 0, W, kTrackViewToolbarHeight, true);
+    PlaceChild(m_statusBar, 0, H - kTrackViewStatusHeight, W, kTrackViewStatusHeight, true);
     const int Hp = H - kLayoutStripGap;
     if (splitOn && splitPos > Hp - cy - kFitSlack) {
         splitOn = 0;

@@ -157,9 +157,19 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
     m_mouseProcs = std::make_unique<TrackViewMouseProcs>(*this);
     m_mouse->SetMouseProc(&m_mouseProcs->rightClick, RIGHT_BUTTON, 1);
     SetKeyTool(RememberedKeyTool());
+    if (m_window) {
+        BuildTrackViewToolbars();
+        // Both switches run, so the curve buttons' states are read before
+        // the first real mode is shown.
+        const int mode = editMode;
+        SetEditMode(kEditCurvesMode);
+        SetEditMode(mode);
+    }
     LayoutTrackView();
     ShowWindow(m_window, SW_SHOW);
     AddOpenTrackView(this);
+    UpdateTrackViewButtons();
+    UpdatePrompt(nullptr);
     SetTrackViewActive(true);
 }
 
@@ -189,6 +199,7 @@ TVWindow::~TVWindow()
         for (int type : {LEFT_BUTTON, MIDDLE_BUTTON, RIGHT_BUTTON})
             m_mouse->SetMouseProc(nullptr, type, 0);
     }
+    ReleaseTrackViewToolbars();
     m_ruler.reset();
     m_trackPanes[0].reset();
     m_trackPanes[1].reset();
@@ -212,8 +223,13 @@ void TVWindow::ApplyLayout(HWND frame)
     splitPos = r.splitPos;
     snapFrames = r.snapFrames;
     valueScale = r.valueScale;
+    selectionLocked = r.selectionLocked;
     modeToggleA = r.modeToggleA;
     modeToggleB = r.modeToggleB;
+    modeToggleC = r.modeToggleC;
+    std::copy(r.modeSetting, r.modeSetting + 3, modeSetting);
+    curveFlyoffChoice = r.curveFlyoffChoice;
+    std::copy(r.valueScrollPos, r.valueScrollPos + 2, valueScrollPos);
     timeScale = std::max(r.timeScale, kMinTimeScale);
     std::copy(r.filter, r.filter + 2, filter);
     hiddenControllerTypes = r.hiddenControllerTypes;
@@ -266,8 +282,17 @@ void TVWindow::CaptureLayout(bool closing)
     r.splitPos = splitPos;
     r.snapFrames = snapFrames;
     r.valueScale = valueScale;
+    r.selectionLocked = selectionLocked;
     r.modeToggleA = modeToggleA;
     r.modeToggleB = modeToggleB;
+    r.modeToggleC = modeToggleC;
+    if (editMode == kEditCurvesMode && m_tools) {
+        modeSetting[1] = FlyOffEntry(220);
+        modeSetting[2] = FlyOffEntry(530);
+    }
+    std::copy(modeSetting, modeSetting + 3, r.modeSetting);
+    r.curveFlyoffChoice = curveFlyoffChoice;
+    std::copy(valueScrollPos, valueScrollPos + 2, r.valueScrollPos);
     r.timeScale = timeScale;
     std::copy(filter, filter + 2, r.filter);
     r.hiddenControllerTypes = hiddenControllerTypes;
@@ -976,8 +1001,17 @@ LRESULT TVWindow::OnViewMessage(HWND, UINT msg, WPARAM wp, LPARAM lp)
         OnScroll(LOWORD(wp), static_cast<short>(HIWORD(wp)), reinterpret_cast<HWND>(lp));
         return 0;
     case WM_COMMAND:
-        OnCommand(LOWORD(wp));
+        OnCommand(HIWORD(wp), LOWORD(wp), lp);
         return 0;
+    case WM_NOTIFY:
+        OnToolbarNotify(reinterpret_cast<NMHDR*>(lp));
+        return 0;
+    case kStatusEditConfirmedMessage:
+        StatusEditConfirmed(static_cast<int>(wp));
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveStatusFocus(wp != 0);
+        return 1;
     case WM_MOUSEACTIVATE:
         SetTrackViewActive(true);
         return MA_ACTIVATE;
@@ -985,10 +1019,8 @@ LRESULT TVWindow::OnViewMessage(HWND, UINT msg, WPARAM wp, LPARAM lp)
         OnWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 1;
     case kFitTimeAxisMessage:
-        // The zoom button's fly-off chooses the range; until the tool bar
-        // holds it, its first entry: the animation range.
         if (m_ruler)
-            m_ruler->FitTimeAxis(0);
+            m_ruler->FitTimeAxis(FlyOffEntry(kFitTimeAxisButton));
         return 0;
     default:
         return DefWindowProcA(m_window, msg, wp, lp);

@@ -11,6 +11,8 @@
 // broadcast); the playback ticks are suspended for the whole drag.
 #pragma once
 
+#include <animation/intern/TrackViewCommandIds.h>
+
 #include <orvane/AnimTrack.h>
 #include <orvane/builtin/TimeMap.h>
 #include <orvane/interact/CommandMode.h>
@@ -19,25 +21,6 @@
 
 class TVWindow;
 struct TrackHitList;
-
-// Key tools, by the command ids of their buttons.
-constexpr int kMoveKeysTool = 220;
-// Scale keys in the key and curve modes, scale time in the time mode.
-constexpr int kScaleKeysTool = 230;
-constexpr int kAddKeysTool = 280;
-constexpr int kInsertTimeTool = 340;
-constexpr int kSlideKeysTool = 380;
-constexpr int kSelectTimeTool = 390;
-constexpr int kScaleValuesTool = 480;
-constexpr int kRangeBarsTool = 40324;
-
-// Navigation tools.
-constexpr int kNoNavigationTool = -1;
-constexpr int kPanTool = 0;
-constexpr int kZoomTimeTool = 1;
-constexpr int kZoomValuesTool = 2;
-constexpr int kZoomRegionTool = 3;
-constexpr int kZoomBothTool = 4;
 
 // The curve mode's move-keys flyout entries.
 constexpr int kMoveTimeAndValue = 0;

@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+class ICustButton;
+class ICustToolbar;
 class ITrackView;
 class MouseManager;
 struct TrackViewMouseProcs;
@@ -40,6 +42,9 @@ constexpr DWORD kTrackViewSecondary = 0x8;
 constexpr UINT kTrackViewActivatedMessage = 0x768A;
 // Fits the time axis to the range the zoom button's fly-off chose.
 constexpr UINT kFitTimeAxisMessage = 0xBDA1;
+constexpr int kFitTimeAxisButton = 1050;
+// A status bar edit's text was confirmed with Enter (wParam: its id).
+constexpr UINT kStatusEditConfirmedMessage = 0x6AD;
 // Scene core notifications the view hears.
 constexpr int kNotifyTimeUnitsChanged = 2;
 constexpr int kNotifyNodeDeleted = 0x44;
@@ -103,6 +108,20 @@ struct TrackHitList {
 };
 // Frees a whole list.
 void FreeTrackHitList(TrackHitList* list);
+
+// One selected track in command 680's table.  Every member is pointer-sized,
+// so a record is three machine words whatever the build.
+struct TrackViewSelectionRecord {
+    Animatable* anim = nullptr;
+    Animatable* client = nullptr;
+    INT_PTR subNum = 0;
+};
+
+// The selection lock's toggles ignore auto-repeat by the message time of the
+// last toggle, one value for every view.  Tests replace the clock; null
+// restores GetMessageTime.
+using TrackViewMessageClock = LONG (*)();
+void SetTrackViewMessageClock(TrackViewMessageClock clock);
 
 // Forwards a plug-in's calls to its view while the view lives; afterwards
 // it answers the host's neutral values.
@@ -228,14 +247,82 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void OnScroll(int code, int position, HWND bar);
     void OnWheel(int delta);
 
-    // Carries out a command of its own (TrackViewCommands.cpp); false for
-    // one it leaves alone.
-    bool OnCommand(int command);
     // Assign Controller (AssignController.cpp): the selected rows take new
     // controllers of one class the user picks; with refreshMotion the
     // Motion task lets go of its controller around the change.
     bool CanAssignControllerToSelection();
     void AssignControllerToSelection(bool refreshMotion);
+    // The view's command dispatcher (TrackViewCommands.cpp): acts on the
+    // low 16 bits of `id`; `table` is read by command 680 only, as a
+    // Tab<TrackViewSelectionRecord>*.
+    void OnCommand(int notification, int id, LPARAM table);
+    // Moves the selected keys by one frame, one undo step.
+    void NudgeKeys(bool backwards);
+
+    // Status bar and button states (TrackViewStatusBar.cpp).
+    // Enables each tool by whether its operation can act on the selection,
+    // then tells the parent (0x3401) and the plug-ins.
+    void UpdateTrackViewButtons();
+    void SetSelectionLock(bool on);
+    bool SelectionLocked() const { return selectionLocked != 0; }
+    // The time-mode range flags from tools 410 and 420: 0, 1024, 2048 or
+    // 3072.
+    DWORD GetKeyCopyFlags();
+
+    void UpdateTimeRangeButtons();
+    void UpdatePropertiesButton();
+    void UpdateSlideKeysButton();
+    void SetModeToggleA(bool on);
+    // Fills the time and value edits unless they are up to date.
+    void RefreshStatusEdits();
+    void InvalidateStatusEdits() { m_statusValid = false; }
+    // An edit's text was confirmed with Enter (message 0x6AD).
+    void StatusEditConfirmed(int controlId);
+    // Tab among the edits 1070, 1080 and 1110.
+    void MoveStatusFocus(bool backwards);
+    bool CanEditTrackProperties();
+    void EditTrackProperties(int row, TimeValue t, bool fromPointer);
+    // The text id of the make-unique button's tip, by the kind of track
+    // selected.
+    int GetPropertiesTooltipId();
+
+    // Edit modes and tools (TrackViewEditModes.cpp).
+    void SetEditMode(int mode);
+    // Ids 220, 230, 280, 340, 380, 390, 480 and 40324; others are ignored.
+    void SetKeyTool(int id);
+    // Kinds kPanTool to kZoomBothTool; the active kind again switches it
+    // off.
+    void SetNavigationTool(int kind);
+    void CancelNavigationTool();
+    void ReselectKeyTool();
+    void UncheckKeyTools();
+    int NavigationTool() const { return navigationTool; }
+    // The remembered key tool of the current mode.
+    int CurrentKeyTool() const;
+    // What the left button runs in the key panes, and the tool or
+    // navigation kind it runs with.
+    enum class LeftButtonTool { KeySelection, ScaleTime, SelectTime, InsertTime, RangeBar, Pan, Zoom, ZoomRegion };
+    LeftButtonTool InstalledLeftTool() const { return m_leftTool; }
+    int InstalledLeftToolId() const { return m_leftToolId; }
+    // With a text, shows it in the status field; without, the prompt of
+    // the current tool.
+    void UpdatePrompt(const char* text = nullptr);
+    // The tooltip for a toolbar command, null for none.
+    const char* ToolTipText(int command);
+    // The text id of a tooltip (negative: the program's own text); 0 for
+    // none.
+    int ToolTipTextId(int command);
+    int PromptTextId();
+    HWND MainToolbar() const { return m_mainToolbar; }
+    HWND StatusBar() const { return m_statusBar; }
+    // A button of either bar, for tests and commands.
+    bool HasTool(int id) const;
+    bool IsButtonChecked(int id);
+    void SetButtonCheck(int id, bool on);
+    void EnableTool(int id, bool on);
+    bool IsToolEnabled(int id);
+    int FlyOffEntry(int id);
+    void SetFlyOffEntry(int id, int entry);
     // Rows (TrackViewRowOps.cpp).
     // The nearest row above with a smaller depth, or -1.
     int GetParentRow(int row);
@@ -325,22 +412,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // id that names none) or of a navigation tool.
     bool InstallKeyToolProc(int id);
     void InstallNavigationProc(int kind);
-    // The edit modes' tool switch: a key tool becomes the current mode's
-    // remembered tool and ends a navigation tool; choosing the active
-    // navigation tool again ends it.
-    void SetKeyTool(int id);
-    void SetNavigationTool(int kind);
-    void CancelNavigationTool();
-    // A text for the status field, or without one the current tool's prompt.
-    void UpdatePrompt(const char* text = nullptr);
+    // The text the status field shows.
     const std::string& Prompt() const { return m_prompt; }
     // Adds a key to the row at a key pane point (in the curve mode the
     // curve hit there) at the time under it; true, adding nothing, when no
     // row is there.
     bool AddKeyAtPoint(HWND pane, IPoint2 m);
-    // The row's own track-parameter editor; row -1 takes the first
-    // selected row that has one.
-    void EditTrackProperties(int row, TimeValue t, bool fromPointer);
     // The value under a key pane row of pixels in the curve mode.
     float ValueAtPixel(HWND pane, int y);
     void SetCurrentKeyOwner(int row, Animatable* anim)
@@ -353,8 +430,6 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int RememberedKeyTool() const { return rememberedTool[editMode >= 0 && editMode < 5 ? editMode : 0]; }
     int rememberedTool[5] = {220, 390, 40324, 40324, 220};
     int navigationTool = -1;
-    int selectionLocked = 0;
-    int modeToggleC = 0;
     // 1 while a mode switch or an added key keeps the button refresh from
     // refreshing the curves.
     int modeSetting0 = 0;
@@ -415,7 +490,31 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void CollapseEditTime();
     // FIXME: the key copy flags of tools 410 and 420 are not passed yet.
     DWORD TimeClipFlags() const { return 0; }
+    void RunCommand(int notification, int command, LPARAM table);
+    bool RunToolCommand(int notification, int command);
+    bool RunKeyboardCommand(int command);
+    void TakeNameFieldText();
+    // The time scroll range follows the keys and the viewports redraw.
+    void RedrawFromTrackView();
+    void ToggleFilterCommand(int command);
+    void ApplyFilterPreset(int command);
+    void RefreshAfterFilterChange(bool fromRoot);
+    void SelectTracksByFindText();
+    void FillSelectionTable(LPARAM table);
+    void SelectNeighbourTrack(bool below);
     void DeleteKeysCommand();
+    // A button of either toolbar, or null when the bars do not hold it.
+    ICustButton* ToolButton(int id);
+    void BuildTrackViewToolbars();
+    void ReleaseTrackViewToolbars();
+    void AppendCommonModeTools();
+    void EnableStatusEdit(int id, bool on);
+    void SetStatusEditText(int id, const char* text);
+    void InstallLeftButtonTool(LeftButtonTool tool, int id);
+    void OnToolbarNotify(NMHDR* header);
+    // The tool's test of the enable table; a tool whose operation is not
+    // there yet stays disabled.
+    bool CanRunTool(int id);
     void ScrollRowsBy(int view, int lines);
     void SetRowPos(int view, int line);
     void ScrollLabelsBy(int pixels);
@@ -458,6 +557,16 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     HWND m_valueScrolls[2] = {nullptr, nullptr};
     HWND m_labelScroll = nullptr;
     HWND m_timeScroll = nullptr;
+    HWND m_mainToolbar = nullptr;
+    HWND m_statusBar = nullptr;
+    ICustToolbar* m_tools = nullptr;
+    ICustToolbar* m_status = nullptr;
+    bool m_modeShown = false;
+    LeftButtonTool m_leftTool = LeftButtonTool::KeySelection;
+    int m_leftToolId = 220;
+    bool m_statusValid = false;
+    CStr m_shownTime;
+    CStr m_shownValue;
     std::unique_ptr<TVSplitWindow> m_splitters[2];
     std::unique_ptr<TVTrackWindow> m_trackPanes[2];
     std::unique_ptr<TVTimeWindow> m_ruler;
@@ -500,8 +609,16 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int keyPaneShown = 1;
     float timeScale = 0.138f;
     float valueScale = 0.003f;
+    int selectionLocked = 0;
     int modeToggleA = 1;
     int modeToggleB = 1;
+    int modeToggleC = 0;
+    // 1 and 2: the kept fly-off entries of the curve mode's buttons 220
+    // and 530 (0 is modeSetting0).
+    int modeSetting[3] = {0, 0, 0};
+    // The zoom button's fly-off entry.
+    int curveFlyoffChoice = 0;
+    int valueScrollPos[2] = {0, 0};
     // Command 1060's curve drawing toggle.
     int curveToggle1060 = 0;
     int snapFrames = 1;

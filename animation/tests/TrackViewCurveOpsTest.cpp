@@ -50,8 +50,8 @@ class TrackViewCurveOpsTest : public TrackViewWindowTest {
         second = NewDefaultFloatController();
         turn = NewDefaultRotationController();
         holder = new TrackHolder({first, second, turn});
-        for (Animatable* anim : {static_cast<Animatable*>(holder), static_cast<Animatable*>(first),
-                                 static_cast<Animatable*>(second)})
+        for (Animatable* anim :
+             {static_cast<Animatable*>(holder), static_cast<Animatable*>(first), static_cast<Animatable*>(second)})
             OpenTreeEntry(anim, 1, 0xFFFF);
         ITrackView* handle = CreateEmbeddedTrackViewHandle(holder, host.window, 0, 0, -2);
         ASSERT_NE(handle, nullptr);
@@ -103,7 +103,7 @@ class TrackViewCurveOpsTest : public TrackViewWindowTest {
             SendMessageA(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         };
         Modal::QueueAnswer(answer);
-        view->OnCommand(command);
+        view->OnCommand(0, command, 0);
         return opened;
     }
 
@@ -160,7 +160,7 @@ TEST_F(TrackViewCurveOpsTest, AppliedCurvesAreSharedAndDeletedRowByRow)
     Select({first, second});
     EXPECT_TRUE(view->CanApplyEaseOrMultCurve());
     EXPECT_FALSE(view->CanDeleteEaseOrMultCurves());
-    view->OnCommand(kApplyEaseCommand);
+    view->OnCommand(0, kApplyEaseCommand, 0);
     ASSERT_EQ(first->NumEaseCurves(), 1);
     Control* ease = static_cast<Control*>(first->SubAnim(0));
     EXPECT_EQ(second->SubAnim(0), ease);
@@ -179,7 +179,7 @@ TEST_F(TrackViewCurveOpsTest, AppliedCurvesAreSharedAndDeletedRowByRow)
     EXPECT_TRUE(list.IsTrackRowSelected(list.FindTrackRow(first, 0)));
     EXPECT_TRUE(list.IsTrackRowSelected(list.FindTrackRow(second, 0)));
 
-    view->OnCommand(kApplyMultCommand);
+    view->OnCommand(0, kApplyMultCommand, 0);
     ASSERT_EQ(first->NumMultCurves(), 1);
     Control* mult = static_cast<Control*>(first->SubAnim(1));
     ASSERT_EQ(mult->NumKeys(), 2);
@@ -207,7 +207,7 @@ TEST_F(TrackViewCurveOpsTest, AppliedCurvesAreSharedAndDeletedRowByRow)
     list.DeselectAllTracks();
     list.SetTrackItemSelected(multRow, true);
     list.SetTrackItemSelected(easeRow, true);
-    view->OnCommand(kDeleteCurvesCommand);
+    view->OnCommand(0, kDeleteCurvesCommand, 0);
     EXPECT_EQ(first->NumSubs(), 0);
     EXPECT_EQ(second->NumEaseCurves(), 1);
     EXPECT_EQ(second->NumMultCurves(), 1);

@@ -63,7 +63,7 @@ int g_escapeAfter = -1;
 bool ScriptedEscape()
 {
     if (g_reenteredView)
-        g_reenteredView->OnCommand(kReduceKeysCommand);
+        g_reenteredView->OnCommand(0, kReduceKeysCommand, 0);
     return g_escapeAfter >= 0 && g_escapeAfter-- == 0;
 }
 
@@ -185,11 +185,11 @@ TEST_F(TrackViewTimeClipsTest, ClipsGoToTheSelectedTracksInTurn)
     ASSERT_NE(view, nullptr);
     view->editMode = kEditTimeMode;
     view->timeRange[0] = view->timeRange[1] = 160;
-    view->OnCommand(kCopyTimeCommand);
+    view->OnCommand(0, kCopyTimeCommand, 0);
     EXPECT_EQ(TimeClipboardCount(), 0) << "a one-tick range";
     EXPECT_FALSE(view->CanPasteTime());
     view->timeRange[1] = 480;
-    view->OnCommand(kCopyTimeCommand);
+    view->OnCommand(0, kCopyTimeCommand, 0);
     EXPECT_EQ(TimeClipboardCount(), 3);
 
     auto* p = new ClipTrack('p', true);
@@ -205,7 +205,7 @@ TEST_F(TrackViewTimeClipsTest, ClipsGoToTheSelectedTracksInTurn)
     Answer(IDOK, [](HWND dialog) {
         CheckRadioButton(dialog, 1491, kPasteRelative, kPasteRelative);
     });
-    other->OnCommand(kPasteTimeCommand);
+    other->OnCommand(0, kPasteTimeCommand, 0);
     std::string order;
     for (ClipTrack* track : {p, refusing, q, r, s, t})
         order += track->pasted.empty() ? '-' : track->pasted[0];
@@ -219,7 +219,7 @@ TEST_F(TrackViewTimeClipsTest, ClipsGoToTheSelectedTracksInTurn)
     Answer(IDCANCEL, [&relativeChecked](HWND dialog) {
         relativeChecked = IsDlgButtonChecked(dialog, kPasteRelative) == BST_CHECKED;
     });
-    other->OnCommand(kPasteTimeCommand);
+    other->OnCommand(0, kPasteTimeCommand, 0);
     EXPECT_TRUE(relativeChecked);
     EXPECT_EQ(p->pasted, "a");
 }
@@ -270,7 +270,7 @@ TEST_F(TrackViewTimeClipsTest, ReductionStopsOnEscapeOrCancelAndAlwaysGivesThePr
         g_reenteredView = view;
         g_escapeAfter = c.escapeAfter;
         Answer(IDOK);
-        view->OnCommand(kReduceKeysCommand);
+        view->OnCommand(0, kReduceKeysCommand, 0);
         EXPECT_EQ(Modal::TakeTranscript().size(), 1u) << "the nested request asks nothing";
         EXPECT_EQ(first->NumKeys(), c.firstKeys);
         EXPECT_EQ(second->NumKeys(), c.secondKeys);
@@ -296,7 +296,7 @@ TEST_F(TrackViewTimeClipsTest, ReductionStopsOnEscapeOrCancelAndAlwaysGivesThePr
     TVWindow* view = ViewOf({kept});
     view->timeRange[1] = 4000;
     Answer(IDCANCEL);
-    view->OnCommand(kReduceKeysCommand);
+    view->OnCommand(0, kReduceKeysCommand, 0);
     EXPECT_EQ(kept->NumKeys(), 200);
     EXPECT_TRUE(steps.empty());
 }
@@ -311,7 +311,7 @@ TEST_F(TrackViewTimeClipsTest, TheThresholdIsConvertedForEachTrack)
     ASSERT_NE(view, nullptr);
     view->timeRange[1] = 1000;
     Answer(IDOK);
-    view->OnCommand(kReduceKeysCommand);
+    view->OnCommand(0, kReduceKeysCommand, 0);
     EXPECT_EQ(plain->NumKeys(), 9);
     EXPECT_EQ(hundredths->NumKeys(), 2);
 }

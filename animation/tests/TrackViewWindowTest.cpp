@@ -735,7 +735,8 @@ TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndThe
 }
 
 // What the material editor's host sends: commands reaching track view
-// windows and the closing message to its parent, in order.
+// windows (not those of the views' own bars, which name their control) and
+// the closing message to its parent, in order.
 struct ZIrodSent {
     UINT msg;
     WPARAM wp;
@@ -747,7 +748,8 @@ LRESULT CALLBACK RecordZIrodSent(int code, WPARAM wp, LPARAM lp)
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lp);
     char name[32] = {};
     GetClassNameA(sent->hwnd, name, sizeof name);
-    if ((sent->message == WM_COMMAND && lstrcmpA(name, "TVWindow") == 0) || sent->message == kZIrodTrackViewClosed)
+    if ((sent->message == WM_COMMAND && !sent->lParam && lstrcmpA(name, "TVWindow") == 0) ||
+        sent->message == kZIrodTrackViewClosed)
         s_zirodSent.push_back({sent->message, sent->wParam});
     return CallNextHookEx(nullptr, code, wp, lp);
 }

@@ -100,7 +100,7 @@ void BenchPaste(int repeats, HWND host)
         view->timeRange[0] = 50;
         view->timeRange[1] = 60;
         Modal::QueueAnswer(IDOK);
-        view->OnCommand(kPasteTimeCommand);
+        view->OnCommand(0, kPasteTimeCommand, 0);
     });
     const double queries = TimeSteps(repeats, [&](int) { view->CanPasteTime(); });
     std::printf("paste time into %d tracks: %.3f ms, the paste's queries %.3f ms\n", kPastedTracks, paste, queries);
