@@ -12,6 +12,10 @@
 #include <zirod/ViewportTextures.h>
 #include <zirod/ZirodScript.h>
 
+#include <quenta/Quenta.h>
+
+#include <string>
+
 ReferenceTarget* ZirodServices::GetMtlEditor()
 {
     return GetTheMtlEditor();
@@ -146,6 +150,14 @@ BOOL ZirodServices::MtlEditorOkMtlForScene(MtlBase* mtl)
 void ZirodServices::ZirodPutMtlAskSlot(MtlBase* mtl)
 {
     ::ZirodPutMtlAskSlot(mtl);
+}
+
+BOOL ZirodServices::RunScriptText(const char* text)
+{
+    // The engine reports a failing line itself; the caller only learns
+    // whether the text ran.
+    std::string error;
+    return quenta::RunScript(text != nullptr ? text : "", "material editor", error) ? TRUE : FALSE;
 }
 
 ReferenceTarget* ZirodServices::GetSceneMaterials()

@@ -30,6 +30,7 @@ class ZirodServices : public MtlEditorServices {
     void MtlEditorRendererChanged() override;
     BOOL MtlEditorOkMtlForScene(MtlBase* mtl) override;
     void ZirodPutMtlAskSlot(MtlBase* mtl) override;
+    BOOL RunScriptText(const char* text) override;
 
     ReferenceTarget* GetSceneMaterials() override;
     ClassDesc* GetMtlLibCD() override;

@@ -164,4 +164,13 @@ TEST_F(ZirodScriptTest, ThePutIgnoresWhatIsNoMaterialAndUnknownIdsAnswerMinusOne
     EXPECT_TRUE(Modal::TakeTranscript().empty());
 }
 
+TEST_F(ZirodScriptTest, ScriptTextRunsOnBehalfOfTheEditorAndItsErrorsStayInside)
+{
+    EXPECT_TRUE(GetMtlEditorServices().RunScriptText("zirod.SetActiveMtlSlot(5, false)"));
+    EXPECT_EQ(4, m_editor->ActiveSlot());
+    EXPECT_FALSE(GetMtlEditorServices().RunScriptText(" vMaterialED.fOpen() "));
+    EXPECT_FALSE(GetMtlEditorServices().RunScriptText("zirod.GetTopMtlSlot(25)"));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+}
+
 } // namespace
