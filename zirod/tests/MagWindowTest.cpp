@@ -209,6 +209,21 @@ TEST_F(ZirodMagWindowTest, AutoUpdateRendersChangesWhileOffOnlyRetitlesUntilUpda
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kZirodMagUpdate)));
 }
 
+TEST_F(ZirodMagWindowTest, ARenderStoppedByWaitingInputIsTriedAgainOnTheTimer)
+{
+    ZirodOpenMagnifyWindow(0);
+    HWND window = Window(0);
+    UpdateWindow(window);
+    const int before = Renders(0);
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    Click(window, kZirodMagUpdate);
+    EXPECT_EQ(before, Renders(0)) << "a waiting key stops the render";
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Renders(0) == before + 1; })) << "timer 1200 renders again";
+}
+
 TEST_F(ZirodMagWindowTest, ThePictureTakesTheSlotsClicksRotateDragAndMenu)
 {
     m_editor->ZirodActivateSlot(0, 0);
