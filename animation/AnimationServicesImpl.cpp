@@ -1,4 +1,5 @@
 #include <animation/intern/AnimationServicesImpl.h>
+#include <animation/intern/TrackViewFilter.h>
 #include <animation/intern/TrackViewImages.h>
 
 #include <animation/AnimationSubsystem.h>
@@ -51,6 +52,7 @@ void ShutdownAnimationSubsystem()
     s_timeSlider.reset();
     s_sliderParent = nullptr;
     ReleaseTrackViewImages();
+    FreeControllerTypeList();
     InstallAnimationServices(nullptr);
 }
 

@@ -175,6 +175,9 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
     case kUtilityButton:
         OpenTrackViewPlugin();
         break;
+    case kFilterButton:
+        ShowTrackViewFilterDialog();
+        break;
     case kSelectionTableCommand:
         FillSelectionTable(table);
         break;

@@ -220,6 +220,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // Dialog 212: a track view utility chosen from the installed classes
     // joins the view.
     void OpenTrackViewPlugin();
+    // Dialog 113 edits the filter words and the hidden controller classes.
+    void ShowTrackViewFilterDialog();
 
     // Layout, scrolling and zoom (TrackViewLayoutPanes.cpp).
     void LayoutTrackView();

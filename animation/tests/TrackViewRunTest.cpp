@@ -336,9 +336,14 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 namespace {
 
 // A scene saved with two named views open keeps both, with the default
-// filters, in Config block 0x20A0, as the chunk walker reads it.
+// filters, in Config block 0x20A0, as the chunk walker reads it; the
+// controller class hidden in one view's filter dialog (its first float
+// class) is kept in that view's record.
 TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
 {
+    constexpr int kFilterCommand = 330;
+    constexpr int kFilterClassList = 1570;
+    constexpr int kFirstFloatClassLine = 1;
     constexpr int kSaveCommand = 40006;
     runtest::HostFolder host("lumo-trackview");
     std::string error;
@@ -347,6 +352,8 @@ TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
     lumotest::TempDir programDir;
     ProgramCopy program(programDir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    // The filter dialog shows for real.
+    program.LeaveQuestionsUnscripted();
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_TRACKVIEW=Keys,Curves"));
     HWND mainWindow = program.WaitForMainWindow();
     ASSERT_NE(mainWindow, nullptr);
@@ -355,6 +362,15 @@ TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
         HWND second = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Curves", true);
         return first && second;
     })) << program.Transcript();
+    HWND curves = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Curves", true);
+    PostMessageA(probe::FindChild(curves, "TVWindow"), WM_COMMAND, kFilterCommand, 0);
+    HWND filters = runtest::WaitForDialog(program, L"Filters");
+    ASSERT_NE(filters, nullptr) << program.Transcript();
+    DWORD_PTR selected = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(GetDlgItem(filters, kFilterClassList), LB_SETSEL, TRUE, kFirstFloatClassLine,
+                                    SMTO_ABORTIFHUNG, 5000, &selected));
+    runtest::PressButton(filters, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(filters); }));
     const ULONGLONG before = runtest::WriteTime(scene);
     Sleep(1100); // a later write time than the copy's
     PostMessageW(mainWindow, WM_COMMAND, kSaveCommand, 0);
@@ -364,9 +380,11 @@ TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
     const std::string file = host.Unix("views.lumo");
     RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --trackviews " + file + " > " + file +
                   ".txt 2>&1; echo exit $? >> " + file + ".txt");
-    EXPECT_EQ("count 3\nview  0x01f7fff8 0x0000ffc0\nview Keys 0x01f7fff8 0x0000ffc0\n"
-              "view Curves 0x01f7fff8 0x0000ffc0\nexit 0\n",
-              lumotest::ReadFileBytes(host.File(L"views.lumo.txt")));
+    const std::string report = lumotest::ReadFileBytes(host.File(L"views.lumo.txt"));
+    const std::string expected = "count 3\nview  0x01f7fff8 0x0000ffc0\nview Keys 0x01f7fff8 0x0000ffc0\n"
+                                 "view Curves 0x01f7fff8 0x0000ffc0 hidden 1 0x9003:";
+    EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
+    EXPECT_NE(report.find("\nexit 0\n"), std::string::npos) << report;
 }
 
 } // namespace

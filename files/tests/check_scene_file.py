@@ -33,8 +33,9 @@ place instead (a file with settings no menu of the program reaches).
 The sixth form prints the saved track view table, block 0x20A0 of the
 Config stream: "count <n>" from its chunk 0x100, then for each record chunk
 0x110 in file order "view <name> <filter word 0> <filter word 1>" (the name
-from 0x290, the words from 0x240 and 0x250 in hex); the reserved first
-record has an empty name.
+from 0x290, the words from 0x240 and 0x250 in hex), followed by " hidden
+<count> <superclass>:<class A>:<class B> ..." when its chunk 0x300 holds
+hidden controller types; the reserved first record has an empty name.
 
 The seventh form prints, sorted, one line per object chunk of the Scene
 stream that holds a key controller's out-of-range chunk 0x5710 or curve
@@ -488,8 +489,24 @@ def trackview_lines(path):
             fields = {c.id: c.body for c in inner}
             name = fields.get(0x290, b"").split(b"\0")[0].decode("latin-1")
             words = [struct.unpack("<I", fields[cid])[0] for cid in (0x240, 0x250)]
-            lines.append("view %s %#010x %#010x" % (name, words[0], words[1]))
+            line = "view %s %#010x %#010x" % (name, words[0], words[1])
+            hidden = [c for c in inner if c.id == 0x300]
+            if hidden:
+                line += hidden_types_text(hidden[0])
+            lines.append(line)
     return lines
+
+
+def hidden_types_text(chunk):
+    """" hidden <count> <superclass>:<class A>:<class B> ..." of a layout's
+    hidden controller types (chunk 0x300: a 0x100 count, then one 0x110
+    triple per type); nothing when it holds none."""
+    inner = chunk.children if chunk.children is not None else any_chunks(chunk.body, "0x300")
+    count = [struct.unpack("<i", c.body)[0] for c in inner if c.id == 0x100]
+    triples = [struct.unpack("<III", c.body) for c in inner if c.id == 0x110]
+    if not count or count[0] == 0:
+        return ""
+    return " hidden %d %s" % (count[0], " ".join("%#x:%#x:%#x" % t for t in triples))
 
 
 def main_trackviews(path):
