@@ -2,12 +2,15 @@
 // 3): an embedded track view in the place of control 1160, the caller's
 // filter refusing rows it does not take.
 #include <animation/intern/AnimationServicesImpl.h>
+#include <animation/intern/TrackPick.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/Scene.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
+#include <orvane/controls/Drawing.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/services/TrackView.h>
 
@@ -33,11 +36,11 @@ class PickFilter : public TrackViewFilter {
     TrackPickFilter m_accept;
 };
 
-// Multiple picks: the view's filter shows animated tracks only, and the
-// second option's filter bit of word 1.
+// Multiple picks: the view's filter shows animated tracks only, and
+// visibility tracks.
 constexpr DWORD kPickAnimatedOnly = 0x1;
-constexpr DWORD kPickSecondFilter = 0x2;
-constexpr DWORD kPickSecondFilterBit = 0x1000000;
+constexpr DWORD kPickVisibilityTracks = 0x2;
+constexpr int kTrackPickHelp = 11050;
 
 struct TrackPick {
     TrackViewFilter* filter;
@@ -46,6 +49,8 @@ struct TrackPick {
     DWORD options;
     std::unique_ptr<ITrackView> view;
     WNDPROC placeProc = nullptr;
+    FPTrackPick* single = nullptr;
+    std::vector<FPTrackPick>* several = nullptr;
 };
 
 // The place holder passes the view's commands and the double click on.
@@ -83,10 +88,32 @@ void InitTrackPick(HWND dialog, TrackPick* pick)
         pick->view->SetMultiSelect(FALSE);
     if (pick->multiple && (pick->options & kPickAnimatedOnly))
         pick->view->SetFilterBits(TVF_ANIMATED_TRACKS, 0, TRUE);
-    if (pick->multiple && (pick->options & kPickSecondFilter))
-        pick->view->SetFilterBits(kPickSecondFilterBit, 1, TRUE);
+    if (pick->multiple && (pick->options & kPickVisibilityTracks))
+        pick->view->SetFilterBits(TVF_VISIBILITY_TRACKS, 0, TRUE);
     pick->placeProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(place, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaceProc)));
+}
+
+// OK: the selected tracks go to the caller; 1 when there was one.
+int TakeTrackPicks(TrackPick& pick)
+{
+    const int n = pick.view ? pick.view->NumSelTracks() : 0;
+    if (pick.several)
+        pick.several->clear();
+    for (int i = 0; i < n; ++i) {
+        if (!pick.single && !pick.several)
+            break;
+        Animatable *anim = nullptr, *client = nullptr;
+        int subNum = 0;
+        pick.view->GetSelectedTrack(i, anim, client, subNum);
+        const FPTrackPick entry{anim, client, subNum};
+        if (pick.single) {
+            *pick.single = entry;
+            break;
+        }
+        pick.several->push_back(entry);
+    }
+    return n > 0 ? 1 : 0;
 }
 
 INT_PTR CALLBACK TrackPickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -96,9 +123,23 @@ INT_PTR CALLBACK TrackPickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG:
         InitTrackPick(dialog, reinterpret_cast<TrackPick*>(lParam));
         return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        RECT frame;
+        GetWindowRect(GetDlgItem(dialog, kTrackPickPlace), &frame);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
+        InflateRect(&frame, 2, 2);
+        WhiteRect3D(dc, frame, 1);
+        EndPaint(dialog, &ps);
+        return TRUE;
+    }
+    case WM_HELP:
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kTrackPickHelp);
+        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
-            EndDialog(dialog, pick && pick->view && pick->view->NumSelTracks() > 0 ? 1 : 0);
+            EndDialog(dialog, pick ? TakeTrackPicks(*pick) : 0);
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {
@@ -134,22 +175,34 @@ int RunTrackPick(HWND parent, TrackPick& pick)
 
 } // namespace
 
+int RunTrackPickDialog(HWND parent, TrackViewFilter* filter, const char* title, FPTrackPick* picked)
+{
+    TrackPick pick{filter, title, false, 0, nullptr};
+    pick.single = picked;
+    return RunTrackPick(parent, pick);
+}
+
+int RunTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options,
+                            std::vector<FPTrackPick>* picked)
+{
+    TrackPick pick{filter, title, true, options, nullptr};
+    pick.several = picked;
+    return RunTrackPick(parent, pick);
+}
+
 int AnimationServicesImpl::ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title)
 {
     PickFilter accept(filter);
-    TrackPick pick{&accept, title, false, 0, nullptr};
-    return RunTrackPick(parent, pick);
+    return RunTrackPickDialog(parent, &accept, title, nullptr);
 }
 
 int AnimationServicesImpl::ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD)
 {
-    TrackPick pick{filter, title, false, 0, nullptr};
-    return RunTrackPick(parent, pick);
+    return RunTrackPickDialog(parent, filter, title, nullptr);
 }
 
 int AnimationServicesImpl::ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title,
                                                     DWORD options)
 {
-    TrackPick pick{filter, title, true, options, nullptr};
-    return RunTrackPick(parent, pick);
+    return RunTrackPickMultiDialog(parent, filter, title, options, nullptr);
 }

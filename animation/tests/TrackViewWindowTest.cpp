@@ -2,6 +2,7 @@
 // layout table, the ITrackView handle, the by-name operations and the
 // label pane's rows painted into a memory bitmap.
 #include <animation/AnimationSubsystem.h>
+#include <animation/intern/TrackPick.h>
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/ZIrodTrackViewHost.h>
@@ -694,13 +695,12 @@ TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndThe
     RefuseOne filter;
     const struct {
         DWORD options;
-        bool animatedOnly, secondBit;
+        bool animatedOnly;
         bool choose;
         int answer;
-    } cases[] = {
-        {0, false, false, true, 1}, {1, true, false, true, 1}, {2, false, true, false, 0}, {3, true, true, true, 1}};
+    } cases[] = {{0, false, true, 1}, {1, true, true, 1}, {2, false, false, 0}, {3, true, true, 1}};
     for (const auto& c : cases) {
-        bool multiple = false, animatedOnly = false, secondBit = false;
+        bool multiple = false, animatedOnly = false, visibility = false, strayBit = true;
         int chosen = -1, rows = 0;
         ModalAnswer answer;
         answer.drive = [&](HWND dialog) {
@@ -709,7 +709,10 @@ TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndThe
                 return;
             multiple = tv->multiSelect != 0;
             animatedOnly = tv->TestTrackFilterFlag(TVF_ANIMATED_TRACKS, 0);
-            secondBit = tv->TestTrackFilterFlag(0x1000000, 1);
+            // Option 2 asks for visibility tracks: word 0's bit, never a
+            // bit of word 1 the filter does not have.
+            visibility = tv->TestTrackFilterFlag(TVF_VISIBILITY_TRACKS, 0);
+            strayBit = tv->TestTrackFilterFlag(TVF_VISIBILITY_TRACKS, 1);
             tv->ClearTrackFilterFlag(TVF_ANIMATED_TRACKS, 0);
             tv->GetTrackList().RebuildTrackList();
             rows = tv->NumTracks();
@@ -726,10 +729,86 @@ TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndThe
             << c.options;
         EXPECT_TRUE(multiple) << c.options;
         EXPECT_EQ(animatedOnly, c.animatedOnly) << c.options;
-        EXPECT_EQ(secondBit, c.secondBit) << c.options;
+        EXPECT_TRUE(visibility) << c.options;
+        EXPECT_FALSE(strayBit) << c.options;
         EXPECT_GE(rows, 3) << "the scene's rows";
         EXPECT_EQ(chosen, c.choose ? rows - 1 : 0) << "several rows, the refused one left out";
     }
+    scene->Destroy();
+    SetCurrentScene(nullptr);
+}
+
+// The picks reach the caller: the single variant fills its entry on OK or
+// on the view's double click and leaves it alone without a pick; the
+// multiple one replaces its table.
+TEST_F(TrackViewWindowTest, PicksReachTheCallerAndADoubleClickActsAsOk)
+{
+    auto scene = std::make_unique<Scene>();
+    SetCurrentScene(scene.get());
+    scene->Construct();
+    struct Seen {
+        Animatable* anim = nullptr;
+        Animatable* client = nullptr;
+        int subNum = -1;
+        int chosen = -1;
+    };
+    // Chooses rows 1 and 2 (one stays in the single variant) and ends the
+    // dialog by `how`: IDOK, IDCANCEL, or 0 for the view's double click.
+    auto drive = [](int how, bool choose, Seen& seen) {
+        ModalAnswer answer;
+        answer.drive = [how, choose, &seen](HWND dialog) {
+            HWND place = GetDlgItem(dialog, 1160);
+            TVWindow* tv = TrackViewFromWindow(FindWindowExA(place, nullptr, "TVWindow", nullptr));
+            if (!tv)
+                return;
+            // Ctrl adds a row where the view allows several.
+            for (int row = 1; choose && row <= 2; ++row)
+                SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
+                             MAKELPARAM(60, row * kTrackRowHeight + kTrackRowHeight / 2));
+            seen.chosen = tv->GetTrackList().CountSelectedTracks();
+            tv->GetSelectedTrack(0, seen.anim, seen.client, seen.subNum);
+            if (how == 0) {
+                SendMessageA(place, 36546, 0, 0);
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&msg);
+            } else {
+                SendMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(how), 0);
+            }
+        };
+        Modal::QueueAnswer(answer);
+    };
+    Seen seen;
+    const FPTrackPick untouched{world, a, 7};
+    FPTrackPick entry = untouched;
+    drive(IDOK, false, seen);
+    EXPECT_EQ(RunTrackPickDialog(host.window, nullptr, "Pick", &entry), 0);
+    EXPECT_EQ(entry.anim, untouched.anim) << "nothing picked: the entry stays";
+    EXPECT_EQ(entry.subNum, untouched.subNum);
+
+    drive(IDCANCEL, true, seen);
+    EXPECT_EQ(RunTrackPickDialog(host.window, nullptr, "Pick", &entry), 0);
+    EXPECT_EQ(entry.anim, untouched.anim) << "Cancel: the entry stays";
+
+    drive(0, true, seen);
+    EXPECT_EQ(RunTrackPickDialog(host.window, nullptr, "Pick", &entry), 1);
+    EXPECT_EQ(seen.chosen, 1) << "one track at a time";
+    EXPECT_EQ(entry.anim, seen.anim);
+    EXPECT_EQ(entry.client, seen.client);
+    EXPECT_EQ(entry.subNum, seen.subNum);
+
+    std::vector<FPTrackPick> several{untouched};
+    drive(IDOK, false, seen);
+    EXPECT_EQ(RunTrackPickMultiDialog(host.window, nullptr, "Pick", 0, &several), 0);
+    EXPECT_TRUE(several.empty()) << "nothing picked: an empty table";
+    drive(IDOK, true, seen);
+    EXPECT_EQ(RunTrackPickMultiDialog(host.window, nullptr, "Pick", 0, &several), 1);
+    ASSERT_EQ(seen.chosen, 2);
+    ASSERT_EQ(several.size(), 2u);
+    EXPECT_EQ(several[0].anim, seen.anim);
+    EXPECT_NE(several[1].anim, nullptr);
+    EXPECT_EQ(GetOpenTrackViewCount(), 0);
+    EXPECT_EQ(GetLastActiveTrackView(), nullptr);
     scene->Destroy();
     SetCurrentScene(nullptr);
 }
