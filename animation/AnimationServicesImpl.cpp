@@ -1,6 +1,7 @@
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackViewFilter.h>
 #include <animation/intern/TrackViewImages.h>
+#include <animation/intern/TrackViewScript.h>
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/MidiControl.h>
@@ -33,6 +34,7 @@ TimeSlider* GetTimeSlider()
 void InstallAnimationSubsystem()
 {
     InstallAnimationServices(&s_animationServices);
+    PublishTrackViewInterfaces();
 }
 
 TrackBar* GetTrackBar()

@@ -1,6 +1,7 @@
 // ITrackView over one TVWindow.  An owning handle closes its view when
 // deleted; a cached one is deleted by its view.  Once the view is gone the
 // handle answers neutrally.
+#include <animation/intern/TrackViewScript.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <orvane/Control.h>
@@ -42,6 +43,12 @@ class TrackViewHandle : public ITrackView {
         if (id == TRACKVIEW_INTERFACE_ID)
             return this;
         return FPMixinInterface::GetInterface(id);
+    }
+
+    FPInterfaceDesc* GetDescriptor() override { return TrackViewMixinDescriptor(); }
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* params) override
+    {
+        return TrackViewMixinDispatch(*this, fid, result, params);
     }
 
     int GetNumTracks() override { return m_view ? List().Count() : 0; }
@@ -170,8 +177,8 @@ class TrackViewHandle : public ITrackView {
     }
     void SetEditMode(int mode) override
     {
-        if (m_view && mode >= 0 && mode <= 4)
-            m_view->editMode = mode;
+        if (m_view && mode >= kEditKeysMode && mode <= kEditCurvesMode)
+            m_view->SetEditMode(mode);
     }
     int GetEditMode() override { return m_view ? m_view->editMode : 0; }
     BOOL IsCurrent() override { return m_view && GetLastActiveTrackView() == m_view->Window(); }

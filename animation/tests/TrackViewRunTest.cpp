@@ -331,6 +331,52 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     EXPECT_EQ(program.Wait(), 0);
 }
 
+// A start-up script opens a view by a name no saved view has, switches
+// it to the curve mode, whose value bar then stands between the labels and
+// the keys, hides lights through its filter by name and saves the scene
+// only when every answer was as expected; the saved record has the name
+// and the filter bit.
+TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
+{
+    runtest::HostFolder host("lumo-trackview-script");
+    const std::wstring saved = host.File(L"scripted.lumo");
+    ASSERT_TRUE(runtest::WriteAutorun(
+        programDir, "v = trackviews.getTrackView(\"Script View\")\n"
+                    "v.editMode = #editFCurves\n"
+                    "assert(v.editMode == #editFCurves, \"the curve mode\")\n"
+                    "assert(trackviews.setFilter(\"script view\", #noRedraw, #hideLights), \"the filter\")\n"
+                    "assert(trackviews.isOpen(\"Script View\"), \"open\")\n"
+                    "saveKivFile(" +
+                        runtest::ScriptString(saved) + ")\n"));
+    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L""));
+    HWND scripted = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        scripted = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Script View", true);
+        return scripted != nullptr;
+    })) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(saved); })) << "the script stopped early";
+
+    HWND view = probe::FindChild(scripted, "TVWindow");
+    HWND labels = probe::FindChild(view, "TVLabelWindow");
+    ASSERT_TRUE(view && labels);
+    const RECT labelRect = WindowRectOf(labels);
+    bool valueBar = false;
+    for (HWND bar : probe::FindChildren(view, "ScrollBar")) {
+        const RECT rc = WindowRectOf(bar);
+        valueBar = valueBar || ((GetWindowLongA(bar, GWL_STYLE) & SBS_VERT) && IsWindowVisible(bar) &&
+                                rc.left >= labelRect.right - 2 && rc.left <= labelRect.right + 8);
+    }
+    EXPECT_TRUE(valueBar) << "the curve mode's value bar beside the labels";
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    const std::string file = host.Unix("scripted.lumo");
+    RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --trackviews " + file + " > " + file +
+                  ".txt 2>&1; echo exit $? >> " + file + ".txt");
+    const std::string report = lumotest::ReadFileBytes(host.File(L"scripted.lumo.txt"));
+    EXPECT_NE(report.find("\nview Script View 0x01f7fff8 0x0000ffc4\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nexit 0\n"), std::string::npos) << report;
+}
+
 } // namespace
 
 namespace {
