@@ -234,6 +234,51 @@ TEST_F(TrackViewMouseProcTest, ACopyDragIsOneStepAndARefusingToolCancelsTheCopy)
     EXPECT_FALSE(theHold.Holding());
 }
 
+// In the curve mode the move tool's flyout entry keeps times (value only)
+// or values (time only) as they are.
+TEST_F(TrackViewMouseProcTest, TheCurveModesMoveFlyoutMovesTimesOnlyOrValuesOnly)
+{
+    Control* track = TwoKeyTrack();
+    TVWindow* tv = Show({track});
+    ASSERT_NE(tv, nullptr);
+    tv->editMode = kEditCurvesMode;
+    TrackList& list = tv->GetTrackList();
+    list.SelectTrackRow(1);
+    list.ClickSelectCurve(1, true, false);
+    track->SelectKeyByIndex(0, TRUE);
+    const float span = tv->GetValueSpan(0);
+    ASSERT_GT(span, 0.0f);
+    const int frame = tv->TimeToPixel(kProcFrame) - tv->TimeToPixel(0);
+    const int up = static_cast<int>(span * 2.0f);
+    const struct {
+        int entry;
+        std::vector<TimeValue> times;
+        bool valueMoves;
+    } cases[] = {
+        {kMoveTimeOnly, {12 * kProcFrame, 20 * kProcFrame}, false},
+        {kMoveValueOnly, {10 * kProcFrame, 20 * kProcFrame}, true},
+        {kMoveTimeAndValue, {12 * kProcFrame, 20 * kProcFrame}, true},
+    };
+    MouseCallBack& move = tv->MouseProcs().moveKeys;
+    for (const auto& c : cases) {
+        tv->moveKeysEntry = c.entry;
+        const IPoint2 at(tv->TimeToPixel(10 * kProcFrame) + 1, 100);
+        ASSERT_EQ(move.proc(tv->KeyPane(0), MOUSE_POINT, 0, 0, at), 1);
+        move.proc(tv->KeyPane(0), MOUSE_MOVE, 1, 0, IPoint2(at.x + 2 * frame, at.y - up));
+        move.proc(tv->KeyPane(0), MOUSE_POINT, 1, 0, IPoint2(at.x + 2 * frame, at.y - up));
+        TimeValue t = 0;
+        float value = 0.0f;
+        track->GetSelKeyCoords(t, value, 0);
+        EXPECT_EQ(KeyTimes(track), c.times) << c.entry;
+        EXPECT_EQ(value != 1.0f, c.valueMoves) << c.entry << " " << value;
+        UndoLast();
+        EXPECT_EQ(KeyTimes(track), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame})) << c.entry;
+        track->GetSelKeyCoords(t, value, 0);
+        EXPECT_FLOAT_EQ(value, 1.0f) << c.entry;
+    }
+    tv->editMode = kEditKeysMode;
+}
+
 TEST_F(TrackViewMouseProcTest, AnAbortPutsTheKeysBackBroadcastsAndResumesTheTicks)
 {
     Control* track = TwoKeyTrack();
@@ -360,6 +405,39 @@ TEST_F(TrackViewMouseProcTest, TimeToolsSelectInsertAndScaleTheTimeRange)
     EXPECT_EQ(tv->timeRange[1], 25 * kProcFrame);
     UndoLast();
     EXPECT_EQ(KeyTimes(track), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
+}
+
+// A range bar's end scales the keys about the other end; a press whose time
+// is that other end is refused.  A right click while a navigation tool runs
+// only ends it.
+TEST_F(TrackViewMouseProcTest, RangeBarsScaleAboutTheirOtherEndAndARightClickEndsAZoom)
+{
+    Control* track = TwoKeyTrack();
+    Control* single = NewDefaultFloatController();
+    single->AddNewKey(10 * kProcFrame, 0);
+    TVWindow* tv = Show({track, single});
+    ASSERT_NE(tv, nullptr);
+    tv->editMode = kEditRangesMode;
+    tv->SetKeyTool(kRangeBarsTool);
+    EXPECT_EQ(Send(tv, MOUSE_POINT, 0, 0, KeyPoint(tv, 2, 10 * kProcFrame)), 0) << "a one-point range";
+    EXPECT_FALSE(theHold.Holding());
+
+    Drag(tv, KeyPoint(tv, 1, 20 * kProcFrame), 10 * (tv->TimeToPixel(kProcFrame) - tv->TimeToPixel(0)), 0);
+    EXPECT_EQ(KeyTimes(track), (std::vector<TimeValue>{10 * kProcFrame, 30 * kProcFrame}));
+    EXPECT_EQ(LastLabel(), Text(30055));
+    UndoLast();
+    EXPECT_EQ(KeyTimes(track), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
+
+    tv->editMode = kEditKeysMode;
+    tv->SetKeyTool(kMoveKeysTool);
+    tv->SetNavigationTool(kZoomTimeTool);
+    EXPECT_EQ(tv->Mouse().GetMouseProc(LEFT_BUTTON), &tv->MouseProcs().zoom);
+    tv->Mouse()
+        .GetMouseProc(RIGHT_BUTTON)
+        ->proc(tv->KeyPane(0), MOUSE_RIGHTCLICK, 0, 0, KeyPoint(tv, 1, 10 * kProcFrame));
+    EXPECT_EQ(tv->navigationTool, kNoNavigationTool);
+    EXPECT_EQ(tv->Mouse().GetMouseProc(LEFT_BUTTON), &tv->MouseProcs().keySelect);
+    EXPECT_EQ(KeySelection(track), 0) << "nothing selected by the click";
 }
 
 TEST_F(TrackViewMouseProcTest, ZoomDoublesPerHundredPixelsAndCtrlSwapsTheKind)
