@@ -1,7 +1,7 @@
 // A mode services double that records the nodes whose keys were to be
-// removed, in call order, answers the current time it is given and counts
-// the playback ticks suspended, and otherwise answers as the neutral set
-// does.  Installed while it lives.
+// removed, in call order, answers the current time it is given, counts the
+// playback ticks suspended and the undo list's resets, and otherwise
+// answers as the neutral set does.  Installed while it lives.
 #pragma once
 
 #include <services/ModeServices.h>
@@ -17,8 +17,10 @@ class RecordingModeServices : public ModeServices {
     TimeValue CmdGetTime() override { return time; }
     void SuspendPlaybackTicks() override { ++ticksSuspended; }
     void ResumePlaybackTicks() override { --ticksSuspended; }
+    void ResetUndoKeepSaveFlag() override { ++undoResets; }
 
     std::vector<INode*> keysRemoved;
     TimeValue time = 0;
     int ticksSuspended = 0;
+    int undoResets = 0;
 };
