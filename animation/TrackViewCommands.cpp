@@ -256,6 +256,33 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
         if (CanAssignControllerToSelection())
             AssignControllerToSelection(true);
         break;
+    case kAlignKeysButton:
+        AlignKeysToTime(CmdGetTime());
+        break;
+    case kRecoupleRangesButton:
+        if (AreAllSelectedControllers())
+            RecoupleRangesToKeys();
+        break;
+    case kAddVisibilityButton:
+        if (CanAddVisibilityTracks())
+            AddVisibilityTracks();
+        break;
+    case kDeleteVisibilityButton:
+        if (CanDeleteVisibilityTracks())
+            DeleteVisibilityTracks();
+        break;
+    case kDeleteSubAnimsButton:
+        if (CanDeleteSelectedSubAnims())
+            DeleteSelectedSubAnims();
+        break;
+    case kAddNoteTrackButton:
+        if (CountSelectedTracks() > 0)
+            AddNoteTracks();
+        break;
+    case kDeleteNoteTrackButton:
+        if (IsLastSelectedNoteTrack())
+            GetTrackList().DeleteSelectedNoteTracks();
+        break;
     case kNoEraseDrawingCommand:
         if (m_trackPanes[0])
             m_trackPanes[0]->OnMessage(WM_COMMAND, kNoEraseDrawingCommand, 0);

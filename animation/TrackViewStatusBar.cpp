@@ -218,6 +218,16 @@ bool TVWindow::CanRunTool(int id)
         return GetTrackList().CountSelectedTracks() > 0;
     case kAssignControllerButton:
         return CanAssignControllerToSelection();
+    case kDeleteSubAnimsButton:
+        return CanDeleteSelectedSubAnims();
+    case kDeleteNoteTrackButton:
+        return IsLastSelectedNoteTrack();
+    case kRecoupleRangesButton:
+        return AreAllSelectedControllers();
+    case kAddVisibilityButton:
+        return CanAddVisibilityTracks();
+    case kDeleteVisibilityButton:
+        return CanDeleteVisibilityTracks();
     case kPropertiesButton:
         return CanEditTrackProperties();
     case kOutOfRangeButton:

@@ -325,6 +325,18 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     bool IsToolEnabled(int id);
     int FlyOffEntry(int id);
     void SetFlyOffEntry(int id, int entry);
+    // Track operations (TrackViewOps.cpp), each with its enable rule.
+    void AlignKeysToTime(TimeValue t);
+    bool AreAllSelectedControllers();
+    void RecoupleRangesToKeys();
+    bool CanAddVisibilityTracks();
+    void AddVisibilityTracks();
+    bool CanDeleteVisibilityTracks();
+    void DeleteVisibilityTracks();
+    bool CanDeleteSelectedSubAnims();
+    void DeleteSelectedSubAnims();
+    void AddNoteTracks();
+    bool IsLastSelectedNoteTrack();
     // Rows (TrackViewRowOps.cpp).
     // The nearest row above with a smaller depth, or -1.
     int GetParentRow(int row);
