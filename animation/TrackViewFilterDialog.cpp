@@ -4,6 +4,7 @@
 #include <animation/intern/TrackViewFilter.h>
 #include <animation/intern/TrackViewWindow.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/ClassDesc.h>
@@ -292,6 +293,13 @@ INT_PTR CALLBACK TrackViewFilterDlgProc(HWND dialog, UINT message, WPARAM wParam
         default:
             return FALSE;
         }
+    case WM_HELP: {
+        // F1 over a control asks for its own topic; the caption's button
+        // for the dialog's.
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        getHelpSys()->help(HELP_TYPE_CONTEXT, info && info->dwContextId ? info->dwContextId : kFilterHelpTopic);
+        return TRUE;
+    }
     case WM_SETCURSOR:
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
