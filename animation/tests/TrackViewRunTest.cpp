@@ -335,11 +335,13 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 // it to the curve mode, whose value bar then stands between the labels and
 // the keys, hides lights through its filter by name and saves the scene
 // only when every answer was as expected; the saved record has the name
-// and the filter bit.
+// and the filter bit.  The script then picks two tracks in the multiple
+// pick dialog and saves again only when both came back.
 TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
 {
     runtest::HostFolder host("lumo-trackview-script");
     const std::wstring saved = host.File(L"scripted.lumo");
+    const std::wstring picked = host.File(L"picked.lumo");
     ASSERT_TRUE(runtest::WriteAutorun(
         programDir, "v = trackviews.getTrackView(\"Script View\")\n"
                     "v.editMode = #editFCurves\n"
@@ -347,8 +349,15 @@ TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
                     "assert(trackviews.setFilter(\"script view\", #noRedraw, #hideLights), \"the filter\")\n"
                     "assert(trackviews.isOpen(\"Script View\"), \"open\")\n"
                     "saveKivFile(" +
-                        runtest::ScriptString(saved) + ")\n"));
-    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L""));
+                        runtest::ScriptString(saved) +
+                        ")\n"
+                        "p = trackviews.pickTrackDlg(#multiple)\n"
+                        "assert(p[2].anim != undefined, \"two picks\")\n"
+                        "saveKivFile(" +
+                        runtest::ScriptString(picked) + ")\n"));
+    // The pick dialog shows for real.
+    program.LeaveQuestionsUnscripted();
+    ASSERT_NO_FATAL_FAILURE(Start(L"", L""));
     HWND scripted = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         scripted = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Script View", true);
@@ -367,7 +376,27 @@ TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
                                 rc.left >= labelRect.right - 2 && rc.left <= labelRect.right + 8);
     }
     EXPECT_TRUE(valueBar) << "the curve mode's value bar beside the labels";
-    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    HWND pick = runtest::WaitForDialog(program, L"Pick Track");
+    ASSERT_NE(pick, nullptr);
+    HWND pickLabels = probe::FindChild(pick, "TVLabelWindow");
+    ASSERT_NE(pickLabels, nullptr);
+    for (int row = 1; row <= 2; ++row)
+        PostMessageA(pickLabels, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
+                     MAKELPARAM(60, row * tvrows::kRowHeight + tvrows::kRowHeight / 2));
+    ASSERT_TRUE(runtest::Settle(pickLabels));
+    runtest::PressButton(pick, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(picked); })) << "the picks did not come back";
+
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        question = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"lumo", true);
+        return question != nullptr || !program.Running();
+    }));
+    if (question)
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(program.Wait(), 0);
 
     const std::string file = host.Unix("scripted.lumo");
     RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --trackviews " + file + " > " + file +
