@@ -401,6 +401,13 @@ class ModeSubsystemServices : public ModeServices {
     // ---- scene-wide operations ----
     void InvalidateAllViewports() override { InvalidateEveryViewport(); }
     void ResetUndoKeepSaveFlag() override { ResetUndoKeepingSaveFlag(); }
+    void SetAllUIEnabled(BOOL on) override
+    {
+        if (on)
+            EnableAllUI();
+        else
+            DisableAllUI();
+    }
     void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) override { FlashNodes(t, nodes); }
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
     int GetAffectChildren() override { return ::GetAffectChildren(); }

@@ -1073,6 +1073,11 @@ void ResetUndoKeepSaveFlag()
     GetModeServices().ResetUndoKeepSaveFlag();
 }
 
+void SetAllUIEnabled(BOOL on)
+{
+    GetModeServices().SetAllUIEnabled(on);
+}
+
 // ---- transform gizmo: handles ----
 
 BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags)

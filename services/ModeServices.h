@@ -742,6 +742,12 @@ class ModeServices {
     // to what it was.
     virtual void ResetUndoKeepSaveFlag() { NEUTRAL_ANSWER(); }
 
+    // ---- modal work of other subsystems ----
+    // Greys (FALSE) or gives back (TRUE) the main toolbar's buttons and the
+    // floating and docked panels while a modal dialog or a long operation
+    // of another subsystem runs.
+    virtual void SetAllUIEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
     // ---- transform gizmo: handles ----
     // Hit-tests the gizmo's handles at the point (flags 0x40 hover: the
     // handle is highlighted; 0x80 press: its constraint is set); true when
@@ -1227,6 +1233,7 @@ BOOL GizmoIsTripodHidden();
 
 // ---- material editor ----
 void ResetUndoKeepSaveFlag();
+void SetAllUIEnabled(BOOL on);
 
 // ---- transform gizmo: handles ----
 BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags);
