@@ -4,6 +4,7 @@
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/SceneServices.h>
+#include <services/ModeServices.h>
 
 #include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
@@ -228,8 +229,10 @@ void TVWindow::ShowOutOfRangeTypesDialog(int kind)
 {
     outOfRangeKind = kind;
     OutOfRangeDialogState state{this, {}};
+    SetAllUIEnabled(FALSE);
     ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kOutOfRangeDialog), m_window,
                     OutOfRangeDialogProc, reinterpret_cast<LPARAM>(&state));
+    SetAllUIEnabled(TRUE);
     for (HICON icon : state.icons)
         DestroyIcon(icon);
 }

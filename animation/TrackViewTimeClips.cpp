@@ -4,6 +4,7 @@
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/SceneServices.h>
+#include <services/ModeServices.h>
 #include <services/StatusServices.h>
 
 #include <aidra/HelpSys.h>
@@ -177,6 +178,15 @@ Control* ControlOfRow(const TrackItem& row)
     return row.anim ? static_cast<Control*>(row.anim->GetInterface(I_CONTROL)) : nullptr;
 }
 
+// The whole interface is greyed while it lives.
+class UIGreyed {
+  public:
+    UIGreyed() { SetAllUIEnabled(FALSE); }
+    ~UIGreyed() { SetAllUIEnabled(TRUE); }
+    UIGreyed(const UIGreyed&) = delete;
+    UIGreyed& operator=(const UIGreyed&) = delete;
+};
+
 // Whatever way a reduction ends, the program is left usable: the parent
 // window and the progress come back and the viewports show the result.
 class ReductionScope {
@@ -326,8 +336,10 @@ bool TVWindow::PasteTimeClips(bool paste, DWORD pasteFlags)
 
 void TVWindow::PasteTime()
 {
+    SetAllUIEnabled(FALSE);
     const INT_PTR mode = ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule),
                                          MAKEINTRESOURCEA(kPasteTimeDialog), m_window, PasteTimeDialogProc, 0);
+    SetAllUIEnabled(TRUE);
     if (mode != 1 && mode != 2)
         return;
     theHold.Begin();
@@ -350,6 +362,7 @@ void TVWindow::ReduceSelectedKeys()
     if (g_reducing)
         return;
     const Interval range = EditTimeInterval();
+    UIGreyed greyed;
     if (ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kReduceKeysDialog),
                         m_window, ReduceKeysDialogProc, 0) != IDOK)
         return;

@@ -4,6 +4,7 @@
 #include <animation/tests/TrackViewFixture.h>
 
 #include <modal/ModalQuestion.h>
+#include <services/testing/RecordingModeServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/Hold.h>
@@ -253,6 +254,7 @@ TEST_F(TrackViewTimeClipsTest, ReductionStopsOnEscapeOrCancelAndAlwaysGivesThePr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingStatusServices status;
+        RecordingModeServices modes;
         status.cancel = c.cancel;
         Control* first = line();
         Control* second = line();
@@ -283,6 +285,7 @@ TEST_F(TrackViewTimeClipsTest, ReductionStopsOnEscapeOrCancelAndAlwaysGivesThePr
         EXPECT_EQ(status.depth, 0);
         EXPECT_EQ(std::count(status.calls.begin(), status.calls.end(), "StatusProgressEnd"), 1);
         EXPECT_FALSE(status.cancel);
+        EXPECT_EQ(modes.uiEnabled, (std::vector<bool>{false, true})) << "the interface greyed and given back";
         if (!c.cancel && c.escapeAfter < 0) {
             EXPECT_NE(std::find(status.calls.begin(), status.calls.end(), "StatusProgressUpdate(100,1,)"),
                       status.calls.end());
