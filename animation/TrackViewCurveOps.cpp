@@ -322,6 +322,7 @@ void TVWindow::ApplyEaseOrMultCurve(bool multiplier)
                 list.SelectTrackRow(i);
         }
     }
+    UpdateTrackViewButtons();
     RepaintTrackView();
 }
 

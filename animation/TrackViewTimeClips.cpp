@@ -241,7 +241,7 @@ bool TVWindow::CanCopyTime()
 {
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
-    const DWORD flags = TimeClipFlags();
+    const DWORD flags = GetKeyCopyFlags();
     for (int i = 0; i < list.Count(); ++i) {
         const TrackItem& row = list.GetTrackItem(i);
         if (!row.IsSelected())
@@ -276,7 +276,7 @@ void TVWindow::CopyTime()
     ClearTimeClipboard();
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
-    const DWORD flags = TimeClipFlags();
+    const DWORD flags = GetKeyCopyFlags();
     for (int i = 0; i < list.Count(); ++i) {
         const TrackItem& row = list.GetTrackItem(i);
         if (!row.IsSelected())
@@ -290,13 +290,14 @@ void TVWindow::CopyTime()
             TimeClipboard().push_back(clip);
     }
     TimeClipboard().shrink_to_fit();
+    UpdateTimeRangeButtons();
 }
 
 void TVWindow::CutTime()
 {
     CopyTime();
     theHold.Begin();
-    GetTrackList().DeleteTrackTime(timeRange[0], timeRange[1], TimeClipFlags());
+    GetTrackList().DeleteTrackTime(timeRange[0], timeRange[1], GetKeyCopyFlags());
     theHold.Accept(getResMgr()->getString(kCutTimeLabel, kTrackViewResourceModule));
     CollapseEditTime();
 }
@@ -311,7 +312,7 @@ bool TVWindow::PasteTimeClips(bool paste, DWORD pasteFlags)
         return false;
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
-    const DWORD flags = TimeClipFlags();
+    const DWORD flags = GetKeyCopyFlags();
     size_t next = 0;
     bool any = false;
     for (int i = 0; i < list.Count(); ++i) {

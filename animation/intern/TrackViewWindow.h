@@ -502,8 +502,6 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     friend class TrackViewRedrawHandler;
     bool PasteTimeClips(bool paste, DWORD pasteFlags);
     void CollapseEditTime();
-    // FIXME: the key copy flags of tools 410 and 420 are not passed yet.
-    DWORD TimeClipFlags() const { return 0; }
     void RunCommand(int notification, int command, LPARAM table);
     bool RunToolCommand(int notification, int command);
     bool RunKeyboardCommand(int command);
