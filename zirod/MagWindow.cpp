@@ -517,6 +517,14 @@ void ZirodRetitleMagnifyWindows()
     }
 }
 
+void ZirodRedrawMagnifyFrames()
+{
+    for (const auto& record : s_magRecords) {
+        if (record->window != nullptr)
+            InvalidateRect(GetDlgItem(record->window, kZirodMagArea), nullptr, FALSE);
+    }
+}
+
 void ZirodCloseMagnifyWindows()
 {
     for (const auto& record : s_magRecords) {

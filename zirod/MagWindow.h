@@ -31,6 +31,9 @@ void ZirodOpenMagnifyWindow(int slot);
 void ZirodScheduleMagnifyWindow(int slot);
 // Retitles the windows of every slot.
 void ZirodRetitleMagnifyWindows();
+// Draws every window's frame again, white round the active slot's picture
+// (the active slot changed); the pictures are not rendered again.
+void ZirodRedrawMagnifyFrames();
 // Destroys every window (the editor window closes); the records stay.
 void ZirodCloseMagnifyWindows();
 // Deletes every record, destroying its window (the editor resets).

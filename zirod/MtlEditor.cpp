@@ -767,6 +767,7 @@ void MtlEditor::ZirodActivateSlot(int slot, int force)
         DeleteParamDlgs();
     ReplaceEdited(edited);
     ZirodDrawSlotFrame(slot, TRUE);
+    ZirodRedrawMagnifyFrames();
     if (edited) {
         ZirodRefreshNameDisplay();
         if (MtlEditorIsOpen())

@@ -256,11 +256,21 @@ TEST_F(ZirodMagWindowTest, ThePictureTakesTheSlotsClicksRotateDragAndMenu)
     EXPECT_TRUE(mtl->GetSampleRotation() == Quat()) << "Reset Rotation from the menu";
     EXPECT_NE(0u, s_magnifyItemState & MF_GRAYED);
 
-    // A click on another slot's picture makes that slot active.
+    // A click on another slot's picture makes that slot active, and both
+    // pictures draw their frames again.
     HWND other = GetDlgItem(Window(1), kZirodMagArea);
+    UpdateWindow(Window(0));
+    UpdateWindow(Window(1));
+    ValidateRect(area, nullptr);
+    ValidateRect(other, nullptr);
+    const int renders = Renders(0);
     SendMessageA(other, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     SendMessageA(other, WM_LBUTTONUP, 0, centre);
     EXPECT_EQ(3, m_editor->ActiveSlot());
+    EXPECT_TRUE(GetUpdateRect(area, nullptr, FALSE));
+    EXPECT_TRUE(GetUpdateRect(other, nullptr, FALSE));
+    UpdateWindow(Window(0));
+    EXPECT_EQ(renders, Renders(0)) << "a frame drawn again is no new picture";
 }
 
 } // namespace
