@@ -46,6 +46,24 @@ constexpr int kMakeDefaultQuestion = 30687;
 constexpr int kDefaultControllersSection = 30299;
 constexpr int kUnknownTypeName = 30691;
 constexpr int kRedrawNormal = 2;
+// A lone new controller edited per track opens its parameters at once,
+// unless its class is one of these, whose parameters are keys.
+constexpr int kTrackParamsPerTrack = 2;
+const Class_ID kNoAutoOpenClasses[] = {
+    Class_ID(0x4B4B1000, 0),          Class_ID(0x4B4B1001, 0),          Class_ID(0x4B4B1002, 0),
+    Class_ID(0x4B4B1003, 0),          Class_ID(0x4B4B1004, 0),          Class_ID(0x4B4B1015, 0),
+    Class_ID(0x64C959CF, 0x47DF4590), Class_ID(0x64C959CF, 0x47DF4501), Class_ID(0x64C959CF, 0x47DF4512),
+    Class_ID(0x64C959CF, 0x47DF4523), Class_ID(0x64C959CF, 0x47DF4534), Class_ID(0x64C959CF, 0x47DF4535),
+};
+
+bool OpensParametersByItself(Animatable* control)
+{
+    if (!control || control->TrackParamsType() != kTrackParamsPerTrack)
+        return false;
+    const Class_ID id = control->ClassID();
+    return std::find(std::begin(kNoAutoOpenClasses), std::end(kNoAutoOpenClasses), id) == std::end(kNoAutoOpenClasses);
+}
+
 struct ControllerKind {
     SClass_ID superClass;
     int typeName;
@@ -362,12 +380,14 @@ void TVWindow::AssignControllerToSelection(bool refreshMotion)
         GetCmdPanelServices().MotionTaskBeginEditing();
 
     list.RefreshTrackListIfDirty();
+    int selected = 0;
     for (int i = 0; i < list.Count(); ++i) {
-        if (std::find(made.begin(), made.end(), list.GetTrackItem(i).anim) != made.end())
-            list.SelectTrackRow(i);
+        if (std::find(made.begin(), made.end(), list.GetTrackItem(i).anim) != made.end() && list.SelectTrackRow(i))
+            ++selected;
     }
-    // FIXME: a lone new controller edited per track (kind 2) should open its
-    // parameters here, through the view's properties command.
+    UpdateTrackViewButtons();
     RepaintTrackView();
+    if (selected == 1 && OpensParametersByItself(made.front()))
+        EditTrackProperties(-1, CmdGetTime(), false);
     RedrawViewsFromTrackView(CmdGetTime(), kRedrawNormal);
 }

@@ -58,6 +58,39 @@ class AssignTestClass : public ClassDesc {
     int m_public;
 };
 
+// A position edited per track that counts the times its editor opens.
+class EditedPosition : public Control {
+  public:
+    explicit EditedPosition(Class_ID id, int* opened) : m_id(id), m_opened(opened) {}
+    SClass_ID SuperClassID() override { return CTRL_POSITION_CLASS_ID; }
+    Class_ID ClassID() override { return m_id; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void GetValue(TimeValue, void*, Interval&, int) override {}
+    void SetValue(TimeValue, void*, int, int) override {}
+    int TrackParamsType() override { return 2; }
+    void EditTrackParams(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD) override { ++*m_opened; }
+
+  private:
+    Class_ID m_id;
+    int* m_opened;
+};
+
+class EditedPositionClass : public ClassDesc {
+  public:
+    EditedPositionClass(const char* name, Class_ID id) : m_name(name), m_id(id) {}
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new EditedPosition(m_id, &opened)); }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return CTRL_POSITION_CLASS_ID; }
+    Class_ID ClassID() override { return m_id; }
+    const char* Category() override { return ""; }
+    int opened = 0;
+
+  private:
+    const char* m_name;
+    Class_ID m_id;
+};
+
 // Holds its controllers as references and sub-animatables; a refusing
 // sub-number keeps its controller.
 class ControllerHolder : public ReferenceTarget {
@@ -372,6 +405,44 @@ TEST_F(AssignControllerTest, AParameterWithoutControllerGetsANewOne)
     EXPECT_EQ(floats.made, 1);
     ASSERT_NE(block->GetController(0), nullptr);
     EXPECT_EQ(block->GetController(0)->NumKeys(), 0);
+}
+
+// One new controller edited per track opens its editor, unless its class
+// keeps its parameters as keys; two new ones open none.
+TEST_F(AssignControllerTest, ALoneNewControllerEditedPerTrackOpensItsParameters)
+{
+    EditedPositionClass edited{"Edited Position", Class_ID(0x7E57A004, 0)};
+    EditedPositionClass excluded{"Excluded Position", Class_ID(0x4B4B1002, 0)};
+    core.dir.ClassDir().AddClass(&edited, BUILTIN_DLL_INDEX, 4);
+    core.dir.ClassDir().AddClass(&excluded, BUILTIN_DLL_INDEX, 5);
+    TVWindow* tv = View();
+    ASSERT_NE(tv, nullptr);
+    struct Case {
+        const char* chosen;
+        std::vector<int> subs;
+        int editedOpened, excludedOpened;
+    };
+    const Case cases[] = {
+        {"Edited Position", {0}, 1, 0},
+        {"Excluded Position", {0}, 1, 0},
+        {"Edited Position", {0, 1}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        TrackList& list = tv->GetTrackList();
+        list.RefreshTrackListIfDirty();
+        list.DeselectAllTracks();
+        for (int sub : c.subs)
+            list.SelectTrackRow(list.FindTrackRow(holder.At(sub), 0));
+        Modal::QueueAnswer(Choose(c.chosen));
+        tv->AssignControllerToSelection(false);
+        EXPECT_EQ(edited.opened, c.editedOpened) << c.chosen << " " << c.subs.size();
+        EXPECT_EQ(excluded.opened, c.excludedOpened) << c.chosen;
+    }
+    recorded.steps.clear();
+    holder.ReplaceReference(0, nullptr);
+    holder.ReplaceReference(1, nullptr);
+    core.dir.ClassDir().DeleteClass(&edited);
+    core.dir.ClassDir().DeleteClass(&excluded);
 }
 
 // Make Default asks first; Yes makes the class the core's default at once
