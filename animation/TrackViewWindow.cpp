@@ -820,6 +820,8 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
         // The curve mode selects the curves the rows show as well.
         ClickRowCurve(row, ctrl, shift);
     }
+    // The buttons, and the holder told through them, follow the selection.
+    UpdateTrackViewButtons();
     InvalidateLabelPanes();
     InvalidateKeyPanes();
 }

@@ -584,6 +584,7 @@ TEST(MotionRun, AssignControllerReplacesThePositionControllerAndMakesADefaultThe
         EXPECT_EQ(runtest::WaitForDialog(run.program, kAssignDialogTitle, 3000), nullptr);
 
         run.ChoosePositionRow();
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.button) != FALSE; })) << "the view tells the page";
         run.PressAssign();
         HWND dialog = runtest::WaitForDialog(run.program, kAssignDialogTitle);
         ASSERT_NE(dialog, nullptr) << run.program.Transcript();
