@@ -506,6 +506,9 @@ void TVWindow::RepaintTrackView()
 
 void TVWindow::RepaintAfterKeyEdit()
 {
+    // The edits fill again when the key panes next paint: a key edit may
+    // still be replacing the tracks the rows name.
+    m_statusValid = false;
     for (TrackViewUtility* plugin : m_plugins)
         plugin->KeySelectionChanged();
 }

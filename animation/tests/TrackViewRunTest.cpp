@@ -492,21 +492,32 @@ std::string KeyFrames(const ProgramCopy& program, const std::wstring& report)
     return frames;
 }
 
-// Posted drags run alone: another program taking the focus mid-drag would
-// abort it.
-class TrackViewKeyPointerRun : public TrackViewRun {};
+// Posted drags and clicks run alone: another program taking the focus
+// mid-drag would abort it.
+class TrackViewKeyPointerRun : public TrackViewRun {
+  protected:
+    // Starts on Box02's position keys (frames 0, 50 and 100) in the keys
+    // mode, opens the rows down to them and finds the middle key's pixel.
+    void OpenPositionKeys(const std::wstring& report)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            Start(L"NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" + report));
+        ASSERT_NO_FATAL_FAILURE(FindMiddleKey(report));
+    }
+    void FindMiddleKey(const std::wstring& report);
 
-// A key drag in a real view: Box02's position keys (frames 0, 50 and 100)
-// in the keys mode; the middle key is pressed, dragged ten frames later
-// and let go, and the main window's Undo puts it back in one step.
-TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
+    HWND view = nullptr;
+    HWND keys = nullptr;
+    int x = 0;
+    int tenFrames = 0;
+    int positionY = 0;
+};
+
+void TrackViewKeyPointerRun::FindMiddleKey(const std::wstring& report)
 {
-    const std::wstring report = dir.Path() + L"\\keys.txt";
-    ASSERT_NO_FATAL_FAILURE(
-        Start(L"NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND view = probe::FindChild(frame, "TVWindow");
+    view = probe::FindChild(frame, "TVWindow");
     HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
-    HWND keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
+    keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
     HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
     HWND ruler = view ? probe::FindChild(view, "TVTimeWindow") : nullptr;
     ASSERT_TRUE(labels && keys && rows && ruler);
@@ -521,7 +532,7 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
     const int node = tvrows::OpenRow(labels, rows, 0, 0);
     ASSERT_GE(node, 0);
     ASSERT_GE(tvrows::OpenRow(labels, rows, 1, node + 1), 0);
-    const int positionY = 2 * tvrows::kRowHeight + tvrows::kRowHeight / 2;
+    positionY = 2 * tvrows::kRowHeight + tvrows::kRowHeight / 2;
 
     // Fitted to the animation range, a frame is `scale` * 160 pixels, and a
     // time's pixel follows from the time bar's position.
@@ -540,10 +551,17 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
     const float scale = static_cast<float>((rulerRect.right - kFitMarginPixels) /
                                            (static_cast<double>(100 * kRunFrame + 1) * kFitRoom));
     const int origin = 2 * static_cast<int>(position) - 7;
-    const int x = static_cast<int>(std::floor(50 * kRunFrame * static_cast<double>(scale) + 0.5)) - origin;
-    const int tenFrames = static_cast<int>(std::lround(10 * kRunFrame * static_cast<double>(scale)));
+    x = static_cast<int>(std::floor(50 * kRunFrame * static_cast<double>(scale) + 0.5)) - origin;
+    tenFrames = static_cast<int>(std::lround(10 * kRunFrame * static_cast<double>(scale)));
     ASSERT_GT(tenFrames, 10);
+}
 
+// A key drag in a real view: the middle key is pressed, dragged ten frames
+// later and let go, and the main window's Undo puts it back in one step.
+TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
+{
+    const std::wstring report = dir.Path() + L"\\keys.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenPositionKeys(report));
     PostMessageA(keys, WM_MOUSEMOVE, 0, MAKELPARAM(x, positionY));
     PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, positionY));
     PostMessageA(keys, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + tenFrames / 2, positionY));
@@ -555,6 +573,76 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
         return frames == "0,60,100";
     })) << frames;
 
+    PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,50,100";
+    })) << frames;
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
+std::string ControlText(HWND control)
+{
+    char text[128] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    return text;
+}
+
+// The edit modes switch the prompt of the view's tool, and the status bar's
+// time edit takes the key a click selected to the frame typed there, one
+// step that Undo takes back.
+TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSelectedKey)
+{
+    constexpr int kStatusBar = 201;
+    constexpr int kPromptField = 1000;
+    constexpr int kTimeField = 1070;
+    const std::wstring report = dir.Path() + L"\\keys.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenPositionKeys(report));
+    HWND status = GetDlgItem(view, kStatusBar);
+    HWND prompt = status ? GetDlgItem(status, kPromptField) : nullptr;
+    HWND timeEdit = status ? GetDlgItem(status, kTimeField) : nullptr;
+    ASSERT_TRUE(prompt && timeEdit);
+    const std::string keysPrompt = ControlText(prompt);
+    EXPECT_EQ(keysPrompt, "Click or drag to select keys, drag selected keys to move them");
+    const struct {
+        int command;
+        std::string prompt;
+    } modes[] = {{40323, "Drag to select a stretch of time"},
+                 {40324, "Drag a range bar or its ends to change a range"},
+                 {40325, "Drag a range bar to move a range"},
+                 {40322, keysPrompt}};
+    for (const auto& mode : modes) {
+        PostMessageA(view, WM_COMMAND, mode.command, 0);
+        std::string shown;
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            shown = ControlText(prompt);
+            return shown == mode.prompt;
+        })) << mode.command
+            << ": " << shown;
+    }
+
+    PostMessageA(keys, WM_MOUSEMOVE, 0, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x, positionY));
+    // The edits fill at the next refresh of the buttons, which the keys
+    // mode's own switch runs.
+    PostMessageA(view, WM_COMMAND, 40322, 0);
+    std::string time;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        time = ControlText(timeEdit);
+        return time == "50";
+    })) << "the selected key's time: "
+        << time;
+    DWORD_PTR done = 0;
+    SendMessageTimeoutA(timeEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("70"), SMTO_ABORTIFHUNG, 5000, &done);
+    PostMessageA(timeEdit, WM_KEYDOWN, VK_RETURN, 0);
+    std::string frames;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,70,100";
+    })) << frames;
     PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] {
         frames = KeyFrames(program, report);
