@@ -249,6 +249,8 @@ void ApplyFilterDialog(HWND dialog, const FilterDialogState& state)
         view.ResetTrackViewScroll();
     list.BuildTrackRows(-1, kExpandChildNodes);
     view.RepaintTrackView();
+    view.UpdateTrackViewButtons();
+    view.UpdatePropertiesButton();
 }
 
 INT_PTR CALLBACK TrackViewFilterDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
