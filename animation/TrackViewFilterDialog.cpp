@@ -7,6 +7,8 @@
 #include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
+#include <services/ModeServices.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
@@ -342,6 +344,8 @@ void SetCheckGroup(HWND dialog, int action)
 void TVWindow::ShowTrackViewFilterDialog()
 {
     FilterDialogState state{this};
+    SetAllUIEnabled(FALSE);
     ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kFilterDialog), m_window,
                     TrackViewFilterDlgProc, reinterpret_cast<LPARAM>(&state));
+    SetAllUIEnabled(TRUE);
 }

@@ -5,6 +5,8 @@
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/tests/TrackViewFixture.h>
 
+#include <services/testing/RecordingModeServices.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
@@ -197,7 +199,11 @@ TEST_F(TrackViewFilterTest, TheGroupButtonsActOnTheShowGroupAndCancelChangesNoth
 {
     ASSERT_NE(tv, nullptr);
     const DWORD before[2] = {tv->filter[0], tv->filter[1]};
-    RunFilterDialog([](HWND dialog) { SendMessageA(dialog, WM_COMMAND, 1280, 0); }, IDCANCEL);
+    {
+        RecordingModeServices modes;
+        RunFilterDialog([](HWND dialog) { SendMessageA(dialog, WM_COMMAND, 1280, 0); }, IDCANCEL);
+        EXPECT_EQ(modes.uiEnabled, (std::vector<bool>{false, true})) << "the interface greyed and given back";
+    }
     EXPECT_EQ(tv->filter[0], before[0]);
     EXPECT_EQ(tv->filter[1], before[1]);
 
