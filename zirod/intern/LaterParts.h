@@ -10,6 +10,7 @@
 #include <windows.h>
 
 class MtlBase;
+class MtlBrowser;
 class ReferenceTarget;
 class Color;
 
@@ -36,3 +37,16 @@ void ZirodSampleTakeMapScale();
 void ZirodMarkBrowserSceneListStale();
 void ZirodRedrawBrowsers();
 void ZirodSuppressBrowserNotifications(BOOL on);
+
+// ---- the browser's library operations and apply ----
+// Still to come: each body (LaterParts.cpp) is neutral and says so once on
+// the debug output.
+// The drop onto the library browser: adds, renames or replaces by name.
+void AddMtlToLibrary(MtlBase* mtl);
+// Button 1411: scene materials replaced by copies of library entries.
+void UpdateSceneMtlsFromLibrary();
+// Button 10524: the entry onto the selected objects, as one undo step.
+void ApplyBrowsedMtlToSelection(MtlBase* entry);
+// Puts the owner of the browser's entry `index` into slot 0 and tells the
+// scripted editor where the entry lies.
+void SendEntryToScriptedEditor(MtlBrowser& browser, int index);

@@ -1,0 +1,27 @@
+#include <zirod/intern/LaterParts.h>
+
+#include <services/ServiceSet.h>
+
+namespace {
+constexpr const char* kServiceSetName = "material editor";
+} // namespace
+
+void AddMtlToLibrary(MtlBase*)
+{
+    NEUTRAL_ANSWER();
+}
+
+void UpdateSceneMtlsFromLibrary()
+{
+    NEUTRAL_ANSWER();
+}
+
+void ApplyBrowsedMtlToSelection(MtlBase*)
+{
+    NEUTRAL_ANSWER();
+}
+
+void SendEntryToScriptedEditor(MtlBrowser&, int)
+{
+    NEUTRAL_ANSWER();
+}
