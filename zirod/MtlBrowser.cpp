@@ -721,6 +721,7 @@ void MtlBrowser::OnCommand(int id, int code)
         SelectSource(kBrowseHostedView);
         return;
     default:
+        RunEntryCommand(id);
         return;
     }
 }

@@ -59,12 +59,26 @@ struct BrowseResult {
 
 class MtlBrowser;
 
-// The drag-and-drop manager handed to the list and preview windows; its
-// operations are the browser commands' business.
+// The drag-and-drop manager handed to the list and preview windows: entries
+// are dragged out to other windows; only the library browser takes drops,
+// and only materials and maps coming from another window.
 class MtlBrowserDragPart : public DADMgr {
   public:
     explicit MtlBrowserDragPart(MtlBrowser* owner) : m_owner(owner) {}
     MtlBrowser* Owner() const { return m_owner; }
+
+    SClass_ID GetDragType(HWND window, POINT point) override;
+    BOOL IsNew() override;
+    BOOL OkToDrop(ReferenceTarget* dropped, HWND from, HWND to, POINT point, SClass_ID type, BOOL isNew) override;
+    int SlotOwner() override;
+    ReferenceTarget* GetInstance(HWND window, POINT point, SClass_ID type) override;
+    void Drop(ReferenceTarget* dropped, HWND window, POINT point, SClass_ID type) override;
+    int ReservedFlag() override { return 1; }
+    BOOL OkToDropForeign(ReferenceTarget*, HWND, HWND, POINT, SClass_ID) override { return TRUE; }
+
+    // The entry a drag from `window` at `point` carries: the selected one
+    // for the preview, else the one under the point.
+    MtlBase* EntryAt(HWND window, POINT point);
 
   private:
     MtlBrowser* m_owner;
@@ -134,6 +148,13 @@ class MtlBrowser : public GlobalReferenceMaker {
     HWND PreviewWindow() const { return m_preview; }
     std::string Title() const;
     MtlBrowserDragPart* DragPart() { return &m_dragPart; }
+
+    // ---- commands on entries ----
+    // The toolbar buttons and library commands; false for other ids.
+    bool RunEntryCommand(int id);
+    // A double click in the list at `point`: acts only on the selected entry.
+    void OnListDoubleClick(POINT point);
+    void DoubleClickEntry(int index);
 
     // ---- the window (dialog 123 of module 1) ----
     // The modeless window: created on first call, raised afterwards.

@@ -812,6 +812,9 @@ LRESULT MtlBrowser::ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         SetFocus(window);
         return 0;
     }
+    case WM_LBUTTONDBLCLK:
+        OnListDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return 0;
     case WM_LBUTTONUP:
         m_mouseMode = 0;
         ReleaseCapture();

@@ -888,3 +888,160 @@ TEST_F(MtlBrowserViewTest, AVeryDeepChainPaintsWithoutTreeLinesBelowTheTable)
 }
 
 } // namespace
+
+// ---- commands on entries and drag and drop ----
+
+class MtlBrowserCommandTest : public MtlBrowserTest {
+  protected:
+    // The modeless window on `source`, its list laid out.
+    MtlBrowser* OpenOn(int source)
+    {
+        MtlBrowser::Settings().source = source;
+        if (!OpenMtlBrowserWindow())
+            return nullptr;
+        MtlBrowser* browser = GetModelessMtlBrowser();
+        browser->EnsureValid();
+        browser->LayoutEntries();
+        return browser;
+    }
+
+    static int IndexOf(MtlBrowser* browser, MtlBase* entry) { return browser->FindEntryAtDepth(entry, 0); }
+
+    static POINT CentreOf(MtlBrowser* browser, int i)
+    {
+        const RECT r = browser->EntryRect(i);
+        return {(r.left + r.right) / 2 - browser->HorizontalPos(), (r.top + r.bottom) / 2 + browser->VerticalOffset()};
+    }
+
+    static void DoubleClickAt(MtlBrowser* browser, POINT point)
+    {
+        SendMessageA(browser->ListWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    }
+};
+
+TEST_F(MtlBrowserCommandTest, ADoubleClickPutsTheSelectedEntryIntoTheActiveSlotOnce)
+{
+    BuildMaterialFixture();
+    MtlBrowser* browser = OpenOn(kBrowseScene);
+    ASSERT_NE(nullptr, browser);
+    const int sphere = IndexOf(browser, m_fixture.sphereMtl);
+    ASSERT_GE(sphere, 0);
+    MtlBase* slot1 = m_editor->MtlEditorGetSlotMtl(1);
+
+    // With the editor closed a double click leaves the active slot alone.
+    m_editor->SetActiveSlotIndex(1);
+    browser->Select(sphere);
+    DoubleClickAt(browser, CentreOf(browser, sphere));
+    EXPECT_EQ(slot1, m_editor->MtlEditorGetSlotMtl(1));
+
+    OpenPlainEditorWindow();
+    m_editor->SetActiveSlotIndex(0);
+    // Only the selected entry answers a double click.
+    MtlBase* slot0 = m_editor->MtlEditorGetSlotMtl(0);
+    browser->Select(IndexOf(browser, m_fixture.multi));
+    DoubleClickAt(browser, CentreOf(browser, sphere));
+    EXPECT_EQ(slot0, m_editor->MtlEditorGetSlotMtl(0)) << "an unselected entry";
+
+    browser->Select(sphere);
+    DoubleClickAt(browser, CentreOf(browser, sphere));
+    EXPECT_EQ(m_fixture.sphereMtl, m_editor->MtlEditorGetSlotMtl(0)) << "an entry in no slot";
+    DoubleClickAt(browser, CentreOf(browser, sphere));
+    EXPECT_EQ(m_fixture.sphereMtl, m_editor->MtlEditorGetSlotMtl(0)) << "the active slot's own material";
+    EXPECT_EQ(slot1, m_editor->MtlEditorGetSlotMtl(1));
+
+    // Held by another slot: the active slot takes a deep copy.
+    m_editor->SetActiveSlotIndex(1);
+    browser->DoubleClickEntry(browser->Selected());
+    MtlBase* copy = m_editor->MtlEditorGetSlotMtl(1);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(m_fixture.sphereMtl, copy);
+    EXPECT_NE(slot1, copy);
+    EXPECT_STREQ("Sphere Mtl", copy->GetName());
+    Texmap* copiedBump = static_cast<Mtl*>(copy)->GetSubTexmap(STD_MAP_BUMP);
+    ASSERT_NE(nullptr, copiedBump);
+    EXPECT_NE(m_fixture.bump, copiedBump) << "deep";
+    EXPECT_EQ(m_fixture.sphereMtl, m_editor->MtlEditorGetSlotMtl(0));
+    m_editor->SetEditorWindow(nullptr);
+}
+
+TEST_F(MtlBrowserCommandTest, ADoubleClickOnTheLibraryDoesNothingAndInAModalBrowseChoosesTheEntry)
+{
+    BuildMaterialFixture();
+    Mtl* libraryMtl = NewDefaultStdMat();
+    libraryMtl->SetName("From Library");
+    GetTheMaterialLibrary()->Add(libraryMtl);
+    OpenPlainEditorWindow();
+    MtlBrowser* browser = OpenOn(kBrowseLibrary);
+    ASSERT_NE(nullptr, browser);
+    MtlBase* active = m_editor->MtlEditorGetActiveSlotMtl();
+    browser->Select(0);
+    browser->DoubleClickEntry(0);
+    EXPECT_EQ(active, m_editor->MtlEditorGetActiveSlotMtl());
+    m_editor->SetEditorWindow(nullptr);
+    DestroyTheMtlBrowsers();
+
+    ModalAnswer answer;
+    answer.drive = [this](HWND) {
+        MtlBrowser* modal = GetModalMtlBrowser();
+        const int i = modal->FindEntryAtDepth(m_fixture.sphereMtl, 0);
+        modal->Select(i);
+        modal->DoubleClickEntry(i);
+    };
+    Modal::QueueAnswer(answer);
+    const BrowseResult r = BrowseForMtlModal(nullptr, kBrowseTakeEntryItself);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(m_fixture.sphereMtl, r.entry);
+    EXPECT_EQ(0u, Modal::PendingAnswers());
+}
+
+TEST_F(MtlBrowserCommandTest, TheDragPartAnswersBySourceAndTakesDropsOnlyOnTheLibrary)
+{
+    BuildMaterialFixture();
+    const struct {
+        int source;
+        int owner;
+        BOOL isNew;
+        BOOL takesMtl;
+    } sources[] = {
+        {kBrowseLibrary, 5, FALSE, TRUE},   {kBrowseMtlEditor, 6, FALSE, FALSE}, {kBrowseActiveSlot, 6, FALSE, FALSE},
+        {kBrowseSelected, 7, FALSE, FALSE}, {kBrowseScene, 7, FALSE, FALSE},     {kBrowseSceneObjects, 7, FALSE, FALSE},
+        {kBrowseNew, 4, TRUE, FALSE},
+    };
+    HWND a = reinterpret_cast<HWND>(1);
+    HWND b = reinterpret_cast<HWND>(2);
+    ZirodTestHolder notMtl;
+    for (const auto& s : sources) {
+        MtlBrowser browser(kBrowseModeless);
+        browser.SetStoredSource(s.source);
+        MtlBrowserDragPart* drag = browser.DragPart();
+        EXPECT_EQ(s.owner, drag->SlotOwner()) << s.source;
+        EXPECT_EQ(s.isNew, drag->IsNew()) << s.source;
+        EXPECT_EQ(s.takesMtl, drag->OkToDrop(m_fixture.sphereMtl, a, b, {}, MATERIAL_CLASS_ID, FALSE)) << s.source;
+        EXPECT_EQ(s.takesMtl, drag->OkToDrop(m_fixture.bump, a, b, {}, TEXMAP_CLASS_ID, FALSE)) << s.source;
+        EXPECT_FALSE(drag->OkToDrop(m_fixture.sphereMtl, a, a, {}, MATERIAL_CLASS_ID, TRUE)) << "within one window";
+        EXPECT_TRUE(drag->OkToDrop(nullptr, a, b, {}, MATERIAL_CLASS_ID, TRUE)) << "a new object";
+        EXPECT_FALSE(drag->OkToDrop(&notMtl, a, b, {}, REF_TARGET_CLASS_ID, FALSE)) << "neither material nor map";
+        EXPECT_FALSE(drag->OkToDrop(nullptr, a, b, {}, MATERIAL_CLASS_ID, FALSE));
+        EXPECT_EQ(1, drag->ReservedFlag());
+    }
+
+    // What a drag carries: the entry under the point, the preview's
+    // selected entry, nothing between entries.
+    MtlBrowser* browser = OpenOn(kBrowseScene);
+    ASSERT_NE(nullptr, browser);
+    MtlBrowserDragPart* drag = browser->DragPart();
+    const int sphere = IndexOf(browser, m_fixture.sphereMtl);
+    const POINT over = CentreOf(browser, sphere);
+    EXPECT_EQ(MATERIAL_CLASS_ID, drag->GetDragType(browser->ListWindow(), over));
+    EXPECT_EQ(m_fixture.sphereMtl, drag->GetInstance(browser->ListWindow(), over, MATERIAL_CLASS_ID));
+    const POINT nowhere = {-50, -50};
+    EXPECT_EQ(0u, drag->GetDragType(browser->ListWindow(), nowhere));
+    EXPECT_EQ(nullptr, drag->GetInstance(browser->ListWindow(), nowhere, 0));
+    browser->Select(IndexOf(browser, m_fixture.env));
+    EXPECT_EQ(TEXMAP_CLASS_ID, drag->GetDragType(browser->PreviewWindow(), nowhere));
+    EXPECT_EQ(m_fixture.env, drag->GetInstance(browser->PreviewWindow(), nowhere, TEXMAP_CLASS_ID));
+
+    // A drop onto a browser of the scene leaves the library alone.
+    drag->Drop(m_fixture.sphereMtl, browser->ListWindow(), over, MATERIAL_CLASS_ID);
+    EXPECT_EQ(0, GetTheMaterialLibrary()->Count());
+}
