@@ -49,6 +49,16 @@ constexpr int kToolbarRightClick = 10337;
 // (wParam: x and y, lParam: the view's window).
 constexpr UINT kPanelMsgChooseForTrackView = 36545;
 constexpr int kPropertiesMenuCommand = 40024;
+// The label pane menu's entries.
+constexpr int kFirstExpandCommand = 40008;
+constexpr int kLastExpandCommand = 40013;
+constexpr int kSelectAllCommand = 40014;
+constexpr int kInvertSelectionCommand = 40015;
+constexpr int kSelectNoneCommand = 40016;
+constexpr int kControllerTypesCommand = 40022;
+constexpr int kSoundFilterCommand = 40025;
+constexpr int kMapsFilterCommand = 40026;
+constexpr int kParametersFilterCommand = 40027;
 // The action table's keys.
 constexpr int kSnapFramesKey = 2000;
 constexpr int kMoveKeysKey = 2020;
@@ -164,6 +174,8 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
         return;
     }
     if (RunToolCommand(notification, command) || RunKeyboardCommand(command))
+        return;
+    if (RunRowCommand(command))
         return;
     switch (command) {
     case kDeleteKeysButton:
@@ -483,6 +495,65 @@ bool TVWindow::RunKeyboardCommand(int command)
     default:
         return false;
     }
+}
+
+// The label pane menu's row and filter entries, and the time mode's
+// reverse.
+bool TVWindow::RunRowCommand(int command)
+{
+    TrackList& list = GetTrackList();
+    if (command >= kFirstExpandCommand && command <= kLastExpandCommand) {
+        static constexpr DWORD kExpands[] = {0x1, 0x4, 0x5, 0x2, 0x8, 0xA};
+        if (list.IsValidRow(m_menuRow))
+            list.BuildTrackRows(m_menuRow, kExpands[command - kFirstExpandCommand]);
+        RepaintTrackView();
+        return true;
+    }
+    switch (command) {
+    case kSelectAllCommand:
+        list.SelectAllTracks();
+        break;
+    case kInvertSelectionCommand:
+        list.InvertTrackSelection();
+        break;
+    case kSelectNoneCommand:
+        list.DeselectAllTracks();
+        break;
+    case kControllerTypesCommand:
+        if (TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0))
+            ClearTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
+        else
+            SetTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
+        for (HWND pane : m_labelPanes)
+            InvalidateRect(pane, nullptr, TRUE);
+        return true;
+    case kSoundFilterCommand:
+    case kMapsFilterCommand:
+    case kParametersFilterCommand: {
+        static constexpr DWORD kBits[] = {TVF_SOUND, TVF_MATERIALS_MAPS, TVF_MATERIAL_PARAMETERS};
+        const DWORD bit = kBits[command - kSoundFilterCommand];
+        list.PushTrackSelection(-1);
+        if (TestTrackFilterFlag(bit, 0))
+            ClearTrackFilterFlag(bit, 0);
+        else
+            SetTrackFilterFlag(bit, 0);
+        RefreshAfterFilterChange(false);
+        return true;
+    }
+    case kReverseTimeButton:
+        theHold.Begin();
+        list.ReverseTrackTime(timeRange[0], timeRange[1], GetKeyCopyFlags());
+        theHold.Accept(getResMgr()->getString(kReverseTimeLabel, kTrackViewResourceModule));
+        RedrawFromTrackView();
+        RepaintAfterKeyEdit();
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        return true;
+    default:
+        return false;
+    }
+    InvalidateLabelPanes();
+    UpdateTrackViewButtons();
+    return true;
 }
 
 // The name field's text names the view's layout and its frame.

@@ -77,7 +77,7 @@ constexpr int kViewportButton = 1100;
 constexpr int kFindField = 1110;
 constexpr int kShowSelectedButton = 1120;
 
-// Undo labels, from the program's own texts.
+// Undo labels, from the program's own texts, and one of module 3.
 constexpr int kMoveKeysLabel = 30055;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;

@@ -505,6 +505,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void RunCommand(int notification, int command, LPARAM table);
     bool RunToolCommand(int notification, int command);
     bool RunKeyboardCommand(int command);
+    bool RunRowCommand(int command);
     void TakeNameFieldText();
     // The time scroll range follows the keys and the viewports redraw.
     void RedrawFromTrackView();

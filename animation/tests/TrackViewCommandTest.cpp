@@ -253,4 +253,70 @@ TEST_F(TrackViewCommandTest, TheSelectionTableTakesTheSelectedTracksInRowOrderOr
     }
 }
 
+TEST_F(TrackViewCommandTest, MenuEntriesSelectRowsAndFlipTheirFilterBits)
+{
+    TVWindow* view = Open();
+    ASSERT_TRUE(view);
+    TrackList& list = view->GetTrackList();
+    const int count = list.Count();
+    ASSERT_GE(count, 2);
+    list.ClickSelectTrack(0, true, false, false);
+    const struct {
+        int command;
+        int selected;
+    } selections[] = {{40015, count - 1}, {40014, count}, {40016, 0}, {40015, count}};
+    for (const auto& c : selections) {
+        Send(view, c.command);
+        EXPECT_EQ(list.CountSelectedTracks(), c.selected) << c.command;
+    }
+    const struct {
+        int command;
+        DWORD bit;
+    } bits[] = {{40022, TVF_CONTROLLER_TYPES},
+                {40025, TVF_SOUND},
+                {40026, TVF_MATERIALS_MAPS},
+                {40027, TVF_MATERIAL_PARAMETERS}};
+    for (const auto& b : bits) {
+        const bool before = view->TestTrackFilterFlag(b.bit, 0);
+        Send(view, b.command);
+        EXPECT_NE(view->TestTrackFilterFlag(b.bit, 0), before) << b.command;
+    }
+}
+
+TEST_F(TrackViewCommandTest, ReverseTimeTurnsTheRangeAroundInOneStep)
+{
+    Control* keyed = NewDefaultFloatController();
+    AnimateOn();
+    for (TimeValue t : {0, 160}) {
+        float v = static_cast<float>(t);
+        keyed->SetValue(t, &v);
+    }
+    AnimateOff();
+    TrackHolder holder({keyed});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    ITrackView* handle = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 7, -2);
+    ASSERT_TRUE(handle);
+    handles.emplace_back(handle);
+    TVWindow* view = TrackViewFromWindow(handle->GetHWnd());
+    TrackList& list = view->GetTrackList();
+    for (int i = 0; i < list.Count(); ++i)
+        list.SelectTrackRow(i);
+    view->SetEditMode(kEditTimeMode);
+    view->SetTimeRange(0, 160);
+    CatchSteps();
+    Send(view, 400);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].label, "Reverse Time");
+    Interval valid = FOREVER;
+    float first = -1.0f;
+    keyed->GetValue(0, &first, valid, CTRL_ABSOLUTE);
+    EXPECT_EQ(first, 160.0f) << "the last value comes first";
+    steps[0].step->Undo();
+    valid = FOREVER;
+    keyed->GetValue(0, &first, valid, CTRL_ABSOLUTE);
+    EXPECT_EQ(first, 0.0f);
+    handles.clear();
+    keyed->DeleteThis();
+}
+
 } // namespace
