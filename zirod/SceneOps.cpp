@@ -328,6 +328,18 @@ bool ZirodEnsureMtlNamed(MtlBase* mtl, bool* asked)
     return true;
 }
 
+bool ZirodAskNameClash(int dialog, int& choice, std::string& name)
+{
+    ClashRequest request{choice, name};
+    const INT_PTR answer = ModalDialogBoxA(getResMgr()->getHInst(kOpsDialogsModule), MAKEINTRESOURCEA(dialog),
+                                           MainWindow(), ClashDlgProc, reinterpret_cast<LPARAM>(&request));
+    if (answer != IDOK)
+        return false;
+    choice = request.choice;
+    name = request.name;
+    return true;
+}
+
 BOOL ZirodOkMtlForScene(MtlBase* mtl)
 {
     bool asked = false;
@@ -350,9 +362,7 @@ BOOL ZirodOkMtlForScene(MtlBase* mtl)
             return TRUE;
         }
         request.name = mtl->GetName().data();
-        const INT_PTR answer = ModalDialogBoxA(getResMgr()->getHInst(kOpsDialogsModule), MAKEINTRESOURCEA(kClashDialog),
-                                               MainWindow(), ClashDlgProc, reinterpret_cast<LPARAM>(&request));
-        if (answer != IDOK)
+        if (!ZirodAskNameClash(kClashDialog, request.choice, request.name))
             return FALSE;
         if (!request.choice) {
             list->Remove(namesake);

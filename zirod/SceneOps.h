@@ -7,10 +7,18 @@
 
 #include <orvane/builtin/Mtl.h>
 
+#include <string>
+
 // Asks for a name while the material has none (dialog 114 of module 1);
 // `asked` tells whether it asked.  A cancel leaves the name empty and
 // answers false.
 bool ZirodEnsureMtlNamed(MtlBase* mtl, bool* asked);
+// The name-clash question over the main window: dialog `dialog` of module 1
+// with replace (1122), rename (1123) and the new name (1124, enabled only
+// for rename).  `choice` (0 replace, 1 rename) is checked at the start and
+// holds the answer; a rename leaves the typed name in `name`.  False when
+// cancelled.
+bool ZirodAskNameClash(int dialog, int& choice, std::string& name);
 // The name check before `mtl` enters the scene: a namesake in the scene is
 // replaced by it, or it is renamed (dialog 107); false when cancelled.
 BOOL ZirodOkMtlForScene(MtlBase* mtl);
