@@ -3,6 +3,7 @@
 #include <zirod/MtlBrowser.h>
 
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlBrowserLibraryOps.h>
 #include <zirod/intern/LaterParts.h>
 #include <zirod/intern/MtlBrowserIds.h>
 
@@ -139,5 +140,5 @@ ReferenceTarget* MtlBrowserDragPart::GetInstance(HWND window, POINT point, SClas
 void MtlBrowserDragPart::Drop(ReferenceTarget* dropped, HWND, POINT, SClass_ID type)
 {
     if (dropped && IsMtlOrMap(type) && m_owner->Source() == kBrowseLibrary)
-        AddMtlToLibrary(static_cast<MtlBase*>(dropped));
+        AddMtlToLibrary(m_owner, static_cast<MtlBase*>(dropped));
 }

@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
 
-void AddMtlToLibrary(MtlBase*)
-{
-    NEUTRAL_ANSWER();
-}
-
 void UpdateSceneMtlsFromLibrary()
 {
     NEUTRAL_ANSWER();

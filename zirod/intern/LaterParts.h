@@ -41,8 +41,6 @@ void ZirodSuppressBrowserNotifications(BOOL on);
 // ---- the browser's library operations and apply ----
 // Still to come: each body (LaterParts.cpp) is neutral and says so once on
 // the debug output.
-// The drop onto the library browser: adds, renames or replaces by name.
-void AddMtlToLibrary(MtlBase* mtl);
 // Button 1411: scene materials replaced by copies of library entries.
 void UpdateSceneMtlsFromLibrary();
 // Button 10524: the entry onto the selected objects, as one undo step.

@@ -209,6 +209,8 @@
 #define IDC_ZIROD_CLASH_REPLACE 1122
 #define IDC_ZIROD_CLASH_RENAME 1123
 #define IDC_ZIROD_CLASH_NAME 1124
+// The same name-clash question for a material dropped on the library.
+#define IDD_ZIROD_LIBRARY_CLASH 199
 #define IDD_ZIROD_RESET_MTL 196
 #define IDC_ZIROD_RESET_BOTH 1180
 #define IDC_ZIROD_RESET_COPY 1181

@@ -1,0 +1,166 @@
+// The browser's library operations over the material library: a drop on
+// the library browser and its name-clash question.
+#include "ZirodSceneFixture.h"
+
+#include <zirod/MtlBrowser.h>
+#include <zirod/MtlBrowserLibraryOps.h>
+#include <zirod/SceneMaterials.h>
+
+#include <services/testing/RecordingFileServices.h>
+
+#include <modal/ModalQuestion.h>
+#include <orvane/builtin/MtlLib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLibClashReplace = 1122;
+constexpr int kLibClashRename = 1123;
+constexpr int kLibClashName = 1124;
+
+// What the clash dialog showed when it was answered.
+struct LibClashShown {
+    int checked = 0;
+    bool editEnabled = false;
+    std::string name;
+};
+
+// Answers the clash dialog: notes what it shows, clicks `click` (when
+// given), types `text` (when given), ends it with `end`.
+ModalAnswer LibClash(LibClashShown* shown, int click, const char* text, int end = IDOK)
+{
+    ModalAnswer answer;
+    answer.drive = [=](HWND dialog) {
+        shown->checked = IsDlgButtonChecked(dialog, kLibClashRename) == BST_CHECKED    ? kLibClashRename
+                         : IsDlgButtonChecked(dialog, kLibClashReplace) == BST_CHECKED ? kLibClashReplace
+                                                                                       : 0;
+        shown->editEnabled = IsWindowEnabled(GetDlgItem(dialog, kLibClashName)) != FALSE;
+        char typed[300] = {};
+        GetDlgItemTextA(dialog, kLibClashName, typed, sizeof typed);
+        shown->name = typed;
+        if (click)
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(click, BN_CLICKED), 0);
+        if (text)
+            SetDlgItemTextA(dialog, kLibClashName, text);
+        SendMessageA(dialog, WM_COMMAND, end, 0);
+    };
+    return answer;
+}
+
+class MtlBrowserLibraryOpsTest : public ZirodSceneTest {
+  protected:
+    void SetUp() override
+    {
+        ZirodSceneTest::SetUp();
+        InitCustomControls(GetModuleHandleA(nullptr));
+        m_editor->Options().sampleRenderer = 0;
+        GetTheMaterialLibrary()->DeleteAll();
+    }
+    void TearDown() override
+    {
+        GetTheMaterialLibrary()->DeleteAll();
+        Modal::ClearAnswers();
+        Modal::TakeTranscript();
+        ZirodSceneTest::TearDown();
+    }
+
+    static Mtl* Named(const char* name)
+    {
+        Mtl* mtl = NewDefaultStdMat();
+        mtl->SetName(name);
+        return mtl;
+    }
+    static std::vector<std::string> LibraryNames()
+    {
+        std::vector<std::string> names;
+        MtlBaseLib* library = GetTheMaterialLibrary();
+        for (int i = 0; i < library->Count(); ++i)
+            names.push_back((*library)[i]->GetName().data());
+        return names;
+    }
+    static std::vector<std::wstring> Asked()
+    {
+        std::vector<std::wstring> asked;
+        for (const ModalQuestion& question : Modal::TakeTranscript())
+            asked.push_back(question.text);
+        return asked;
+    }
+
+    RecordingFileServices m_files;
+};
+
+TEST_F(MtlBrowserLibraryOpsTest, ANameClashRenamesUntilFreeOrReplacesAndANamedLibraryIsSaved)
+{
+    MtlBaseLib* library = GetTheMaterialLibrary();
+    library->Add(Named("Brick"));
+    library->Add(Named("Stone"));
+
+    // Rename to a name the library also holds asks again, rename checked.
+    Mtl* dropped = Named("Brick");
+    LibClashShown first, second;
+    Modal::QueueAnswer(LibClash(&first, kLibClashRename, "Stone"));
+    Modal::QueueAnswer(LibClash(&second, 0, "Tile"));
+    AddMtlToLibrary(nullptr, dropped);
+    EXPECT_EQ((std::vector<std::wstring>{L"#199", L"#199"}), Asked());
+    EXPECT_EQ(kLibClashReplace, first.checked) << "every add starts on replace";
+    EXPECT_FALSE(first.editEnabled);
+    EXPECT_EQ("Brick", first.name);
+    EXPECT_EQ(kLibClashRename, second.checked);
+    EXPECT_TRUE(second.editEnabled);
+    EXPECT_EQ("Stone", second.name);
+    EXPECT_EQ((std::vector<std::string>{"Brick", "Stone", "Tile"}), LibraryNames());
+    EXPECT_EQ(dropped, (*library)[2]) << "the library takes the dropped material itself";
+    EXPECT_TRUE(m_files.calls.empty()) << "a library without a file is not written";
+    EXPECT_EQ(nullptr, dropped->GetPStamp(PSTAMP_SMALL));
+
+    // Replace swaps the entry in place; a library with a file gets the
+    // stamp and is saved.
+    m_files.libraryFile = "C:\\libraries\\mine.mat";
+    Mtl* stone = Named("Stone");
+    LibClashShown third;
+    Modal::QueueAnswer(LibClash(&third, 0, nullptr));
+    AddMtlToLibrary(nullptr, stone);
+    EXPECT_EQ(kLibClashReplace, third.checked) << "the rename of the last add is not remembered";
+    EXPECT_EQ(stone, (*library)[1]);
+    EXPECT_EQ(3, library->Count());
+    EXPECT_TRUE(m_files.calls.empty()) << "a replace saves nothing";
+    EXPECT_EQ(std::vector<std::wstring>{L"#199"}, Asked());
+
+    Mtl* fresh = Named("Marble");
+    AddMtlToLibrary(nullptr, fresh);
+    EXPECT_EQ(fresh, (*library)[3]);
+    EXPECT_NE(nullptr, fresh->GetPStamp(PSTAMP_SMALL));
+    EXPECT_EQ(std::vector<std::string>{"matlib save"}, m_files.calls);
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(MtlBrowserLibraryOpsTest, CancellingKeepsADroppedSlotMaterialAlive)
+{
+    GetTheMaterialLibrary()->Add(Named("Brick"));
+    auto* slot = static_cast<Mtl*>(m_editor->MtlEditorGetSlotMtl(0));
+    slot->SetName("Brick");
+    LibClashShown shown;
+    Modal::QueueAnswer(LibClash(&shown, 0, nullptr, IDCANCEL));
+    AddMtlToLibrary(nullptr, slot);
+    ASSERT_EQ(slot, m_editor->MtlEditorGetSlotMtl(0));
+    EXPECT_STREQ("Brick", slot->GetName().data());
+    EXPECT_EQ(1, GetTheMaterialLibrary()->Count());
+    EXPECT_NE(slot, (*GetTheMaterialLibrary())[0]);
+}
+
+TEST_F(MtlBrowserLibraryOpsTest, ADropOnTheLibraryBrowserAddsTheMaterialAndRebuildsTheList)
+{
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseLibrary);
+    browser.Build();
+    ASSERT_TRUE(browser.ListValid());
+    browser.DragPart()->Drop(Named("Glass"), nullptr, POINT{5, 5}, MATERIAL_CLASS_ID);
+    EXPECT_FALSE(browser.ListValid());
+    ASSERT_TRUE(browser.EnsureValid());
+    ASSERT_EQ(1, browser.Count());
+    EXPECT_EQ("Glass", browser.DisplayName(0));
+}
+
+} // namespace
