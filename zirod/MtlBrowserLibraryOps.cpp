@@ -1,18 +1,124 @@
 #include <zirod/MtlBrowserLibraryOps.h>
 
 #include <zirod/MtlBrowser.h>
+#include <zirod/MtlEditor.h>
+#include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SceneOps.h>
 
+#include <scene/Scene.h>
+#include <scene/SceneServices.h>
+#include <scene/SceneWalks.h>
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
-#include <orvane/builtin/MtlLib.h>
 
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/INode.h>
+#include <orvane/builtin/MtlLib.h>
+#include <orvane/controls/UIServices.h>
+
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
 constexpr int kLibraryClashDialog = 199;
+constexpr int kUpdateModule = 1;
+constexpr int kUpdateDialog = 202;
+constexpr int kUpdateList = 1104;
+constexpr int kUpdateAll = 1227;
+constexpr int kUpdateNone = 1228;
+constexpr int kIdsNoLibraryNamesake = 10238;
+constexpr int kIdsUpdateSceneCaption = 10239;
+constexpr int kRedrawAfterUpdate = 2;
+
+HWND LibraryOpsMainWindow()
+{
+    return GetAppShellServices().GetAppMainWindow();
+}
+
+bool IsMtlOrMapTarget(ReferenceTarget* target)
+{
+    const SClass_ID kind = target->SuperClassID();
+    return kind == MATERIAL_CLASS_ID || kind == TEXMAP_CLASS_ID;
+}
+
+// The scene's materials and maps, each once, in the order the walk meets
+// them: materials and maps are collected, not entered; anything else is
+// walked through its references.
+class SceneMtlCollector : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        WalkRefs(node);
+        return 0;
+    }
+    void WalkRefs(ReferenceMaker* maker)
+    {
+        if (!maker || !m_walked.insert(maker).second)
+            return;
+        for (int i = 0; i < maker->NumRefs(); ++i) {
+            ReferenceTarget* target = maker->GetReference(i);
+            if (!target)
+                continue;
+            if (!IsMtlOrMapTarget(target)) {
+                WalkRefs(target);
+                continue;
+            }
+            auto* mtl = static_cast<MtlBase*>(target);
+            if (std::find(found.begin(), found.end(), mtl) == found.end())
+                found.push_back(mtl);
+        }
+    }
+    std::vector<MtlBase*> found;
+
+  private:
+    std::unordered_set<ReferenceMaker*> m_walked;
+};
+
+struct UpdateRequest {
+    std::vector<MtlBase*> candidates;
+    std::vector<bool> chosen;
+};
+
+INT_PTR CALLBACK UpdateSceneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* request = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        request = reinterpret_cast<UpdateRequest*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
+        for (MtlBase* candidate : request->candidates)
+            SendDlgItemMessageA(dialog, kUpdateList, LB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(candidate->GetName().data()));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kUpdateAll:
+        case kUpdateNone:
+            SendDlgItemMessageA(dialog, kUpdateList, LB_SELITEMRANGE, LOWORD(wParam) == kUpdateAll,
+                                MAKELPARAM(0, request->candidates.size()));
+            return TRUE;
+        case IDOK:
+            for (size_t i = 0; i < request->candidates.size(); ++i)
+                request->chosen[i] = SendDlgItemMessageA(dialog, kUpdateList, LB_GETSEL, i, 0) > 0;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
 
 } // namespace
 
@@ -54,4 +160,58 @@ void AddMtlToLibrary(MtlBrowser* browser, MtlBase* mtl)
     }
     if (browser && browser->Source() == kBrowseLibrary)
         browser->MarkStale();
+}
+
+void UpdateSceneMtlsFromLibrary()
+{
+    SceneMtlCollector collector;
+    Scene* scene = GetScene();
+    if (scene) {
+        collector.WalkRefs(scene->GetReference(SCENE_REF_RENDER_ENVIRONMENT));
+        EnumSceneNodes(scene, &collector, 1, 0);
+    }
+    std::vector<MtlBase*>& collected = collector.found;
+    MtlBaseLib* library = GetTheMaterialLibrary();
+    UpdateRequest request;
+    for (int i = 0; library && i < library->Count(); ++i) {
+        MtlBase* entry = (*library)[i];
+        if (!entry)
+            continue;
+        const char* name = entry->GetName().data();
+        const bool namesake = std::any_of(collected.begin(), collected.end(), [name](MtlBase* mtl) {
+            return std::strcmp(mtl->GetName().data(), name) == 0;
+        });
+        if (namesake)
+            request.candidates.push_back(entry);
+    }
+    if (request.candidates.empty()) {
+        ModalMessageBoxA(LibraryOpsMainWindow(), getResMgr()->getString(kIdsNoLibraryNamesake),
+                         getResMgr()->getString(kIdsUpdateSceneCaption), MB_OK | MB_TASKMODAL);
+        return;
+    }
+    request.chosen.assign(request.candidates.size(), false);
+    if (ModalDialogBoxA(getResMgr()->getHInst(kUpdateModule), MAKEINTRESOURCEA(kUpdateDialog), LibraryOpsMainWindow(),
+                        UpdateSceneDlgProc, reinterpret_cast<LPARAM>(&request)) != IDOK)
+        return;
+    bool replaced = false;
+    for (size_t i = 0; i < request.candidates.size(); ++i) {
+        if (!request.chosen[i])
+            continue;
+        MtlBase* candidate = request.candidates[i];
+        const char* name = candidate->GetName().data();
+        // Each candidate takes the next scene item of its name.
+        auto old = std::find_if(collected.begin(), collected.end(),
+                                [name](MtlBase* mtl) { return std::strcmp(mtl->GetName().data(), name) == 0; });
+        if (old == collected.end())
+            continue;
+        MtlBase* previous = *old;
+        collected.erase(old);
+        auto* copy = static_cast<MtlBase*>(CloneRefHierarchy(candidate));
+        if (!copy)
+            continue;
+        ReplaceMtlInScene(previous, copy, true, nullptr);
+        replaced = true;
+    }
+    if (replaced)
+        RedrawViews(GetTheMtlEditor()->CurrentTime(), kRedrawAfterUpdate);
 }

@@ -1,5 +1,5 @@
 // What the browser does with the material library: take a dropped
-// material or map into it.
+// material or map into it, and give the scene copies of its entries.
 #pragma once
 
 #include <orvane/builtin/Mtl.h>
@@ -12,3 +12,8 @@ class MtlBrowser;
 // when it shows the library, rebuilds its list.  A cancelled question
 // destroys `mtl` only when nothing else references it.
 void AddMtlToLibrary(MtlBrowser* browser, MtlBase* mtl);
+// Replaces scene materials and maps by copies of library entries of the
+// same name that the user chooses (dialog 202 of module 1); a name held by
+// two scene items takes two chosen entries in turn.  Without any namesake
+// it says so (strings 10238/10239) and changes nothing.
+void UpdateSceneMtlsFromLibrary();

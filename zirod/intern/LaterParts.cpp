@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
 
-void UpdateSceneMtlsFromLibrary()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ApplyBrowsedMtlToSelection(MtlBase*)
 {
     NEUTRAL_ANSWER();

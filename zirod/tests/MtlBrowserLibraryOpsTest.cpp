@@ -163,4 +163,62 @@ TEST_F(MtlBrowserLibraryOpsTest, ADropOnTheLibraryBrowserAddsTheMaterialAndRebui
     EXPECT_EQ("Glass", browser.DisplayName(0));
 }
 
+// Answers the update dialog: selects the list lines `lines`, ends with `end`.
+ModalAnswer ChooseLines(std::vector<int> lines, int end = IDOK)
+{
+    ModalAnswer answer;
+    answer.drive = [=](HWND dialog) {
+        for (int line : lines)
+            SendDlgItemMessageA(dialog, 1104, LB_SETSEL, TRUE, line);
+        SendMessageA(dialog, WM_COMMAND, end, 0);
+    };
+    return answer;
+}
+
+TEST_F(MtlBrowserLibraryOpsTest, UpdatingFromTheLibraryGivesEachChosenNamesakeItsOwnSceneItem)
+{
+    MtlBaseLib* library = GetTheMaterialLibrary();
+    Mtl* red = Named("Brick");
+    red->SetDiffuse(Color(1.0f, 0.0f, 0.0f), 0);
+    Mtl* blue = Named("Brick");
+    blue->SetDiffuse(Color(0.0f, 0.0f, 1.0f), 0);
+    library->Add(Named("Glass"));
+    library->Add(red);
+    library->Add(blue);
+
+    // No namesake: a message and no change.
+    Node* wall = NewNode("wall");
+    Mtl* stone = Named("Stone");
+    wall->SetNodeMaterial(stone);
+    Modal::QueueAnswer(IDOK);
+    UpdateSceneMtlsFromLibrary();
+    const std::vector<ModalQuestion> said = Modal::TakeTranscript();
+    ASSERT_EQ(1u, said.size());
+    EXPECT_EQ(ModalKind::MessageBox, said[0].kind);
+    EXPECT_EQ(L"Update Scene Materials", said[0].caption);
+    EXPECT_EQ(stone, wall->GetNodeMaterial());
+
+    // Two scene materials named alike take the two chosen entries in turn.
+    Node* floor = NewNode("floor");
+    Mtl* wallBefore = Named("Brick");
+    wall->SetNodeMaterial(wallBefore);
+    floor->SetNodeMaterial(Named("Brick"));
+    Modal::QueueAnswer(ChooseLines({0, 1}, IDCANCEL));
+    UpdateSceneMtlsFromLibrary();
+    EXPECT_EQ(std::vector<std::wstring>{L"#202"}, Asked());
+    EXPECT_EQ(wallBefore, wall->GetNodeMaterial()) << "a cancel changes nothing";
+
+    Modal::QueueAnswer(ChooseLines({0, 1}));
+    UpdateSceneMtlsFromLibrary();
+    Mtl* wallMtl = wall->GetNodeMaterial();
+    Mtl* floorMtl = floor->GetNodeMaterial();
+    ASSERT_NE(nullptr, wallMtl);
+    ASSERT_NE(nullptr, floorMtl);
+    EXPECT_NE(red, wallMtl) << "a copy, not the library's entry";
+    EXPECT_NE(blue, floorMtl);
+    EXPECT_EQ(red->GetDiffuse(), wallMtl->GetDiffuse());
+    EXPECT_EQ(blue->GetDiffuse(), floorMtl->GetDiffuse());
+    EXPECT_EQ(3, library->Count());
+}
+
 } // namespace

@@ -211,6 +211,11 @@
 #define IDC_ZIROD_CLASH_NAME 1124
 // The same name-clash question for a material dropped on the library.
 #define IDD_ZIROD_LIBRARY_CLASH 199
+// Scene materials to update from their library namesakes.
+#define IDD_ZIROD_UPDATE_FROM_LIBRARY 202
+#define IDC_ZIROD_UPDATE_LIST 1104
+#define IDC_ZIROD_UPDATE_ALL 1227
+#define IDC_ZIROD_UPDATE_NONE 1228
 #define IDD_ZIROD_RESET_MTL 196
 #define IDC_ZIROD_RESET_BOTH 1180
 #define IDC_ZIROD_RESET_COPY 1181
