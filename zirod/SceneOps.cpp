@@ -224,10 +224,11 @@ void RefreshMarks()
 // that undo can bring it back.
 class MtlAssign1 : public RestoreObj, public ReferenceMaker {
   public:
+    explicit MtlAssign1(const char* description) : m_description(description) {}
     ~MtlAssign1() override { DeleteAllRefsFromMe(); }
     void Restore(int) override { RefreshMarks(); }
     void Redo() override { RefreshMarks(); }
-    void Description(CStr& text) override { text = "MtlAssign1"; }
+    void Description(CStr& text) override { text = m_description; }
 
     SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
     int NumRefs() override { return static_cast<int>(m_kept.size()); }
@@ -253,14 +254,19 @@ class MtlAssign1 : public RestoreObj, public ReferenceMaker {
     }
 
   private:
+    const char* m_description;
     std::vector<MtlBase*> m_kept;
 };
 
 class MtlAssign2 : public RestoreObj {
   public:
+    explicit MtlAssign2(const char* description) : m_description(description) {}
     void Restore(int) override { RefreshMarks(); }
     void Redo() override { RefreshMarks(); }
-    void Description(CStr& text) override { text = "MtlAssign2"; }
+    void Description(CStr& text) override { text = m_description; }
+
+  private:
+    const char* m_description;
 };
 
 class SelectByMtlCallback : public HitByNameDlgCallback {
@@ -393,27 +399,13 @@ int CountSelectedMtlTargets()
     return count;
 }
 
-void ZirodAssignToSelection()
+bool ZirodSetSelectionMtl(Mtl* mtl, const char* firstRecord, const char* lastRecord)
 {
-    MtlEditor* editor = OpsEditor();
-    MtlBase* top = editor->MtlEditorGetSlotMtl(editor->ActiveSlot());
-    if (!top || top->SuperClassID() != MATERIAL_CLASS_ID)
-        return;
-    auto* mtl = static_cast<Mtl*>(top);
-    if (macroRecorder)
-        macroRecorder->PropertyAssignment(mr_target_selection, nullptr, "material", mr_reftarg, mtl);
-    if (!ZirodOkMtlForScene(mtl)) {
-        if (macroRecorder)
-            macroRecorder->Cancel();
-        return;
-    }
-    if (macroRecorder)
-        macroRecorder->EmitPending();
     theHold.Begin();
-    auto* kept = new MtlAssign1;
+    auto* kept = new MtlAssign1(firstRecord);
     theHold.Put(kept);
     NodeSelection* selection = GetSelectionSet();
-    const TimeValue t = editor->CurrentTime();
+    const TimeValue t = OpsEditor()->CurrentTime();
     bool changed = false;
     for (int i = 0; i < NodeSelGetCount(selection); ++i) {
         INode* node = NodeSelGetNode(selection, i);
@@ -432,9 +424,29 @@ void ZirodAssignToSelection()
         changed = true;
     }
     if (theHold.Holding()) {
-        theHold.Put(new MtlAssign2);
+        theHold.Put(new MtlAssign2(lastRecord));
         theHold.Accept(kIdsAssignToSelection);
     }
+    return changed;
+}
+
+void ZirodAssignToSelection()
+{
+    MtlEditor* editor = OpsEditor();
+    MtlBase* top = editor->MtlEditorGetSlotMtl(editor->ActiveSlot());
+    if (!top || top->SuperClassID() != MATERIAL_CLASS_ID)
+        return;
+    auto* mtl = static_cast<Mtl*>(top);
+    if (macroRecorder)
+        macroRecorder->PropertyAssignment(mr_target_selection, nullptr, "material", mr_reftarg, mtl);
+    if (!ZirodOkMtlForScene(mtl)) {
+        if (macroRecorder)
+            macroRecorder->Cancel();
+        return;
+    }
+    if (macroRecorder)
+        macroRecorder->EmitPending();
+    const bool changed = ZirodSetSelectionMtl(mtl, "MtlAssign1", "MtlAssign2");
     if (!changed)
         return;
     MarkSlotsBySceneUse();
@@ -442,7 +454,7 @@ void ZirodAssignToSelection()
     editor->ZirodRefreshSlotState(editor->ActiveSlot());
     ZirodDrawSlotFrame(editor->ActiveSlot(), TRUE);
     ZirodRefreshButtons();
-    RedrawViews(t, kRedrawAfterAssign);
+    RedrawViews(editor->CurrentTime(), kRedrawAfterAssign);
 }
 
 void ZirodPutToScene()

@@ -25,6 +25,11 @@ BOOL ZirodOkMtlForScene(MtlBase* mtl);
 // Selected nodes whose object can take a material: shapes, and geometry
 // that is not a look-at target.
 int CountSelectedMtlTargets();
+// Sets `mtl` on the selected nodes that can take it, as one undo step named
+// 10265 between two records described by `firstRecord` and `lastRecord`;
+// the first keeps alive every material a node was the last scene user of.
+// The step is recorded even when no node changed; true when one did.
+bool ZirodSetSelectionMtl(Mtl* mtl, const char* firstRecord, const char* lastRecord);
 void ZirodAssignToSelection();
 void ZirodPutToScene();
 // Puts the edited material (or, asked, the slot's top material) into the
