@@ -35,6 +35,7 @@ constexpr int kUpdateNone = 1228;
 constexpr int kIdsNoLibraryNamesake = 10238;
 constexpr int kIdsUpdateSceneCaption = 10239;
 constexpr int kRedrawAfterUpdate = 2;
+constexpr int kDiffuseSubMap = 1;
 
 HWND LibraryOpsMainWindow()
 {
@@ -213,5 +214,35 @@ void UpdateSceneMtlsFromLibrary()
         replaced = true;
     }
     if (replaced)
+        RedrawViews(GetTheMtlEditor()->CurrentTime(), kRedrawAfterUpdate);
+}
+
+Mtl* WrapMapInStdMtl(Texmap* map)
+{
+    Mtl* mtl = NewDefaultStdMat();
+    map->IncrActive();
+    mtl->SetSubTexmap(kDiffuseSubMap, map);
+    Interval valid = FOREVER;
+    map->Update(GetTheMtlEditor()->CurrentTime(), valid);
+    mtl->SetMtlFlag(MTL_TEX_DISPLAY_ENABLED, TRUE);
+    mtl->SetActiveTexmap(map);
+    mtl->ActivateTexDisplay(TRUE);
+    return mtl;
+}
+
+void ApplyBrowsedMtlToSelection(MtlBase* entry)
+{
+    if (!entry)
+        return;
+    Mtl* mtl = nullptr;
+    if (entry->SuperClassID() == MATERIAL_CLASS_ID) {
+        mtl = static_cast<Mtl*>(entry);
+    } else if (entry->SuperClassID() == TEXMAP_CLASS_ID) {
+        mtl = WrapMapInStdMtl(static_cast<Texmap*>(entry));
+        GetTheSceneMaterials()->Add(mtl);
+    } else {
+        return;
+    }
+    if (ZirodSetSelectionMtl(mtl, "MtlApply1", "MtlApply2"))
         RedrawViews(GetTheMtlEditor()->CurrentTime(), kRedrawAfterUpdate);
 }

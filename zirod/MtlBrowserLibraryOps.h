@@ -1,5 +1,6 @@
-// What the browser does with the material library: take a dropped
-// material or map into it, and give the scene copies of its entries.
+// What the browser does with its entries and the material library: apply
+// an entry to the selection, take a dropped material or map into the
+// library, and give the scene copies of library entries.
 #pragma once
 
 #include <orvane/builtin/Mtl.h>
@@ -17,3 +18,9 @@ void AddMtlToLibrary(MtlBrowser* browser, MtlBase* mtl);
 // two scene items takes two chosen entries in turn.  Without any namesake
 // it says so (strings 10238/10239) and changes nothing.
 void UpdateSceneMtlsFromLibrary();
+// A new standard material whose diffuse map is `map`, shown in viewports.
+Mtl* WrapMapInStdMtl(Texmap* map);
+// Button 10524: sets the entry (a map wrapped in a new standard material
+// the scene list takes) on the selected geometry and shapes as one undo
+// step, recorded even when no node changed.
+void ApplyBrowsedMtlToSelection(MtlBase* entry);

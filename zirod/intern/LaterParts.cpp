@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
 
-void ApplyBrowsedMtlToSelection(MtlBase*)
-{
-    NEUTRAL_ANSWER();
-}
-
 void SendEntryToScriptedEditor(MtlBrowser&, int)
 {
     NEUTRAL_ANSWER();

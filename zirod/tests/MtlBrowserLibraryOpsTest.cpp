@@ -7,10 +7,13 @@
 #include <zirod/SceneMaterials.h>
 
 #include <services/testing/RecordingFileServices.h>
+#include <services/testing/RecordingSelectServices.h>
 
 #include <modal/ModalQuestion.h>
+#include <orvane/Hold.h>
 #include <orvane/builtin/MtlLib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,73 @@ TEST_F(MtlBrowserLibraryOpsTest, UpdatingFromTheLibraryGivesEachChosenNamesakeIt
     EXPECT_EQ(red->GetDiffuse(), wallMtl->GetDiffuse());
     EXPECT_EQ(blue->GetDiffuse(), floorMtl->GetDiffuse());
     EXPECT_EQ(3, library->Count());
+}
+
+class MtlBrowserApplyTest : public MtlBrowserLibraryOpsTest {
+  protected:
+    void SetUp() override
+    {
+        MtlBrowserLibraryOpsTest::SetUp();
+        theHold.SetStepSink(&MtlBrowserApplyTest::TakeStep, this);
+    }
+    void TearDown() override
+    {
+        theHold.SetStepSink(nullptr, nullptr);
+        steps.clear();
+        MtlBrowserLibraryOpsTest::TearDown();
+    }
+    static void TakeStep(HoldStep* step, const char* name, void* context)
+    {
+        auto* self = static_cast<MtlBrowserApplyTest*>(context);
+        self->steps.emplace_back(step);
+        self->stepNames.push_back(name ? name : "");
+    }
+
+    RecordingSelectServices m_select;
+    std::vector<std::unique_ptr<HoldStep>> steps;
+    std::vector<std::string> stepNames;
+};
+
+TEST_F(MtlBrowserApplyTest, AMapAppliedToTwoBoxesIsOneNewMaterialUndoneInOneStep)
+{
+    Node* box1 = NewNode("Box01");
+    Node* box2 = NewNode("Box02");
+    Node* box3 = NewNode("Box03");
+    Mtl* own = Named("Own");
+    Mtl* shared = Named("Shared");
+    box1->SetNodeMaterial(own);
+    box2->SetNodeMaterial(shared);
+    box3->SetNodeMaterial(shared);
+    Texmap* map = NewDefaultBitmapTex();
+    m_select.selected = {box1, box2};
+
+    ApplyBrowsedMtlToSelection(map);
+    ASSERT_EQ(1u, steps.size());
+    EXPECT_EQ("ResID:10265", stepNames.back());
+    Mtl* wrapped = box1->GetNodeMaterial();
+    ASSERT_NE(nullptr, wrapped);
+    EXPECT_EQ(wrapped, box2->GetNodeMaterial());
+    EXPECT_EQ(map, wrapped->GetSubTexmap(1));
+    EXPECT_EQ(map, wrapped->GetActiveTexmap());
+    EXPECT_TRUE(wrapped->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
+    EXPECT_GE(GetTheSceneMaterials()->FindMtl(wrapped), 0);
+    EXPECT_EQ(shared, box3->GetNodeMaterial());
+
+    steps.back()->Undo();
+    EXPECT_EQ(own, box1->GetNodeMaterial()) << "kept alive though the box was its only user";
+    EXPECT_STREQ("Own", box1->GetNodeMaterial()->GetName().data());
+    EXPECT_EQ(shared, box2->GetNodeMaterial());
+    steps.back()->Redo();
+    EXPECT_EQ(wrapped, box1->GetNodeMaterial());
+    EXPECT_EQ(wrapped, box2->GetNodeMaterial());
+
+    // Nodes that already have the entry, and no selection at all, still
+    // record a step.
+    ApplyBrowsedMtlToSelection(wrapped);
+    m_select.selected.clear();
+    ApplyBrowsedMtlToSelection(own);
+    EXPECT_EQ(3u, steps.size());
+    EXPECT_EQ(wrapped, box1->GetNodeMaterial());
 }
 
 } // namespace
