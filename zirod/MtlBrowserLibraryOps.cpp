@@ -5,12 +5,14 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SceneOps.h>
+#include <zirod/ZirodScript.h>
 
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -119,6 +121,33 @@ INT_PTR CALLBACK UpdateSceneDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     default:
         return FALSE;
     }
+}
+
+bool IsMaterialEntry(MtlBase* entry)
+{
+    return entry && entry->SuperClassID() == MATERIAL_CLASS_ID;
+}
+
+bool IsMultiEntry(MtlBase* entry)
+{
+    return IsMaterialEntry(entry) && static_cast<Mtl*>(entry)->IsMultiMtl();
+}
+
+// The scripted editor's name of a standard material's map channel.
+std::string ScriptChannelName(int channel)
+{
+    static const char* const kNames[] = {"Ambient",           "Diffuse", "Color", "Level", "Glossiness",
+                                         "Self-Illumination", "Opacity", "",      "Bump"};
+    return channel >= 0 && channel < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[channel] : "";
+}
+
+int SubMapIndex(MtlBase* owner, MtlBase* map)
+{
+    for (int i = 0; i < owner->NumSubTexmaps(); ++i) {
+        if (owner->GetSubTexmap(i) == map)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -245,4 +274,68 @@ void ApplyBrowsedMtlToSelection(MtlBase* entry)
     }
     if (ZirodSetSelectionMtl(mtl, "MtlApply1", "MtlApply2"))
         RedrawViews(GetTheMtlEditor()->CurrentTime(), kRedrawAfterUpdate);
+}
+
+void SendEntryToScriptedEditor(MtlBrowser& browser, int index)
+{
+    MtlBase* entry = browser.Entry(index);
+    if (!entry)
+        return;
+    MtlBase* owner = nullptr;
+    char line[300] = {};
+    if (IsMaterialEntry(entry)) {
+        if (browser.Depth(index) == 0) {
+            owner = entry;
+            wsprintfA(line, "vMaterialED.fSetMaterialBySlot 1");
+        } else {
+            int number = 0;
+            for (int i = index - 1; i >= 0 && !owner; --i) {
+                MtlBase* above = browser.Entry(i);
+                if (!IsMaterialEntry(above))
+                    continue;
+                ++number;
+                if (IsMultiEntry(above))
+                    owner = above;
+            }
+            if (!owner)
+                return;
+            wsprintfA(line, "vMaterialED.fSetMultiMaterialBySlot 1 %d", number);
+        }
+    } else if (entry->SuperClassID() == TEXMAP_CLASS_ID) {
+        int material = index - 1;
+        while (material >= 0 && !IsMaterialEntry(browser.Entry(material)))
+            --material;
+        if (material >= 0 && browser.Depth(material) == 1) {
+            MtlBase* sub = browser.Entry(material);
+            for (int i = index; i >= 0 && !owner; --i) {
+                if (IsMultiEntry(browser.Entry(i)))
+                    owner = browser.Entry(i);
+            }
+            if (!owner)
+                return;
+            auto* multi = static_cast<Mtl*>(owner);
+            int number = 0;
+            for (int i = 0; i < multi->NumSubMtls() && !number; ++i) {
+                if (multi->GetSubMtl(i) == sub)
+                    number = i + 1;
+            }
+            const std::string channel = ScriptChannelName(SubMapIndex(sub, entry));
+            wsprintfA(line, "vMaterialED.fSetMultiMaterialTabBySlot 1 %d \"%s\"", number, channel.c_str());
+        } else {
+            int channelIndex = -1;
+            for (int i = 0; i < browser.Count() && !owner; ++i) {
+                MtlBase* holder = browser.Entry(i);
+                channelIndex = holder ? SubMapIndex(holder, entry) : -1;
+                if (channelIndex >= 0)
+                    owner = holder;
+            }
+            if (!IsMaterialEntry(owner))
+                return;
+            wsprintfA(line, "vMaterialED.fSetMaterialTabBySlot 1 \"%s\"", ScriptChannelName(channelIndex).c_str());
+        }
+    }
+    if (!IsMaterialEntry(owner))
+        return;
+    ZirodPutMtlToMtlEditor(owner, 0);
+    GetMtlEditorServices().RunScriptText(line);
 }

@@ -24,3 +24,8 @@ Mtl* WrapMapInStdMtl(Texmap* map);
 // the scene list takes) on the selected geometry and shapes as one undo
 // step, recorded even when no node changed.
 void ApplyBrowsedMtlToSelection(MtlBase* entry);
+// Puts the material that owns the browser's entry `index` into slot 0 and
+// runs the scripted editor's line that shows the entry there: the
+// material, a multi-material's sub-material or a map's channel.  Script
+// errors are the engine's to report.
+void SendEntryToScriptedEditor(MtlBrowser& browser, int index);

@@ -84,14 +84,6 @@ void PutToSlot(int slot, MtlBase* mtl)
 }
 
 // The put without the type check.
-void ZirodPutMtlToMtlEditor(MtlBase* mtl, int slot)
-{
-    if (slot == kAskForSlot)
-        ZirodPutMtlAskSlot(mtl);
-    else
-        PutToSlot(slot, mtl);
-}
-
 class ZirodInterface : public FPInterfaceDesc {
   public:
     // clang-format off
@@ -210,6 +202,14 @@ void InitSlotChooser(HWND dialog)
 }
 
 } // namespace
+
+void ZirodPutMtlToMtlEditor(MtlBase* mtl, int slot)
+{
+    if (slot == kAskForSlot)
+        ZirodPutMtlAskSlot(mtl);
+    else
+        PutToSlot(slot, mtl);
+}
 
 INT_PTR CALLBACK ZirodSlotChooserDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {

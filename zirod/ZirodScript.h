@@ -11,5 +11,9 @@ class MtlBase;
 // and a message names that slot.  Null does nothing.
 void ZirodPutMtlAskSlot(MtlBase* mtl);
 
+// The put behind the interface's "PutMtlToMtlEditor": -1 asks the user
+// (ZirodPutMtlAskSlot), else the 0-based slot takes the material.
+void ZirodPutMtlToMtlEditor(MtlBase* mtl, int slot);
+
 // The slot chooser's dialog procedure, for tests that drive the dialog.
 INT_PTR CALLBACK ZirodSlotChooserDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,8 +5,3 @@
 namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
-
-void SendEntryToScriptedEditor(MtlBrowser&, int)
-{
-    NEUTRAL_ANSWER();
-}

@@ -41,6 +41,3 @@ void ZirodSuppressBrowserNotifications(BOOL on);
 // ---- the browser's library operations and apply ----
 // Still to come: each body (LaterParts.cpp) is neutral and says so once on
 // the debug output.
-// Puts the owner of the browser's entry `index` into slot 0 and tells the
-// scripted editor where the entry lies.
-void SendEntryToScriptedEditor(MtlBrowser& browser, int index);

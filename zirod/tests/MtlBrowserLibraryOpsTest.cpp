@@ -5,6 +5,7 @@
 #include <zirod/MtlBrowser.h>
 #include <zirod/MtlBrowserLibraryOps.h>
 #include <zirod/SceneMaterials.h>
+#include <zirod/ZirodServices.h>
 
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingSelectServices.h>
@@ -289,6 +290,49 @@ TEST_F(MtlBrowserApplyTest, AMapAppliedToTwoBoxesIsOneNewMaterialUndoneInOneStep
     ApplyBrowsedMtlToSelection(own);
     EXPECT_EQ(3u, steps.size());
     EXPECT_EQ(wrapped, box1->GetNodeMaterial());
+}
+
+// The editor's set with the script lines it is asked to run recorded.
+class ScriptLineRecorder : public ZirodServices {
+  public:
+    ScriptLineRecorder() { InstallMtlEditorServices(this); }
+    ~ScriptLineRecorder() override { InstallMtlEditorSubsystem(); }
+    BOOL RunScriptText(const char* text) override
+    {
+        lines.push_back(text);
+        return ZirodServices::RunScriptText(text);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(MtlBrowserLibraryOpsTest, AnEntrySentToTheScriptedEditorPutsItsOwnerIntoSlotOneAndNamesTheEntry)
+{
+    BuildMaterialFixture();
+    MtlBrowser browser(kBrowseModeless);
+    browser.SetStoredSource(kBrowseScene);
+    browser.SetHierarchy(1);
+    browser.SetKindMask(kBrowseKindMtls | kBrowseKindMaps);
+    browser.Build();
+    const struct {
+        MtlBase* entry;
+        int depth;
+        Mtl* owner;
+        const char* line;
+    } rows[] = {
+        {m_fixture.multi, 0, m_fixture.multi, "vMaterialED.fSetMaterialBySlot 1"},
+        {m_fixture.subs[2], 1, m_fixture.multi, "vMaterialED.fSetMultiMaterialBySlot 1 3"},
+        {m_fixture.bump, 1, m_fixture.sphereMtl, "vMaterialED.fSetMaterialTabBySlot 1 \"Bump\""},
+        {m_fixture.mix, 2, m_fixture.multi, "vMaterialED.fSetMultiMaterialTabBySlot 1 2 \"Diffuse\""},
+    };
+    for (const auto& row : rows) {
+        const int index = browser.FindEntryAtDepth(row.entry, row.depth);
+        ASSERT_GE(index, 0) << row.line;
+        m_editor->MtlEditorPutMtlToSlot(0, NewDefaultStdMat());
+        ScriptLineRecorder scripts;
+        SendEntryToScriptedEditor(browser, index);
+        EXPECT_EQ(std::vector<std::string>{row.line}, scripts.lines);
+        EXPECT_EQ(static_cast<MtlBase*>(row.owner), m_editor->MtlEditorGetSlotMtl(0)) << row.line;
+    }
 }
 
 } // namespace
