@@ -327,7 +327,8 @@ int CountBrowsers(DWORD process)
 }
 
 // Material/Map Browser twice gives one window; its library source shows
-// the library's Open button, which the scene source hides; closed, it
+// the library's Open button and updates the scene from the library, and
+// the scene source hides the button; closed, it
 // keeps its place without "Maximized" set.  The editor's type button then
 // browses modally in the same dialog, with OK and Cancel and without the
 // hosted view, and keeps its own place.
@@ -338,6 +339,7 @@ TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheType
     constexpr WPARAM kSceneSource = 40046;
     constexpr int kHostedSource = 40063;
     constexpr int kOpenLibrary = 40050;
+    constexpr WPARAM kUpdateFromLibrary = 1411;
     constexpr const wchar_t* kBrowserTitle = L"Material/Map Browser";
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -357,6 +359,13 @@ TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheType
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(browser, IDOK)));
     PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowVisible(GetDlgItem(browser, kOpenLibrary)) != FALSE; }));
+    // Updating the scene from the library asks which namesakes to take, or
+    // says there are none; either way Cancel leaves the scene alone.
+    PostMessageW(browser, WM_COMMAND, kUpdateFromLibrary, 0);
+    HWND update = runtest::WaitForDialog(program, L"Update Scene Materials");
+    ASSERT_TRUE(update != nullptr) << program.Transcript();
+    runtest::PressButton(update, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(update); }));
     PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(GetDlgItem(browser, kOpenLibrary)); }));
     PostMessageW(browser, WM_CLOSE, 0, 0);
