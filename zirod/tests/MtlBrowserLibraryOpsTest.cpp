@@ -13,6 +13,7 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/Hold.h>
 #include <orvane/builtin/MtlLib.h>
+#include <orvane/controls/CustCtrl.h>
 
 #include <memory>
 #include <string>
