@@ -10,7 +10,6 @@
 #include <windows.h>
 
 class MtlBase;
-class MtlBrowser;
 class ReferenceTarget;
 class Color;
 
@@ -37,7 +36,3 @@ void ZirodSampleTakeMapScale();
 void ZirodMarkBrowserSceneListStale();
 void ZirodRedrawBrowsers();
 void ZirodSuppressBrowserNotifications(BOOL on);
-
-// ---- the browser's library operations and apply ----
-// Still to come: each body (LaterParts.cpp) is neutral and says so once on
-// the debug output.
