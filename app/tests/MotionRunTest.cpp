@@ -577,9 +577,9 @@ TEST(MotionRun, AssignControllerReplacesThePositionControllerAndMakesADefaultThe
         MotionAssignRun run(dir);
         ASSERT_NO_FATAL_FAILURE(run.Start(scene));
         ini = run.program.File(L"lumo.ini");
-        // Nothing chosen in the view: the button is off and a press opens
-        // no dialog.
-        EXPECT_FALSE(IsWindowEnabled(run.button));
+        // Nothing chosen in the view: the button is off (once the page has
+        // set it: it may be found before) and a press opens no dialog.
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.button) == FALSE; }));
         run.PressAssign();
         EXPECT_EQ(runtest::WaitForDialog(run.program, kAssignDialogTitle, 3000), nullptr);
 
