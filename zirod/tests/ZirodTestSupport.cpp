@@ -7,6 +7,7 @@
 
 #include <orvane/builtin/MtlLib.h>
 #include <quenta/Quenta.h>
+#include <revoka/UndoManager.h>
 
 void ZirodTest::SetUp()
 {
@@ -19,6 +20,11 @@ void ZirodTest::SetUp()
 
 void ZirodTest::TearDown()
 {
+    // A test's undo steps may keep its objects, some of them the fixture's
+    // own: they go now, while those objects and their classes still exist,
+    // not when a later test's step pushes them off the list.
+    if (UndoManager* undo = getUndoMgr())
+        undo->reset();
     m_editor->SetEditorWindow(nullptr);
     m_editor->MtlEditorClearAll();
     if (m_window)
