@@ -155,13 +155,16 @@ void PrintShownSlots(HWND panel, int before)
 }
 
 // The track view the panel hosts, once it is shown with a rectangle other
-// than `before` (or after the wait).
-void PrintHosted(HWND panel, RECT& before)
+// than `before` (or after the wait); with `wider`, once it is wider than
+// `before`: an enlarged view may first show its new frame in the old place.
+void PrintHosted(HWND panel, RECT& before, bool wider)
 {
-    const auto placed = [panel, &before]() -> HWND {
+    const auto placed = [panel, &before, wider]() -> HWND {
         HWND hosted = probe::FindChild(panel, "TVWindow");
         RECT now;
         if (!hosted || !IsWindowVisible(hosted) || !GetWindowRect(hosted, &now) || EqualRect(&now, &before))
+            return nullptr;
+        if (wider && now.right - now.left <= before.right - before.left)
             return nullptr;
         return hosted;
     };
@@ -255,7 +258,7 @@ LUMO_PROBE(Navigate)
         } else if (line == "maximize") {
             PrintShownSlots(panel, shownBefore);
         } else if (line == "trackview" || line == "hosted") {
-            PrintHosted(panel, hostedBefore);
+            PrintHosted(panel, hostedBefore, line == "hosted");
         }
         probe::PrintReady();
     }
