@@ -324,6 +324,7 @@ bool TVWindow::RunToolCommand(int notification, int command)
         snapFrames = IsButtonChecked(kSnapFramesButton) ? 1 : 0;
         return true;
     case kSubtreeButton:
+        subtreeOn = IsButtonChecked(kSubtreeButton) ? 1 : 0;
         InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
         UpdateSlideKeysButton();
         return true;
@@ -428,7 +429,7 @@ bool TVWindow::RunKeyboardCommand(int command)
         return true;
     case kSubtreeKey:
         if (IsToolEnabled(kSubtreeButton)) {
-            flip(kSubtreeButton);
+            subtreeOn = flip(kSubtreeButton) ? 1 : 0;
             InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
             UpdateSlideKeysButton();
         }

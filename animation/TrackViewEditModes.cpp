@@ -384,6 +384,7 @@ void TVWindow::SetEditMode(int mode)
             ReleaseICustButton(button);
         }
     }
+    SetButtonCheck(kSubtreeButton, subtreeOn != 0);
     if (mode == kEditKeysMode) {
         UpdateSlideKeysButton();
     } else if (mode == kEditTimeMode) {

@@ -459,7 +459,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void CaptureLayout(bool closing = true);
 
     // TrackListView
-    bool InSubtreeMode() override { return false; }
+    // The key, time and range modes work on whole trees under the selected
+    // rows while the subtree button is in.
+    bool InSubtreeMode() override { return subtreeOn != 0 && editMode >= kEditKeysMode && editMode <= kEditRangesMode; }
     void InvalidateKeyPanes() override;
     void InvalidateLabelPanes() override;
     void InvalidateTrackRow(int row) override;
@@ -481,7 +483,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     HWND GetHWnd() override { return m_window; }
     int GetEditMode() override { return editMode; }
     Interval GetTimeRange() override;
-    BOOL IsSubtreeMode() override { return FALSE; }
+    BOOL IsSubtreeMode() override { return InSubtreeMode() ? TRUE : FALSE; }
     Animatable* GetRootAnim() override { return root; }
     void RemoveUtility(TrackViewUtility* plugin) override;
 
@@ -643,6 +645,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int outOfRangeKind = kOutOfRangePlain;
     // Button 530's flyout: 0 ease curve, 1 multiplier curve.
     int curveFlyout = 0;
+    // Button 430: kept over mode switches, which build the button anew.
+    int subtreeOn = 0;
     void SetSpareFlag() { m_spare = true; }
 };
 

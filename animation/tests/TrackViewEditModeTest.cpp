@@ -222,6 +222,41 @@ TEST_F(TrackViewEditModeTest, TimeButtonsFollowTheRangeAndTheKeepButtonsGiveTheC
     EXPECT_TRUE(view->IsToolEnabled(kAddNoteTrackButton));
 }
 
+// The subtree button stays in over the modes that show it, counts only in
+// them, keeps slide keys out of reach and answers the plug-ins.
+TEST_F(TrackViewEditModeTest, TheSubtreeButtonHoldsOverTheModesThatShowIt)
+{
+    TVWindow* view = Open();
+    ASSERT_TRUE(view);
+    Send(view, 40322);
+    Send(view, kSlideKeysTool);
+    EXPECT_FALSE(view->InSubtreeMode());
+    view->SetButtonCheck(kSubtreeButton, true);
+    Send(view, kSubtreeButton);
+    EXPECT_TRUE(view->InSubtreeMode());
+    EXPECT_FALSE(view->IsToolEnabled(kSlideKeysTool));
+    EXPECT_EQ(view->CurrentKeyTool(), kMoveKeysTool) << "slide keys gives way to move keys";
+    const struct {
+        int command;
+        bool subtree;
+    } modes[] = {{40323, true}, {40326, false}, {40325, false}, {40324, true}, {40322, true}};
+    for (const auto& m : modes) {
+        Send(view, m.command);
+        EXPECT_EQ(view->InSubtreeMode(), m.subtree) << m.command;
+        EXPECT_EQ(view->IsSubtreeMode(), m.subtree ? TRUE : FALSE) << m.command;
+        EXPECT_EQ(view->IsButtonChecked(kSubtreeButton), m.subtree) << m.command;
+    }
+    EXPECT_FALSE(view->IsToolEnabled(kSlideKeysTool)) << "still out of reach after the round";
+    Send(view, 40324);
+    EXPECT_EQ(view->PromptTextId(), 30107);
+    Send(view, 2060);
+    EXPECT_FALSE(view->InSubtreeMode());
+    EXPECT_EQ(view->PromptTextId(), 30106);
+    Send(view, 40322);
+    EXPECT_TRUE(view->IsToolEnabled(kSlideKeysTool));
+    EXPECT_FALSE(view->IsButtonChecked(kSubtreeButton));
+}
+
 // What a key move leaves in the hold.
 class KeyMoveRecord : public RestoreObj {
   public:
