@@ -116,6 +116,47 @@ template <class Op> void TrackList::ForEachTaken(bool selectedOnly, bool subtree
     ClearWorkFlags();
 }
 
+void TrackList::ForEachInRowTrees(bool selectedOnly, const TreeVisit& visit)
+{
+    // A walker of its own: the plain walk does not pass on the client.
+    class TreeWalk : public AnimEnum {
+      public:
+        explicit TreeWalk(const TreeVisit& visit) : AnimEnum(ANIMENUM_SCOPE_ALL), m_visit(visit) {}
+        int proc(Animatable* anim, Animatable* client, int subNum) override
+        {
+            if (!Take(anim))
+                return ANIM_ENUM_PROCEED;
+            return m_visit(anim, client, subNum) ? ANIM_ENUM_PROCEED : ANIM_ENUM_STOP;
+        }
+
+      private:
+        const TreeVisit& m_visit;
+    };
+    EnsureTrackListBuilt();
+    std::vector<TrackItem> rows;
+    for (const TrackItem& row : m_rows) {
+        if (row.anim && (!selectedOnly || row.IsSelected()))
+            rows.push_back(row);
+    }
+    // The marks are cleared over exactly the trees walked, whatever the
+    // mode, so that none is left behind.
+    auto clearMarks = [&rows] {
+        Walk clear([](Animatable* anim) {
+            anim->ClearAFlag(kTrackWalkFlag);
+            return ANIM_ENUM_PROCEED;
+        });
+        for (const TrackItem& row : rows)
+            row.anim->EnumAnimTree(&clear, row.client, row.subNum);
+    };
+    clearMarks();
+    TreeWalk walk(visit);
+    for (const TrackItem& row : rows) {
+        if (row.anim->EnumAnimTree(&walk, row.client, row.subNum) == ANIM_ENUM_STOP)
+            break;
+    }
+    clearMarks();
+}
+
 void TrackList::NotifyTracksMouseCycle(int mode)
 {
     EnsureTrackListBuilt();

@@ -242,12 +242,20 @@ bool TVWindow::CanCopyTime()
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
     const DWORD flags = GetKeyCopyFlags();
+    auto copies = [range, flags](Animatable* anim, Animatable* client, int subNum) {
+        return (anim && anim->CanCopyTrack(range, flags)) || (client && client->CanCopySubTrack(subNum, range, flags));
+    };
+    if (InSubtreeMode()) {
+        bool any = false;
+        list.ForEachInRowTrees(true, [&](Animatable* anim, Animatable* client, int subNum) {
+            any = copies(anim, client, subNum);
+            return !any;
+        });
+        return any;
+    }
     for (int i = 0; i < list.Count(); ++i) {
         const TrackItem& row = list.GetTrackItem(i);
-        if (!row.IsSelected())
-            continue;
-        if ((row.anim && row.anim->CanCopyTrack(range, flags)) ||
-            (row.client && row.client->CanCopySubTrack(row.subNum, range, flags)))
+        if (row.IsSelected() && copies(row.anim, row.client, row.subNum))
             return true;
     }
     return false;
@@ -277,17 +285,26 @@ void TVWindow::CopyTime()
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
     const DWORD flags = GetKeyCopyFlags();
-    for (int i = 0; i < list.Count(); ++i) {
-        const TrackItem& row = list.GetTrackItem(i);
-        if (!row.IsSelected())
-            continue;
+    // A track copies itself; one that cannot may still be copied by the
+    // client that holds it.
+    auto copy = [range, flags](Animatable* anim, Animatable* client, int subNum) {
         TrackClipObject* clip = nullptr;
-        if (row.anim && row.anim->CanCopyTrack(range, flags))
-            clip = row.anim->CopyTrack(range, flags);
-        else if (row.client && row.client->CanCopySubTrack(row.subNum, range, flags))
-            clip = row.client->CopySubTrack(row.subNum, range, flags);
+        if (anim && anim->CanCopyTrack(range, flags))
+            clip = anim->CopyTrack(range, flags);
+        else if (client && client->CanCopySubTrack(subNum, range, flags))
+            clip = client->CopySubTrack(subNum, range, flags);
         if (clip)
             TimeClipboard().push_back(clip);
+        return true;
+    };
+    if (InSubtreeMode()) {
+        list.ForEachInRowTrees(true, copy);
+    } else {
+        for (int i = 0; i < list.Count(); ++i) {
+            const TrackItem& row = list.GetTrackItem(i);
+            if (row.IsSelected())
+                copy(row.anim, row.client, row.subNum);
+        }
     }
     TimeClipboard().shrink_to_fit();
     UpdateTimeRangeButtons();
@@ -304,7 +321,10 @@ void TVWindow::CutTime()
 
 // The clips go to the selected rows in turn, starting again with the first
 // when there are more rows than clips; a row that takes none does not use
-// one up.  Without `paste` only asks; true when some row would take one.
+// one up.  In subtree mode every animatable under those rows takes its
+// turn, and the mode's flag goes with the questions too.  Without `paste`
+// only asks, of every row's tree in subtree mode; true when some track
+// would take a clip.
 bool TVWindow::PasteTimeClips(bool paste, DWORD pasteFlags)
 {
     const std::vector<TrackClipObject*>& clips = TimeClipboard();
@@ -313,24 +333,34 @@ bool TVWindow::PasteTimeClips(bool paste, DWORD pasteFlags)
     TrackList& list = GetTrackList();
     const Interval range = EditTimeInterval();
     const DWORD flags = GetKeyCopyFlags();
+    const bool subtree = InSubtreeMode();
+    const DWORD askFlags = subtree ? flags | pasteFlags : flags;
     size_t next = 0;
     bool any = false;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TrackItem& row = list.GetTrackItem(i);
-        if (!row.IsSelected())
-            continue;
+    auto offer = [&](Animatable* anim, Animatable* client, int subNum) {
         TrackClipObject* clip = clips[next];
-        if (row.anim && row.anim->CanPasteTrack(clip, range, flags)) {
+        if (anim && anim->CanPasteTrack(clip, range, askFlags)) {
             if (paste)
-                row.anim->PasteTrack(clip, range, flags | pasteFlags);
-        } else if (row.client && row.client->CanPasteSubTrack(row.subNum, clip, range, flags)) {
+                anim->PasteTrack(clip, range, flags | pasteFlags);
+        } else if (client && client->CanPasteSubTrack(subNum, clip, range, askFlags)) {
             if (paste)
-                row.client->PasteSubTrack(row.subNum, clip, range, flags | pasteFlags);
+                client->PasteSubTrack(subNum, clip, range, flags | pasteFlags);
         } else {
-            continue;
+            return true;
         }
         any = true;
         next = (next + 1) % clips.size();
+        // A question needs only one yes.
+        return paste;
+    };
+    if (subtree) {
+        list.ForEachInRowTrees(paste, offer);
+        return any;
+    }
+    for (int i = 0; i < list.Count() && (paste || !any); ++i) {
+        const TrackItem& row = list.GetTrackItem(i);
+        if (row.IsSelected())
+            offer(row.anim, row.client, row.subNum);
     }
     return any;
 }

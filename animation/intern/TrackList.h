@@ -8,6 +8,7 @@
 
 #include <baskel/CStr.h>
 
+#include <functional>
 #include <vector>
 
 #include <windows.h>
@@ -252,6 +253,12 @@ class TrackList : public GlobalReferenceMaker {
     bool SetTracksSelKeyCoordsFromText(const char* timeText, const char* valueText, DWORD flags);
     // One undo step.
     void DeleteSelectedNoteTracks();
+    // Every animatable of the trees under the rows (only the selected ones
+    // with selectedOnly), closed entries included, once however many trees
+    // hold it, with the client and sub-number it has there.  The walk ends
+    // when visit answers false.
+    using TreeVisit = std::function<bool(Animatable* anim, Animatable* client, int subNum)>;
+    void ForEachInRowTrees(bool selectedOnly, const TreeVisit& visit);
 
     int Anchor() const { return m_anchor; }
     int NodeAnchor() const { return m_nodeAnchor; }

@@ -42,7 +42,11 @@ class ClipTrack : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     BOOL CanCopyTrack(Interval, DWORD) override { return TRUE; }
     TrackClipObject* CopyTrack(Interval iv, DWORD) override { return new NamedClip(iv, m_name); }
-    BOOL CanPasteTrack(TrackClipObject*, Interval, DWORD) override { return m_accepts; }
+    BOOL CanPasteTrack(TrackClipObject*, Interval, DWORD flags) override
+    {
+        askFlags = flags;
+        return m_accepts;
+    }
     void PasteTrack(TrackClipObject* clip, Interval, DWORD flags) override
     {
         pasted += static_cast<NamedClip*>(clip)->name;
@@ -50,6 +54,7 @@ class ClipTrack : public ReferenceTarget {
     }
     std::string pasted;
     DWORD pasteFlags = 0;
+    DWORD askFlags = 0;
 
   private:
     char m_name;
@@ -223,6 +228,58 @@ TEST_F(TrackViewTimeClipsTest, ClipsGoToTheSelectedTracksInTurn)
     other->OnCommand(0, kPasteTimeCommand, 0);
     EXPECT_TRUE(relativeChecked);
     EXPECT_EQ(p->pasted, "a");
+}
+
+// In subtree mode the trees under the selected rows take part: a track
+// once however often it shows, the clips in turn over the trees, and the
+// relative flag goes with the questions too.  Whether there is anything to
+// paste into is asked of every row's tree.
+TEST_F(TrackViewTimeClipsTest, TheSubtreeModeCopiesAndPastesWholeTrees)
+{
+    auto* b = new ClipTrack('b', true);
+    auto* c = new ClipTrack('c', true);
+    auto* p = new ClipTrack('p', true);
+    auto* x = new ClipTrack('x', false);
+    auto* q = new ClipTrack('q', true);
+    auto* r = new ClipTrack('r', true);
+    auto* from = new TrackHolder({b, c, b});
+    auto* to = new TrackHolder({p, x, q, r});
+    holders.push_back(from);
+    holders.push_back(to);
+    TVWindow* view = ViewOf({b, c, p, x, q, r}, new TrackHolder({from, to}));
+    ASSERT_NE(view, nullptr);
+    TrackList& list = view->GetTrackList();
+    const auto selectOnly = [&list](Animatable* anim) {
+        list.DeselectAllTracks();
+        if (anim)
+            list.SetTrackItemSelected(list.FindTrackRow(anim, 0), true);
+    };
+    selectOnly(from);
+    view->editMode = kEditTimeMode;
+    view->SetTimeRange(160, 480);
+    EXPECT_FALSE(view->CanCopyTime()) << "the holder's own track has no time";
+    view->subtreeOn = 1;
+    EXPECT_TRUE(view->CanCopyTime());
+    view->OnCommand(0, kCopyTimeCommand, 0);
+    EXPECT_EQ(TimeClipboardCount(), 2) << "b shows twice and is copied once";
+
+    selectOnly(nullptr);
+    EXPECT_TRUE(view->CanPasteTime()) << "every row's tree is asked";
+    view->subtreeOn = 0;
+    EXPECT_FALSE(view->CanPasteTime()) << "only the selected rows are asked";
+    view->subtreeOn = 1;
+
+    selectOnly(to);
+    Answer(IDOK, [](HWND dialog) { CheckRadioButton(dialog, 1491, kPasteRelative, kPasteRelative); });
+    view->OnCommand(0, kPasteTimeCommand, 0);
+    std::string order;
+    for (ClipTrack* track : {p, x, q, r})
+        order += track->pasted.empty() ? '-' : track->pasted[0];
+    EXPECT_EQ(order, "b-cb");
+    EXPECT_EQ(x->askFlags & 0x100000, 0x100000u) << "the relative flag asks too";
+    EXPECT_EQ(r->pasteFlags & 0x100000, 0x100000u);
+    EXPECT_TRUE(b->pasted.empty() && c->pasted.empty()) << "the tree of an unselected row is left alone";
+    EXPECT_EQ(view->timeRange[1], 160);
 }
 
 // Two straight tracks of 200 keys each: OK reduces both to their range
