@@ -182,30 +182,7 @@ class AssignControllerTest : public TrackViewWindowTest {
         SetCOREInterface(previousCore);
         TrackViewWindowTest::TearDown();
     }
-    TVWindow* View()
-    {
-        ITrackView* handle = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 7, -2);
-        if (!handle)
-            return nullptr;
-        handles.emplace_back(handle);
-        TVWindow* tv = TrackViewFromWindow(handle->GetHWnd());
-        // Every kind of track shows.
-        tv->filter[0] = 0x01F7FFF8;
-        tv->filter[1] = 0x0000FFC0 & ~TVF_VISIBLE_OBJECTS;
-        tv->GetTrackList().RebuildTrackList();
-        return tv;
-    }
-    // Selects the rows of those tracks alone.
-    static void SelectTracks(TVWindow* tv, std::initializer_list<Animatable*> tracks)
-    {
-        TrackList& list = tv->GetTrackList();
-        list.DeselectAllTracks();
-        for (Animatable* track : tracks) {
-            const int row = list.FindTrackRow(track, 0);
-            ASSERT_GE(row, 0);
-            list.SelectTrackRow(row);
-        }
-    }
+    TVWindow* View() { return ShowAllOf(&holder); }
     // The dialog's lines, then the line of `choose` picked and OK (none:
     // Cancel).
     static ModalAnswer Choose(const char* choose, std::vector<std::string>* lines = nullptr)
@@ -273,7 +250,7 @@ TEST_F(AssignControllerTest, TheDialogMarksThePresentClassAndShowsTheDefault)
 {
     TVWindow* tv = View();
     ASSERT_NE(tv, nullptr);
-    SelectTracks(tv, {holder.At(0)});
+    SelectRows(tv, {holder.At(0)});
     SetDefaultController(CTRL_POSITION_CLASS_ID, &alpha);
     std::string defaultName, title;
     bool makeDefaultEnabled = true;
@@ -319,7 +296,7 @@ TEST_F(AssignControllerTest, AssignReplacesEverySelectedControllerKeepingItsKeys
     Control* second = holder.At(1);
     const std::vector<TimeValue> firstKeys = KeyTimes(first), secondKeys = KeyTimes(second);
     ASSERT_EQ(secondKeys.size(), 3u);
-    SelectTracks(tv, {first, second});
+    SelectRows(tv, {first, second});
     Modal::QueueAnswer(Choose("Alpha Position"));
     tv->AssignControllerToSelection(true);
     EXPECT_EQ(alpha.made, 2);
@@ -354,7 +331,7 @@ TEST_F(AssignControllerTest, ARefusingClientKeepsThatTrackAndTheOthersChange)
     Control* first = holder.At(0);
     Control* second = holder.At(1);
     holder.refusing = 0;
-    SelectTracks(tv, {first, second});
+    SelectRows(tv, {first, second});
     Modal::QueueAnswer(Choose("Linear Position"));
     tv->AssignControllerToSelection(false);
     EXPECT_EQ(holder.At(0), first);
@@ -368,7 +345,7 @@ TEST_F(AssignControllerTest, NothingChangesWithoutAChosenClassOrASelectedRow)
     TVWindow* tv = View();
     ASSERT_NE(tv, nullptr);
     Control* first = holder.At(0);
-    SelectTracks(tv, {first});
+    SelectRows(tv, {first});
     Modal::QueueAnswer(Choose(nullptr));
     tv->AssignControllerToSelection(true);
     // OK with no line selected.
@@ -398,7 +375,7 @@ TEST_F(AssignControllerTest, AParameterWithoutControllerGetsANewOne)
     OpenTreeEntry(block, 1, 0xFFFF);
     TVWindow* tv = View();
     ASSERT_NE(tv, nullptr);
-    SelectTracks(tv, {block->StandIn(0)});
+    SelectRows(tv, {block->StandIn(0)});
     EXPECT_TRUE(tv->CanAssignControllerToSelection());
     Modal::QueueAnswer(Choose("Test Float"));
     tv->AssignControllerToSelection(false);
@@ -455,7 +432,7 @@ TEST_F(AssignControllerTest, MakeDefaultAsksAndWritesTheClassIdAtOnce)
     getCfgMgr()->setIniFile(ini.c_str());
     TVWindow* tv = View();
     ASSERT_NE(tv, nullptr);
-    SelectTracks(tv, {holder.At(0)});
+    SelectRows(tv, {holder.At(0)});
     std::vector<std::string> shown;
     for (int answerId : {IDNO, IDYES}) {
         ModalAnswer answer;

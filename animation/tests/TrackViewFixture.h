@@ -83,6 +83,33 @@ class TrackViewWindowTest : public testing::Test {
         return view;
     }
 
+    // An embedded view on `root`, its tracks open, that shows every kind of
+    // track (and the filter bits `moreFilter0`).
+    TVWindow* ShowAllOf(ReferenceTarget* root, DWORD moreFilter0 = 0)
+    {
+        OpenTreeEntry(root, 1, 0xFFFF);
+        ITrackView* handle = CreateEmbeddedTrackViewHandle(root, host.window, 0, 7, -2);
+        if (!handle)
+            return nullptr;
+        handles.emplace_back(handle);
+        TVWindow* tv = TrackViewFromWindow(handle->GetHWnd());
+        tv->filter[0] = 0x01F7FFF8 | moreFilter0;
+        tv->filter[1] = 0x0000FFC0 & ~TVF_VISIBLE_OBJECTS;
+        tv->GetTrackList().RebuildTrackList();
+        return tv;
+    }
+    // Selects the rows of these tracks alone.
+    static void SelectRows(TVWindow* tv, std::initializer_list<Animatable*> tracks)
+    {
+        TrackList& list = tv->GetTrackList();
+        list.DeselectAllTracks();
+        for (Animatable* track : tracks) {
+            const int row = list.FindTrackRow(track, 0);
+            ASSERT_GE(row, 0);
+            list.SelectTrackRow(row);
+        }
+    }
+
     HostWindow host;
     Node *world, *a;
     std::vector<std::unique_ptr<ITrackView>> handles;

@@ -83,29 +83,6 @@ class TrackViewOpsTest : public TrackViewWindowTest {
         steps.clear();
         TrackViewWindowTest::TearDown();
     }
-    TVWindow* ViewOf(ReferenceTarget* root)
-    {
-        OpenTreeEntry(root, 1, 0xFFFF);
-        ITrackView* handle = CreateEmbeddedTrackViewHandle(root, host.window, 0, 7, -2);
-        if (!handle)
-            return nullptr;
-        handles.emplace_back(handle);
-        TVWindow* tv = TrackViewFromWindow(handle->GetHWnd());
-        tv->filter[0] = 0x01F7FFF8 | TVF_NOTE_TRACKS;
-        tv->filter[1] = 0x0000FFC0 & ~TVF_VISIBLE_OBJECTS;
-        tv->GetTrackList().RebuildTrackList();
-        return tv;
-    }
-    static void Select(TVWindow* tv, std::initializer_list<Animatable*> tracks)
-    {
-        TrackList& list = tv->GetTrackList();
-        list.DeselectAllTracks();
-        for (Animatable* track : tracks) {
-            const int row = list.FindTrackRow(track, 0);
-            ASSERT_GE(row, 0);
-            list.SelectTrackRow(row);
-        }
-    }
     std::vector<std::string> labels;
     std::vector<std::unique_ptr<HoldStep>> steps;
 };
@@ -117,9 +94,9 @@ TEST_F(TrackViewOpsTest, AlignKeysPutsEachTracksFirstSelectedKeyAtTheTimeInOneSt
     Control* first = KeyedFloat({10, 15});
     Control* second = KeyedFloat({20, 40});
     TrackHolder holder({first, second});
-    TVWindow* tv = ViewOf(&holder);
+    TVWindow* tv = ShowAllOf(&holder, TVF_NOTE_TRACKS);
     ASSERT_NE(tv, nullptr);
-    Select(tv, {first, second});
+    SelectRows(tv, {first, second});
     tv->AlignKeysToTime(0);
     EXPECT_EQ(KeyFrames(first), (std::vector<int>{0, 5}));
     EXPECT_EQ(KeyFrames(second), (std::vector<int>{0, 20}));
@@ -138,13 +115,13 @@ TEST_F(TrackViewOpsTest, RecoupleSetsEachControllersEditRangeToItsWholeRange)
     Control* other = NewDefaultFloatController();
     TrackHolder plain(std::vector<Animatable*>{});
     TrackHolder holder({&control, other, &plain});
-    TVWindow* tv = ViewOf(&holder);
+    TVWindow* tv = ShowAllOf(&holder, TVF_NOTE_TRACKS);
     ASSERT_NE(tv, nullptr);
-    Select(tv, {&control, &plain});
+    SelectRows(tv, {&control, &plain});
     EXPECT_FALSE(tv->AreAllSelectedControllers()) << "a track that is no controller";
-    Select(tv, {});
+    SelectRows(tv, {});
     EXPECT_FALSE(tv->AreAllSelectedControllers()) << "nothing selected";
-    Select(tv, {&control, other});
+    SelectRows(tv, {&control, other});
     ASSERT_TRUE(tv->AreAllSelectedControllers());
     SendMessageA(tv->Window(), WM_COMMAND, 600, 0);
     EXPECT_EQ(control.askedForAll, 1);
@@ -160,12 +137,12 @@ TEST_F(TrackViewOpsTest, RecoupleSetsEachControllersEditRangeToItsWholeRange)
 TEST_F(TrackViewOpsTest, VisibilityTracksAndSubAnimsComeAndGo)
 {
     RecordingModeServices modes;
-    TVWindow* tv = ViewOf(world);
+    TVWindow* tv = ShowAllOf(world, TVF_NOTE_TRACKS);
     ASSERT_NE(tv, nullptr);
     tv->filter[0] |= TVF_VISIBILITY_TRACKS;
     OpenTreeEntry(a, 1, 0xFFFF);
     tv->GetTrackList().RebuildTrackList();
-    Select(tv, {a});
+    SelectRows(tv, {a});
     EXPECT_TRUE(tv->CanAddVisibilityTracks());
     EXPECT_FALSE(tv->CanDeleteVisibilityTracks());
     SendMessageA(tv->Window(), WM_COMMAND, 640, 0);
@@ -180,20 +157,20 @@ TEST_F(TrackViewOpsTest, VisibilityTracksAndSubAnimsComeAndGo)
     EXPECT_EQ(modes.undoResets, 0);
     EXPECT_FALSE(tv->CanAddVisibilityTracks());
 
-    Select(tv, {visibility});
+    SelectRows(tv, {visibility});
     EXPECT_TRUE(tv->CanDeleteVisibilityTracks());
     EXPECT_TRUE(tv->CanDeleteSelectedSubAnims()) << "a node deletes its visibility sub-animatable";
     SendMessageA(tv->Window(), WM_COMMAND, 650, 0);
     EXPECT_EQ(a->GetVisibilityController(), nullptr);
     EXPECT_EQ(modes.undoResets, 1);
 
-    Select(tv, {a});
+    SelectRows(tv, {a});
     SendMessageA(tv->Window(), WM_COMMAND, 640, 0);
-    Select(tv, {a->GetVisibilityController()});
+    SelectRows(tv, {a->GetVisibilityController()});
     SendMessageA(tv->Window(), WM_COMMAND, 690, 0);
     EXPECT_EQ(a->GetVisibilityController(), nullptr);
     EXPECT_EQ(modes.undoResets, 2);
-    Select(tv, {a});
+    SelectRows(tv, {a});
     EXPECT_FALSE(tv->CanDeleteSelectedSubAnims()) << "a node row is never deleted";
 }
 
@@ -202,9 +179,9 @@ TEST_F(TrackViewOpsTest, NoteTracksAreAddedToTheSelectedTracksInOneStep)
     Control* first = NewDefaultFloatController();
     Control* second = NewDefaultFloatController();
     TrackHolder holder({first, second});
-    TVWindow* tv = ViewOf(&holder);
+    TVWindow* tv = ShowAllOf(&holder, TVF_NOTE_TRACKS);
     ASSERT_NE(tv, nullptr);
-    Select(tv, {first});
+    SelectRows(tv, {first});
     SendMessageA(tv->Window(), WM_COMMAND, 580, 0);
     ASSERT_EQ(first->NumNoteTracks(), 1);
     EXPECT_EQ(second->NumNoteTracks(), 0);
@@ -212,7 +189,7 @@ TEST_F(TrackViewOpsTest, NoteTracksAreAddedToTheSelectedTracksInOneStep)
     steps[0]->Undo();
     EXPECT_EQ(first->NumNoteTracks(), 0);
 
-    Select(tv, {second});
+    SelectRows(tv, {second});
     EXPECT_FALSE(tv->IsLastSelectedNoteTrack());
     steps.clear();
     first->DeleteThis();
