@@ -371,6 +371,13 @@
 #define IDC_PASTE_TIME_ABSOLUTE 1491
 #define IDC_PASTE_TIME_RELATIVE 1492
 
+// Track view: paste track (dialog 159), a copy or an instance of the copied
+// track, replacing one reference or all of the old track's.
+#define IDD_TRACKVIEW_PASTE_TRACK 159
+#define IDC_PASTE_TRACK_COPY 1207
+#define IDC_PASTE_TRACK_INSTANCE 1208
+#define IDC_PASTE_TRACK_ALL 1209
+
 // The track view's filter dialog: check boxes by the filter bits they
 // edit, the controller classes to hide, and the group buttons.
 #define IDD_TRACKVIEW_FILTER 113
