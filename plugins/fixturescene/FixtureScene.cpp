@@ -234,6 +234,13 @@
 //                             copy them; they render as a mesh of one
 //                             triangle a particle) at (0, 60, 0), turned by
 //                             a Test Euler Control, selected alone;
+//   LUMO_SCENE_REPORT_TRACKS=1  adds to each line " vis=<value>|-", the
+//                             node's visibility at frame 0 (- without a
+//                             visibility track), and to a test box's
+//                             " spin=<value>|-", its first parameter's
+//                             controller's value at frame 0 (- without
+//                             one), followed by "=vis" when that
+//                             controller is the node's visibility track;
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -883,6 +890,38 @@ std::string KeysOf(INode* node)
     return out;
 }
 
+// LUMO_SCENE_REPORT_TRACKS: the node's visibility track and its test box's
+// first parameter's controller.
+std::string TracksOf(INode* node, Object* base)
+{
+    char text[64];
+    auto valueAtStart = [&text](const char* name, Control* control) {
+        float value = 0.0f;
+        Interval valid = FOREVER;
+        if (control)
+            control->GetValue(0, &value, valid, CTRL_ABSOLUTE);
+        if (control)
+            snprintf(text, sizeof text, " %s=%.1f", name, value);
+        else
+            snprintf(text, sizeof text, " %s=-", name);
+        return std::string(text);
+    };
+    Control* visibility = node->GetVisibilityController();
+    std::string out = valueAtStart("vis", visibility);
+    if (base && base->ClassID() == TEST_BOX_CLASS) {
+        Animatable* block = base->NumSubs() > 0 ? base->SubAnim(0) : nullptr;
+        Animatable* spin = block && block->NumSubs() > 0 ? block->SubAnim(0) : nullptr;
+        // A parameter without a controller shows a stand-in of another
+        // superclass.
+        const bool controlled = spin && spin->SuperClassID() == CTRL_FLOAT_CLASS_ID;
+        auto* control = controlled ? static_cast<Control*>(spin->GetInterface(I_CONTROL)) : nullptr;
+        out += valueAtStart("spin", control);
+        if (control && control == visibility)
+            out += "=vis";
+    }
+    return out;
+}
+
 // ---- LUMO_FIXTURE_LIGHT ----
 
 const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
@@ -1295,6 +1334,8 @@ std::string Describe(INode* node)
         line += BoneReport(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_KEYS", nullptr))
         line += KeysOf(node);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_TRACKS", nullptr))
+        line += TracksOf(node, base);
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
