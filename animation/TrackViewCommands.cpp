@@ -275,6 +275,18 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
         if (AreAllSelectedControllers())
             RecoupleRangesToKeys();
         break;
+    case kCopyTrackButton:
+        if (CanCopyTracks())
+            CopyTrackToClipboard();
+        break;
+    case kPasteTrackButton:
+        if (CanPasteTracks())
+            PasteTracks();
+        break;
+    case kMakeUniqueButton:
+        if (CanMakeSelectedTracksUnique())
+            MakeSelectedTracksUnique();
+        break;
     case kAddVisibilityButton:
         if (CanAddVisibilityTracks())
             AddVisibilityTracks();

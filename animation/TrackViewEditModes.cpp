@@ -592,6 +592,10 @@ int TVWindow::ToolTipTextId(int command)
         return keysOrCurves ? 30056 : 30078;
     case 450:
         return GetPropertiesTooltipId();
+    case 610:
+        return GetCopyButtonTipText();
+    case 620:
+        return GetPasteButtonTipText();
     case kApplyCurveButton:
         return FlyOffEntry(kApplyCurveButton) == 1 ? 30180 : 30141;
     case kFitTimeAxisButton:
@@ -616,8 +620,6 @@ int TVWindow::ToolTipTextId(int command)
 
 const char* TVWindow::ToolTipText(int command)
 {
-    if (command == 610 || command == 620)
-        return nullptr;
     const int id = ToolTipTextId(command);
     if (id < 0)
         return getResMgr()->getString(-id);

@@ -2,6 +2,7 @@
 // the menus see them, the operations on every open view and the views by
 // name that the application internals forward.
 #include <animation/intern/AnimationServicesImpl.h>
+#include <animation/intern/TrackClipboard.h>
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/ZIrodTrackViewHost.h>
 
@@ -107,6 +108,7 @@ BOOL AnimationServicesImpl::IsSavedTrackViewOpen(int index)
 void AnimationServicesImpl::DestroyAllTrackViewWindows()
 {
     DestroyAllTrackViewPopUps();
+    SetTrackClipboardTrack(nullptr);
 }
 
 void AnimationServicesImpl::EnableAllTrackViewWindows(BOOL enable)
@@ -150,6 +152,7 @@ void AnimationServicesImpl::RebuildAllTrackLists()
 
 void AnimationServicesImpl::ResetTrackViewLayouts()
 {
+    ResetTrackPasteChoice();
     DestroyAllTrackViewPopUps();
     DeleteAllSavedTrackViews();
     ResetZIrodTrackViewPreset();

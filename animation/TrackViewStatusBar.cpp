@@ -216,6 +216,12 @@ bool TVWindow::CanRunTool(int id)
     switch (id) {
     case kAddNoteTrackButton:
         return GetTrackList().CountSelectedTracks() > 0;
+    case kMakeUniqueButton:
+        return CanMakeSelectedTracksUnique();
+    case kCopyTrackButton:
+        return CanCopyTracks();
+    case kPasteTrackButton:
+        return CanPasteTracks();
     case kAssignControllerButton:
         return CanAssignControllerToSelection();
     case kDeleteSubAnimsButton:

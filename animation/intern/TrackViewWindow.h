@@ -337,6 +337,19 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void DeleteSelectedSubAnims();
     void AddNoteTracks();
     bool IsLastSelectedNoteTrack();
+    // Copy, paste and make unique (TrackViewTrackCopy.cpp).  Copy is
+    // offered for one track: the last selected row must qualify.
+    bool CanCopyTracks();
+    void CopyTrackToClipboard();
+    bool CanPasteTracks();
+    // The paste dialog, then one undo step over the selected rows.
+    void PasteTracks();
+    bool CanMakeSelectedTracksUnique();
+    // Beyond undo: the undo list goes afterwards.
+    void MakeSelectedTracksUnique();
+    // The text ids of the copy and paste buttons' tips.
+    int GetCopyButtonTipText();
+    int GetPasteButtonTipText();
     // Rows (TrackViewRowOps.cpp).
     // The nearest row above with a smaller depth, or -1.
     int GetParentRow(int row);

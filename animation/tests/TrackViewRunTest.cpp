@@ -228,6 +228,111 @@ TEST_F(TrackViewRun, AxisTracksFollowTheirCurveFilterBitsAndANodesIconSelectsIt)
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
+// Clicks a row's name: it is selected alone.
+void ChooseRow(HWND labels, int row, int depth)
+{
+    const LPARAM at = MAKELPARAM(depth * tvrows::kIndent + 44, row * tvrows::kRowHeight + tvrows::kRowHeight / 2);
+    SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(labels, WM_LBUTTONUP, 0, at);
+}
+
+// The track operations on Box02's rows: a visibility track added to the
+// node, copied and pasted through the real paste dialog as an instance onto
+// its box's first parameter's controller, which then shares it; make unique
+// gives the parameter its own; deleting the visibility track leaves the
+// parameter's.  The running scene's report reads each result.
+TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
+{
+    constexpr int kAddVisibility = 640;
+    constexpr int kDeleteVisibility = 650;
+    constexpr int kCopyTrack = 610;
+    constexpr int kPasteTrack = 620;
+    constexpr int kMakeUnique = 450;
+    constexpr int kCopyRadio = 1207;
+    constexpr int kInstanceRadio = 1208;
+    const std::wstring report = dir.Path() + L"\\tracks.txt";
+    program.LeaveQuestionsUnscripted();
+    ASSERT_NO_FATAL_FAILURE(
+        Start(L"", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_TRACKS=1\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    ASSERT_TRUE(view && labels && rows);
+    auto tracks = [&] {
+        const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box02 ");
+        const size_t at = line.find(" vis=");
+        return at == std::string::npos ? line : line.substr(at + 1);
+    };
+    auto command = [&](int id) {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
+    };
+    EXPECT_EQ(tracks(), "vis=- spin=0.0");
+
+    // Box02 at the top with its tracks open: the node, then its transform
+    // and its object.
+    const int closed = tvrows::LastRow(rows);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        command(kShowSelectedTrackCommand);
+        return tvrows::LastRow(rows) > closed;
+    }));
+    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    ASSERT_GE(node, 0);
+    ChooseRow(labels, 0, node);
+    const int before = tvrows::LastRow(rows);
+    command(kAddVisibility);
+    EXPECT_EQ(tvrows::LastRow(rows), before + 1) << "the visibility row";
+    EXPECT_EQ(tracks(), "vis=1.0 spin=0.0");
+
+    // The visibility track, then the object's rows: its block's, or its
+    // parameters' straight away.
+    ChooseRow(labels, 1, node + 1);
+    command(kCopyTrack);
+    const int objectRow = 3;
+    const int beforeObject = tvrows::LastRow(rows);
+    const int objectDepth = tvrows::OpenRow(labels, rows, objectRow, node + 1);
+    ASSERT_GE(objectDepth, 0);
+    int spinRow = objectRow + 1;
+    int spinDepth = objectDepth + 1;
+    if (tvrows::LastRow(rows) - beforeObject == 1) {
+        ASSERT_GE(tvrows::OpenRow(labels, rows, spinRow, spinDepth), 0);
+        ++spinRow;
+        ++spinDepth;
+    }
+    ChooseRow(labels, spinRow, spinDepth);
+    PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
+    ASSERT_NE(dialog, nullptr) << program.Transcript();
+    DWORD_PTR set = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, kCopyRadio), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
+    SendMessageTimeoutA(GetDlgItem(dialog, kInstanceRadio), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
+    runtest::PressButton(dialog, IDOK);
+    std::string shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        shown = tracks();
+        return shown == "vis=1.0 spin=1.0=vis";
+    })) << shown;
+
+    // One chosen row asks nothing.
+    ChooseRow(labels, spinRow, spinDepth);
+    PostMessageA(view, WM_COMMAND, kMakeUnique, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        shown = tracks();
+        return shown == "vis=1.0 spin=1.0";
+    })) << shown;
+
+    ChooseRow(labels, 1, node + 1);
+    const int withVisibility = tvrows::LastRow(rows);
+    command(kDeleteVisibility);
+    EXPECT_EQ(tvrows::LastRow(rows), withVisibility - 1);
+    EXPECT_EQ(tracks(), "vis=- spin=1.0");
+
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    if (HWND exitQuestion = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(exitQuestion, IDNO);
+    EXPECT_EQ(program.Wait(), 0) << program.Transcript();
+}
+
 int ListCount(HWND list)
 {
     DWORD_PTR count = 0;
