@@ -441,6 +441,37 @@ TEST_F(TrackViewTrackCopyTest, AModifierPastedOntoAnObjectWrapsItInADerivedObjec
     SetTrackClipboardTrack(nullptr);
 }
 
+// Under a derived object a modifier is inserted at its row's place, the
+// others kept, and an object takes the base object's place after them.
+TEST_F(TrackViewTrackCopyTest, UnderADerivedObjectAModifierIsInsertedAndAnObjectReplacesTheBase)
+{
+    auto* base = new PlainObject;
+    NoOpModifier below, pasted;
+    DerivedObject* derived = CreateDerivedObject(base);
+    derived->AddModifier(&below, nullptr, 0);
+    RefHolder owner({derived});
+    SetTrackClipboardTrack(&pasted);
+    theHold.Begin();
+    EXPECT_TRUE(PasteClipboardTrack(kPasteAsInstance, kPasteAllInstances, derived, &below, 0));
+    theHold.Accept("paste");
+    ASSERT_EQ(derived->NumModifiers(), 2);
+    EXPECT_EQ(derived->GetModifier(0), &pasted);
+    EXPECT_EQ(derived->GetModifier(1), &below);
+
+    auto* other = new PlainObject;
+    SetTrackClipboardTrack(other);
+    theHold.Begin();
+    EXPECT_FALSE(PasteClipboardTrack(kPasteAsInstance, kPasteThisReference, derived, base, 1))
+        << "not the base object's row";
+    EXPECT_FALSE(PasteClipboardTrack(kPasteAsInstance, kPasteThisReference, derived, base, 2));
+    theHold.Accept("paste");
+    EXPECT_EQ(derived->GetObjRef(), other);
+    EXPECT_EQ(derived->NumModifiers(), 2);
+    steps.clear();
+    owner.DeleteAllRefsFromMe();
+    SetTrackClipboardTrack(nullptr);
+}
+
 // A paste that would make a client depend on itself warns and frees its
 // copy; the other track takes the paste, in one accepted step.
 TEST_F(TrackViewTrackCopyTest, ALoopWarnsFreesTheCopyAndTheOtherTracksArePasted)
