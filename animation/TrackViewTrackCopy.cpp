@@ -89,11 +89,11 @@ INT_PTR CALLBACK PasteTrackDialogProc(HWND dialog, UINT message, WPARAM wParam, 
 {
     switch (message) {
     case WM_INITDIALOG: {
-        int mode = RememberedPasteMode();
         if (!lParam) {
-            mode = kPasteAsCopy;
+            SetRememberedPasteChoice(kPasteAsCopy, RememberedPasteScope());
             EnableWindow(GetDlgItem(dialog, kPasteInstanceRadio), FALSE);
         }
+        const int mode = RememberedPasteMode();
         CheckRadioButton(dialog, kPasteCopyRadio, kPasteInstanceRadio,
                          mode == kPasteAsInstance ? kPasteInstanceRadio : kPasteCopyRadio);
         CheckDlgButton(dialog, kPasteAllCheck,
@@ -113,8 +113,11 @@ INT_PTR CALLBACK PasteTrackDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
-            const int mode =
-                IsDlgButtonChecked(dialog, kPasteInstanceRadio) == BST_CHECKED ? kPasteAsInstance : kPasteAsCopy;
+            // A track that must be copied is copied, whatever the radio shows.
+            HWND instance = GetDlgItem(dialog, kPasteInstanceRadio);
+            const int mode = IsWindowEnabled(instance) && IsDlgButtonChecked(dialog, kPasteInstanceRadio) == BST_CHECKED
+                                 ? kPasteAsInstance
+                                 : kPasteAsCopy;
             const int scope =
                 IsDlgButtonChecked(dialog, kPasteAllCheck) == BST_CHECKED ? kPasteAllInstances : kPasteThisReference;
             SetRememberedPasteChoice(mode, scope);
@@ -253,8 +256,7 @@ void TVWindow::PasteTracks()
     SetAllUIEnabled(TRUE);
     if (answer <= 0)
         return;
-    // A track that must be copied is copied, whatever the radio shows.
-    const int mode = offersInstance ? static_cast<int>(answer & kPasteModeMask) : kPasteAsCopy;
+    const int mode = static_cast<int>(answer & kPasteModeMask);
     TripleList selected;
     GetTrackList().CollectSelectedTriples(selected);
     theHold.Begin();

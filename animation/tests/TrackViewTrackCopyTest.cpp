@@ -409,6 +409,7 @@ TEST_F(TrackViewTrackCopyTest, AParameterBlockTakesThePasteAsItsController)
 
     EXPECT_NE(blocks.GetReference(0), other);
     EXPECT_NE(blocks.GetReference(0), block);
+    EXPECT_EQ(RememberedPasteMode(), kPasteAsCopy) << "the remembered mode became copy";
     steps.clear();
 }
 
