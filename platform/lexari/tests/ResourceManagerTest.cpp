@@ -59,7 +59,7 @@ TEST(LexariResources, ModulesByIndexWithDefaultFallback)
 TEST(LexariResources, RepeatedIdsKeepTheirModulesText)
 {
     ResourceManager* mgr = getResMgr();
-    EXPECT_STREQ("Collapse All", mgr->getString(63119, 3));
+    EXPECT_STREQ("Paste Controller", mgr->getString(63119, 3));
     EXPECT_STRNE(mgr->getString(63119, 3), mgr->getString(63119));
     EXPECT_STRNE(mgr->getString(60009, 3), mgr->getString(60009, 0));
     EXPECT_STRNE("", mgr->getString(50201, 5));
