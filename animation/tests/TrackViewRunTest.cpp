@@ -243,6 +243,7 @@ void ChooseRow(HWND labels, int row, int depth)
 // parameter's.  The running scene's report reads each result.
 TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
 {
+    constexpr int kMainToolbar = 200;
     constexpr int kAddVisibility = 640;
     constexpr int kDeleteVisibility = 650;
     constexpr int kCopyTrack = 610;
@@ -268,6 +269,9 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
         SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
     };
     EXPECT_EQ(tracks(), "vis=- spin=0.0");
+    HWND toolbar = GetDlgItem(view, kMainToolbar);
+    ASSERT_NE(toolbar, nullptr);
+    auto enabled = [&](int button) { return IsWindowEnabled(GetDlgItem(toolbar, button)) != FALSE; };
 
     // Box02 at the top with its tracks open: the node, then its transform
     // and its object.
@@ -279,6 +283,8 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
     const int node = tvrows::OpenRow(labels, rows, 0, 0);
     ASSERT_GE(node, 0);
     ChooseRow(labels, 0, node);
+    EXPECT_FALSE(enabled(kCopyTrack)) << "a node row is never copied";
+    EXPECT_FALSE(enabled(kPasteTrack)) << "nothing copied yet";
     const int before = tvrows::LastRow(rows);
     command(kAddVisibility);
     EXPECT_EQ(tvrows::LastRow(rows), before + 1) << "the visibility row";
@@ -287,6 +293,7 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
     // The visibility track, then the object's rows: its block's, or its
     // parameters' straight away.
     ChooseRow(labels, 1, node + 1);
+    EXPECT_TRUE(enabled(kCopyTrack));
     command(kCopyTrack);
     const int objectRow = 3;
     const int beforeObject = tvrows::LastRow(rows);
@@ -300,6 +307,8 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
         ++spinDepth;
     }
     ChooseRow(labels, spinRow, spinDepth);
+    EXPECT_TRUE(enabled(kPasteTrack));
+    EXPECT_FALSE(enabled(kMakeUnique)) << "the parameter's controller is its own";
     PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
     HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
     ASSERT_NE(dialog, nullptr) << program.Transcript();
@@ -315,11 +324,13 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
 
     // One chosen row asks nothing.
     ChooseRow(labels, spinRow, spinDepth);
+    EXPECT_TRUE(enabled(kMakeUnique)) << "shared with the visibility track";
     PostMessageA(view, WM_COMMAND, kMakeUnique, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] {
         shown = tracks();
         return shown == "vis=1.0 spin=1.0";
     })) << shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !enabled(kMakeUnique); }));
 
     ChooseRow(labels, 1, node + 1);
     const int withVisibility = tvrows::LastRow(rows);
