@@ -137,6 +137,11 @@ INT_PTR CALLBACK TrackPickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_HELP:
         getHelpSys()->help(HELP_TYPE_CONTEXT, kTrackPickHelp);
         return TRUE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
+            return FALSE;
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kTrackPickHelp);
+        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             EndDialog(dialog, pick ? TakeTrackPicks(*pick) : 0);
@@ -168,7 +173,9 @@ int RunTrackPick(HWND parent, TrackPick& pick)
     const INT_PTR answer =
         ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kTrackPickDialog), parent,
                         TrackPickProc, reinterpret_cast<LPARAM>(&pick));
-    // The view went with the dialog; it no longer takes the track view keys.
+    // The view went with the dialog: no view has the track view's keys
+    // until one is activated again.
+    DeactivateTrackViewKeys(nullptr);
     SetLastActiveTrackView(nullptr);
     return answer == 1 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // The track view's action table: its 70 actions, described by texts of
-// resource module 3, with the default keys of accelerator table 347.
+// resource module 3, with the default keys of accelerator table 347; and
+// the one callback that runs them in the track view made active last.
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackList.h>
 
@@ -15,6 +16,32 @@ constexpr ActionTableId kTrackViewTableId = 1;
 constexpr ActionContextId kTrackViewContextId = 1;
 constexpr int kTrackViewTableName = 60009;
 constexpr int kTrackViewAccelerators = 347;
+// A key's command reaches the view as an accelerator's would.
+constexpr WORD kTrackViewKeyNotification = 1;
+
+class TrackViewKeysCallback : public ActionCallback {
+  public:
+    BOOL ExecuteAction(int id) override
+    {
+        // A view gone without telling leaves the key to the older tables.
+        if (!window || !IsWindow(window))
+            return FALSE;
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, kTrackViewKeyNotification), 0);
+        return TRUE;
+    }
+    HWND window = nullptr;
+};
+
+TrackViewKeysCallback& KeysCallback()
+{
+    static TrackViewKeysCallback s_callback;
+    return s_callback;
+}
+
+ActionManager* TrackViewActionManager()
+{
+    return dynamic_cast<ActionManager*>(GetCOREInterface(ACTION_MANAGER_INTERFACE));
+}
 
 struct ActionText {
     int command;
@@ -48,7 +75,31 @@ ActionTable* AnimationServicesImpl::CreateTrackViewActionTable()
     auto* table = new ActionTable(kTrackViewTableId, kTrackViewContextId, name,
                                   resources->getAccel(kTrackViewAccelerators, module),
                                   static_cast<int>(std::size(kActions)), descriptions, module);
-    if (auto* manager = dynamic_cast<ActionManager*>(GetCOREInterface(ACTION_MANAGER_INTERFACE)))
+    if (ActionManager* manager = TrackViewActionManager())
         manager->RegisterActionContext(kTrackViewContextId, name);
     return table;
+}
+
+void ActivateTrackViewKeys(HWND view)
+{
+    KeysCallback().window = view;
+    if (ActionManager* manager = TrackViewActionManager())
+        manager->ActivateActionTable(&KeysCallback(), kTrackViewTableId);
+}
+
+void DeactivateTrackViewKeys(HWND view)
+{
+    // A view may lose the activation after another took the keys (a frame
+    // is deactivated once a pick dialog whose view took them shows): only
+    // the view that has them gives them up.
+    if (view && view != KeysCallback().window)
+        return;
+    KeysCallback().window = nullptr;
+    if (ActionManager* manager = TrackViewActionManager())
+        manager->DeactivateActionTable(&KeysCallback(), kTrackViewTableId);
+}
+
+HWND GetTrackViewKeysWindow()
+{
+    return KeysCallback().window;
 }

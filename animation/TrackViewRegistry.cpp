@@ -71,9 +71,11 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
+            ActivateTrackViewKeys(view->Window());
             SetLastActiveTrackView(view->Window());
             SetCurrentTrackViewName(view->layout);
         } else {
+            DeactivateTrackViewKeys(view->Window());
             SetLastActiveTrackView(nullptr);
         }
         return 0;

@@ -179,8 +179,11 @@ TVWindow::~TVWindow()
         ReturnTreeEntrySlot(treeEntryId, m_flags);
     CaptureLayout();
     RemoveOpenTrackView(this);
-    if (GetLastActiveTrackView() == m_window && m_window)
-        SetLastActiveTrackView(nullptr);
+    if (m_window) {
+        DeactivateTrackViewKeys(m_window);
+        if (GetLastActiveTrackView() == m_window)
+            SetLastActiveTrackView(nullptr);
+    }
     if (m_ownedRecord)
         ForgetTrackViewLayout(m_ownedRecord.get());
     UnRegisterNotification(OnNotify, this);
@@ -341,12 +344,15 @@ void TVWindow::OnNotify(void* param, NotifyInfo* info)
 
 void TVWindow::SetTrackViewActive(bool on)
 {
-    if (!(m_flags & kTrackViewSecondary)) {
+    if (!(m_flags & kTrackViewSecondary) && m_window) {
         if (on) {
+            ActivateTrackViewKeys(m_window);
             SetLastActiveTrackView(m_window);
             SetCurrentTrackViewName(m_record);
-        } else if (GetLastActiveTrackView() == m_window) {
-            SetLastActiveTrackView(nullptr);
+        } else {
+            DeactivateTrackViewKeys(m_window);
+            if (GetLastActiveTrackView() == m_window)
+                SetLastActiveTrackView(nullptr);
         }
     }
     if (on == m_active)

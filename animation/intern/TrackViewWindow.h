@@ -704,6 +704,12 @@ const std::vector<TVWindow*>& OpenTrackViews();
 int GetOpenTrackViewCount();
 void SetLastActiveTrackView(HWND window);
 HWND GetLastActiveTrackView();
+// The track view's keys (action table 1) run in this view's window until it
+// gives them up; null gives them up whichever view has them.
+void ActivateTrackViewKeys(HWND view);
+void DeactivateTrackViewKeys(HWND view);
+// The view the keys run in; null while they are off.
+HWND GetTrackViewKeysWindow();
 bool GetTrackViewNoEraseDrawing();
 void SetTrackViewNoEraseDrawingOption(bool on);
 // Registers the window classes once (never in batch mode).

@@ -39,6 +39,15 @@ RECT WindowRectOf(HWND window)
     return rect;
 }
 
+std::string ControlText(HWND control)
+{
+    char text[128] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    return text;
+}
+
 // A copy on the fixture scene whose fixture plug-in opens the view "Keys".
 class TrackViewRun : public testing::Test {
   protected:
@@ -452,7 +461,9 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 // the keys, hides lights through its filter by name and saves the scene
 // only when every answer was as expected; the saved record has the name
 // and the filter bit.  The script then picks two tracks in the multiple
-// pick dialog and saves again only when both came back.
+// pick dialog and saves again only when both came back; a click into the
+// view afterwards gives it the track view's keys back (F3, the ranges
+// mode).
 TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
 {
     runtest::HostFolder host("lumo-trackview-script");
@@ -503,6 +514,20 @@ TEST_F(TrackViewRun, AStartUpScriptOpensANamedViewInTheCurveModeAndFiltersIt)
     ASSERT_TRUE(runtest::Settle(pickLabels));
     runtest::PressButton(pick, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(picked); })) << "the picks did not come back";
+
+    HWND status = GetDlgItem(view, 201);
+    HWND prompt = status ? GetDlgItem(status, 1000) : nullptr;
+    ASSERT_NE(prompt, nullptr);
+    PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, tvrows::kRowHeight / 2));
+    PostMessageA(labels, WM_LBUTTONUP, 0, MAKELPARAM(60, tvrows::kRowHeight / 2));
+    PostMessageA(view, WM_KEYDOWN, VK_F3, 1);
+    PostMessageA(view, WM_KEYUP, VK_F3, 0xC0000001);
+    std::string shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        shown = ControlText(prompt);
+        return shown == "Drag a range bar or its ends to change a range";
+    })) << "F3 in the view clicked after the pick dialog: "
+        << shown;
 
     PostMessageW(mainWindow, WM_CLOSE, 0, 0);
     HWND question = nullptr;
@@ -697,15 +722,6 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
-std::string ControlText(HWND control)
-{
-    char text[128] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
-    return text;
-}
-
 // The edit modes switch the prompt of the view's tool, and the status bar's
 // time edit takes the key a click selected to the frame typed there, one
 // step that Undo takes back.
@@ -751,6 +767,11 @@ TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSele
         return time == "50";
     })) << "the selected key's time: "
         << time;
+    // A click gives the edit the keyboard: Enter is then its own, not the
+    // track view's key.
+    PostMessageA(timeEdit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(timeEdit, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(runtest::Settle(timeEdit));
     DWORD_PTR done = 0;
     SendMessageTimeoutA(timeEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("70"), SMTO_ABORTIFHUNG, 5000, &done);
     PostMessageA(timeEdit, WM_KEYDOWN, VK_RETURN, 0);

@@ -25,7 +25,9 @@
 #include <orvane/services/TrackView.h>
 #include <orvane/testing/MemoryChunks.h>
 
+#include <aidra/HelpSys.h>
 #include <modal/ModalQuestion.h>
+#include <orvane/interact/ActionManager.h>
 
 #include <gtest/gtest.h>
 
@@ -811,6 +813,72 @@ TEST_F(TrackViewWindowTest, PicksReachTheCallerAndADoubleClickActsAsOk)
     EXPECT_EQ(GetLastActiveTrackView(), nullptr);
     scene->Destroy();
     SetCurrentScene(nullptr);
+}
+
+// The manager the track view's keys are switched on and off with.
+class KeysManager : public ActionManager {
+  public:
+    KeysManager() { InitFPInterfaceDescBase(this, ACTION_MANAGER_INTERFACE, "actionMan", 0, nullptr, FP_CORE); }
+    BOOL ActivateActionTable(ActionCallback* callback, ActionTableId id) override
+    {
+        active = id == 1 ? callback : nullptr;
+        return active != nullptr;
+    }
+    BOOL DeactivateActionTable(ActionCallback* callback, ActionTableId id) override
+    {
+        if (id == 1 && callback == active)
+            active = nullptr;
+        return TRUE;
+    }
+    ActionCallback* active = nullptr;
+};
+
+// The view made active runs the track view's keys, a secondary view never
+// takes them, a pick dialog's view takes them and leaves none when the
+// dialog ends (F1 and the caption's help asking for its topic meanwhile),
+// and a view activated again has them until it closes.
+TEST_F(TrackViewWindowTest, TheActiveViewRunsTheKeysAndAPickDialogLeavesThemOff)
+{
+    KeysManager manager;
+    ITrackView* view = Embed(kTrackViewNoFrame);
+    ASSERT_NE(view, nullptr);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    ASSERT_NE(tv, nullptr);
+    ASSERT_NE(manager.active, nullptr);
+    EXPECT_EQ(GetTrackViewKeysWindow(), view->GetHWnd());
+    EXPECT_TRUE(manager.active->ExecuteAction(40324));
+    EXPECT_EQ(tv->editMode, kEditRangesMode) << "a key's command reaches the view";
+    ASSERT_NE(Embed(kTrackViewSecondary), nullptr);
+    EXPECT_EQ(GetTrackViewKeysWindow(), view->GetHWnd());
+
+    HWND pickView = nullptr;
+    std::vector<HelpCall> asked;
+    ModalAnswer answer;
+    answer.drive = [&](HWND dialog) {
+        pickView = GetTrackViewKeysWindow();
+        getHelpSys()->clearRecordedCalls();
+        SendMessageA(dialog, WM_HELP, 0, 0);
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        asked = getHelpSys()->getRecordedCalls();
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(answer);
+    EXPECT_EQ(RunTrackPickDialog(host.window, nullptr, "Pick", nullptr), 0);
+    EXPECT_NE(pickView, nullptr);
+    EXPECT_NE(pickView, view->GetHWnd()) << "the dialog's own view had the keys";
+    ASSERT_EQ(asked.size(), 2u);
+    for (const HelpCall& call : asked)
+        EXPECT_EQ(call.data, 11050u);
+    EXPECT_EQ(manager.active, nullptr);
+    EXPECT_EQ(GetTrackViewKeysWindow(), nullptr);
+    EXPECT_EQ(GetLastActiveTrackView(), nullptr);
+
+    view->SetActive(TRUE);
+    ASSERT_NE(manager.active, nullptr);
+    EXPECT_TRUE(manager.active->ExecuteAction(40322));
+    EXPECT_EQ(tv->editMode, kEditKeysMode) << "the keys work again in the view activated";
+    handles.clear();
+    EXPECT_EQ(manager.active, nullptr) << "a closed view keeps no keys";
 }
 
 // What the material editor's host sends: commands reaching track view
