@@ -330,9 +330,11 @@ void TVWindow::AssignControllerToSelection(bool refreshMotion)
     }
     BuildAssignControllerClassList(data);
     HWND owner = GetCOREInterface() ? GetCOREInterface()->GetMainWindow() : nullptr;
+    SetAllUIEnabled(FALSE);
     const INT_PTR answer =
         ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kAssignDialog),
                         owner ? owner : m_window, AssignControllerDialogProc, reinterpret_cast<LPARAM>(&data));
+    SetAllUIEnabled(TRUE);
     if (answer != IDOK || !data.chosen)
         return;
 

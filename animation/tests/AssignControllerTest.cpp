@@ -6,6 +6,7 @@
 #include <animation/tests/TrackViewFixture.h>
 
 #include <services/testing/RecordingCmdPanelServices.h>
+#include <services/testing/RecordingModeServices.h>
 
 #include <holdra/ParamBlock.h>
 #include <lexari/ResourceManager.h>
@@ -346,8 +347,12 @@ TEST_F(AssignControllerTest, NothingChangesWithoutAChosenClassOrASelectedRow)
     ASSERT_NE(tv, nullptr);
     Control* first = holder.At(0);
     SelectRows(tv, {first});
-    Modal::QueueAnswer(Choose(nullptr));
-    tv->AssignControllerToSelection(true);
+    {
+        RecordingModeServices modes;
+        Modal::QueueAnswer(Choose(nullptr));
+        tv->AssignControllerToSelection(true);
+        EXPECT_EQ(modes.uiEnabled, (std::vector<bool>{false, true})) << "the interface greyed and given back";
+    }
     // OK with no line selected.
     ModalAnswer ok;
     ok.drive = [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); };
