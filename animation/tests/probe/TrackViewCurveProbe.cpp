@@ -12,6 +12,7 @@
 //   ready
 // On any line it closes the program and prints "exit <code>".
 #include <animation/tests/TrackViewRunRows.h>
+#include <animation/tests/probe/TrackViewProbeStart.h>
 
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeMain.h>
@@ -47,28 +48,13 @@ LUMO_PROBE(TrackViewCurve)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    if (scene.empty())
-        return probe::Fail(program, "no fixture scene: " + error);
-    if (!runtest::WriteAutorun(dir, kCurveScript) || !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kCurveIni) ||
-        !program.Start(L"\"" + scene + L"\"", kCurveCloseAnswers, kCurveEnvironment))
-        return probe::Fail(program, "the program did not start");
-    HWND mainWindow = probe::WaitForShownMainWindow(program);
-    const DWORD process = program.ProcessId();
-    HWND frame = mainWindow && probe::WaitForFixtureStarted(mainWindow) ? probe::WaitForWindow([process] {
-        return runtest::FindWindowOfProcess(process, L"TVPopUp", L"Curve View", true);
-    })
-                                                                        : nullptr;
-    HWND view = frame ? probe::FindChild(frame, "TVWindow") : nullptr;
-    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
-    HWND keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
-    HWND ruler = view ? probe::FindChild(view, "TVTimeWindow") : nullptr;
-    HWND rowBar = view ? probe::FindChild(view, "ScrollBar") : nullptr;
-    if (!labels || !keys || !ruler || !rowBar)
-        return probe::Fail(program, "no track view \"Curve View\" with its panes", true);
-    probe::KeepOnTop(frame);
+    tvprobe::StartedView started;
+    if (!tvprobe::StartTrackView(dir, program,
+                                 {kCurveIni, kCurveScript, kCurveCloseAnswers, kCurveEnvironment, L"Curve View", true},
+                                 started))
+        return probe::kFailed;
+    const HWND mainWindow = started.mainWindow, frame = started.frame, view = started.view;
+    const HWND labels = started.labels, keys = started.keys, ruler = started.ruler, rowBar = started.rowBar;
 
     const int closed = tvrows::LastRow(rowBar);
     const bool shown = runtest::WaitUntil([&] {

@@ -16,6 +16,7 @@
 // parameter rows (the lines 6 to 8), and "ready".  On any other line it
 // closes the program and prints "exit <code>".
 #include <animation/tests/TrackViewRunRows.h>
+#include <animation/tests/probe/TrackViewProbeStart.h>
 
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeMain.h>
@@ -44,28 +45,12 @@ LUMO_PROBE(TrackView)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    if (scene.empty())
-        return probe::Fail(program, "no fixture scene: " + error);
-    if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
-        !program.Start(L"\"" + scene + L"\"", kCloseAnswers, kEnvironment))
-        return probe::Fail(program, "the program did not start");
-    HWND mainWindow = probe::WaitForShownMainWindow(program);
-    const DWORD process = program.ProcessId();
-    HWND frame = mainWindow ? probe::WaitForWindow([process] {
-        return runtest::FindWindowOfProcess(process, L"TVPopUp", nullptr, true);
-    })
-                            : nullptr;
-    HWND view = frame ? probe::FindChild(frame, "TVWindow") : nullptr;
-    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
-    HWND keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
-    HWND ruler = view ? probe::FindChild(view, "TVTimeWindow") : nullptr;
-    HWND rowBar = view ? probe::FindChild(view, "ScrollBar") : nullptr;
-    if (!labels || !keys || !ruler || !rowBar)
-        return probe::Fail(program, "no track view with its panes", true);
-    probe::KeepOnTop(frame);
+    tvprobe::StartedView started;
+    if (!tvprobe::StartTrackView(dir, program, {kFreshIni, nullptr, kCloseAnswers, kEnvironment, nullptr, false},
+                                 started))
+        return probe::kFailed;
+    const HWND mainWindow = started.mainWindow, frame = started.frame, view = started.view;
+    const HWND labels = started.labels, keys = started.keys, ruler = started.ruler, rowBar = started.rowBar;
 
     // The fixture keys and selects Box02 from its message loop too: show the
     // selected track until its parent opened down to it.
