@@ -1,5 +1,6 @@
 // The open track views: window classes, the tree-entry slots, floating and
 // embedded views, and the operations that reach every open view at once.
+#include <animation/intern/TrackClipboard.h>
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewRuler.h>
 #include <animation/intern/TrackViewWindow.h>
@@ -345,11 +346,13 @@ ITrackView* TrackViewHandleOfLayout(int index)
     return view ? view->CachedHandle() : nullptr;
 }
 
+// A scene load, a reset and the exit come here: the copied track goes too.
 void DestroyAllTrackViewPopUps()
 {
     std::vector<HWND> frames = s_popUps;
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
         DestroyWindow(*it);
+    SetTrackClipboardTrack(nullptr);
 }
 
 void RemoveTrackViewPopUp(HWND window)

@@ -108,7 +108,6 @@ BOOL AnimationServicesImpl::IsSavedTrackViewOpen(int index)
 void AnimationServicesImpl::DestroyAllTrackViewWindows()
 {
     DestroyAllTrackViewPopUps();
-    SetTrackClipboardTrack(nullptr);
 }
 
 void AnimationServicesImpl::EnableAllTrackViewWindows(BOOL enable)

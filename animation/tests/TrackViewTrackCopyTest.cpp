@@ -364,6 +364,8 @@ TEST_F(TrackViewTrackCopyTest, PasteReplacesTheSelectedTracksAsCopiesOrInstances
     EXPECT_EQ(first.GetReference(1), c);
 
     GetAnimationServices().ResetTrackViewLayouts();
+    EXPECT_EQ(TrackClipboardTrack(), nullptr) << "a scene reset empties the clipboard";
+    SetTrackClipboardTrack(copied);
     tv = ShowAllOf(&top);
     ASSERT_NE(tv, nullptr);
     OpenTreeEntry(&first, 1, 0xFFFF);
