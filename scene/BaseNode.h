@@ -221,6 +221,11 @@ class BaseNode : public INode {
     static void AttachChildNode(BaseNode* parent, BaseNode* child, BOOL keepPos);
     BOOL IsDescendantOf(BaseNode* node);
     BOOL IsDirectChild(BaseNode* node);
+    // Swap child `index` with the one before (up) or after (down) it and
+    // tell the dependents that the tree below changed; FALSE, changing
+    // nothing, when there is no such neighbour.
+    BOOL MoveChildUp(int index);
+    BOOL MoveChildDown(int index);
     BOOL HasSelectedAncestor();
     BOOL IsSceneRoot() override { return FALSE; }
     void RemoveNode(TimeValue t, BOOL keepChildPosition = TRUE) override;

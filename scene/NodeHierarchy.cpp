@@ -212,6 +212,20 @@ BOOL BaseNode::IsDirectChild(BaseNode* node)
     return node && IndexOfChild(this, node) >= 0;
 }
 
+BOOL BaseNode::MoveChildUp(int index)
+{
+    if (index <= 0 || index >= m_children.Count())
+        return FALSE;
+    std::swap(m_children[index], m_children[index - 1]);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    return TRUE;
+}
+
+BOOL BaseNode::MoveChildDown(int index)
+{
+    return index >= 0 && MoveChildUp(index + 1);
+}
+
 BOOL BaseNode::HasSelectedAncestor()
 {
     for (BaseNode* up = m_parent; up; up = up->m_parent) {
