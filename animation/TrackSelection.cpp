@@ -101,6 +101,19 @@ void TrackList::SelectAllTracks()
     m_anchor = FirstSelectedTrack();
 }
 
+void TrackList::SelectControllerTracks()
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        Animatable* anim = m_rows[static_cast<size_t>(i)].anim;
+        if (anim && anim->GetInterface(I_CONTROL)) {
+            SelectTrackRow(i);
+            m_view.InvalidateTrackRow(i);
+        }
+    }
+    m_anchor = FirstSelectedTrack();
+}
+
 void TrackList::InvertTrackSelection()
 {
     const int count = Count();

@@ -7,16 +7,19 @@
 #include <animation/intern/TrackViewCommandIds.h>
 #include <animation/intern/TrackViewWindow.h>
 
+#include <scene/BaseNode.h>
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
 #include <services/HostedSlotWindow.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 
 #include <baskel/Tab.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/TimeMap.h>
+#include <orvane/controls/ControlIds.h>
 
 #include <algorithm>
 
@@ -53,6 +56,8 @@ constexpr int kPropertiesMenuCommand = 40024;
 constexpr int kFirstExpandCommand = 40008;
 constexpr int kLastExpandCommand = 40013;
 constexpr int kSelectAllCommand = 40014;
+constexpr int kSelectChildrenCommand = 40051;
+constexpr int kSelectChildrenLabel = 10007;
 constexpr int kInvertSelectionCommand = 40015;
 constexpr int kSelectNoneCommand = 40016;
 constexpr int kControllerTypesCommand = 40022;
@@ -83,6 +88,8 @@ constexpr int kZoomValuesKey = 2220;
 constexpr int kCurveDisplayKey = 2290;
 constexpr int kApplyEaseKey = 2120;
 constexpr int kApplyMultKey = 2130;
+constexpr int kMoveNodeUpKey = 2300;
+constexpr int kMoveNodeDownKey = 2310;
 // The find field's text changed (EN_CHANGE).
 constexpr int kTextChangedNotification = 768;
 constexpr int kFindTextLimit = 256;
@@ -188,7 +195,10 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
         OpenTrackViewPlugin();
         break;
     case kFilterButton:
-        ShowTrackViewFilterDialog();
+        if (notification == BN_RIGHTCLICK)
+            ShowFilterMenu();
+        else
+            ShowTrackViewFilterDialog();
         break;
     case kSelectionTableCommand:
         FillSelectionTable(table);
@@ -505,6 +515,10 @@ bool TVWindow::RunKeyboardCommand(int command)
             InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
         }
         return true;
+    case kMoveNodeUpKey:
+    case kMoveNodeDownKey:
+        MoveSelectedNodeAmongSiblings(command == kMoveNodeUpKey);
+        return true;
     default:
         return false;
     }
@@ -524,7 +538,14 @@ bool TVWindow::RunRowCommand(int command)
     }
     switch (command) {
     case kSelectAllCommand:
-        list.SelectAllTracks();
+        // Ctrl narrows it to the controllers' tracks.
+        if (GetKeyState(VK_CONTROL) < 0)
+            list.SelectControllerTracks();
+        else
+            list.SelectAllTracks();
+        break;
+    case kSelectChildrenCommand:
+        SelectMenuRowChildren();
         break;
     case kInvertSelectionCommand:
         list.InvertTrackSelection();
@@ -567,6 +588,45 @@ bool TVWindow::RunRowCommand(int command)
     InvalidateLabelPanes();
     UpdateTrackViewButtons();
     return true;
+}
+
+void TVWindow::SelectMenuRowChildren()
+{
+    TrackList& list = GetTrackList();
+    if (!list.IsValidRow(m_menuRow) || !list.GetTrackItem(m_menuRow).IsNode())
+        return;
+    theHold.Begin();
+    list.ClickSelectNode(m_menuRow, true, false);
+    SelectChildrenCommand();
+    theHold.Accept(TrackViewUndoLabel(kSelectChildrenLabel));
+}
+
+void TVWindow::MoveSelectedNodeAmongSiblings(bool up)
+{
+    TrackList& list = GetTrackList();
+    const int first = list.FirstSelectedTrack();
+    if (first < 0 || !list.GetTrackItem(first).IsNode())
+        return;
+    BaseNode* node = AsBaseNode(static_cast<INode*>(list.GetTrackItem(first).anim));
+    BaseNode* parent = node ? AsBaseNode(node->GetParentOfNode()) : nullptr;
+    if (!parent)
+        return;
+    int index = parent->CountChildren() - 1;
+    while (index >= 0 && parent->ChildAt(index) != node)
+        --index;
+    if (!(up ? parent->MoveChildUp(index) : parent->MoveChildDown(index)))
+        return;
+    // The rows follow the new order; the node's row is where it went, which
+    // is not the row next to its old one when the sibling shows its tree.
+    list.DeselectAllTracks();
+    const int row = list.FindTrackRow(node, 0);
+    if (row >= 0) {
+        if (!IsRowVisible(row))
+            SetTopRow(LinesAbove(row));
+        list.ClickSelectTrack(row, true, false, false);
+    }
+    RepaintTrackView();
+    UpdateTrackViewButtons();
 }
 
 // The name field's text names the view's layout and its frame.

@@ -225,6 +225,11 @@ void TVWindow::BuildTrackViewToolbars()
                                              Gap()};
     for (const ToolItem& item : fixed)
         m_tools->AddTool(item);
+    // A right click on the filter button opens its menu.
+    if (ICustButton* filter = ToolButton(kFilterButton)) {
+        filter->SetRightClickNotify(TRUE);
+        ReleaseICustButton(filter);
+    }
 
     m_status->SetImage(GetTrackViewStatusImages());
     m_status->AddTool(Gap(6));

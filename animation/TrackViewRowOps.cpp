@@ -27,6 +27,7 @@ constexpr DWORD kRangeSubtree = 6;
 constexpr DWORD kRangeAll = 10;
 constexpr DWORD kRangeWithEaseCurves = 8;
 constexpr int kZoomLinesAbove = 3;
+constexpr int kFilterMenu = 0;
 constexpr int kControllerMenu = 1;
 constexpr int kTrackMenu = 2;
 constexpr int kNodeMenu = 3;
@@ -278,6 +279,33 @@ void TVWindow::ShowControllerMenu(int x, int y, int row)
     ShowContextMenu(kControllerMenu, x, y);
 }
 
+// Below the filter button, its menu of the filter bits.
+void TVWindow::ShowFilterMenu()
+{
+    HWND button = m_mainToolbar ? GetDlgItem(m_mainToolbar, kFilterButton) : nullptr;
+    RECT at = {};
+    if (button && GetWindowRect(button, &at))
+        ShowContextMenu(kFilterMenu, at.left, at.bottom);
+}
+
+// The filter menu's entries show the bits they flip.
+void TVWindow::CheckTrackFilterMenu(HMENU popup)
+{
+    struct Entry {
+        UINT command;
+        DWORD bit;
+    };
+    static constexpr Entry kEntries[] = {
+        {40001, TVF_SELECTED_OBJECTS},   {40002, TVF_SELECTED_TRACKS},     {40003, TVF_ANIMATED_TRACKS},
+        {40004, TVF_SPACEWARP_BINDINGS}, {40005, TVF_MODIFIED_OBJECTS},    {40006, TVF_TRANSFORMS},
+        {40007, TVF_BASE_OBJECTS},       {40022, TVF_CONTROLLER_TYPES},    {40025, TVF_SOUND},
+        {40026, TVF_MATERIALS_MAPS},     {40027, TVF_MATERIAL_PARAMETERS},
+    };
+    for (const Entry& entry : kEntries)
+        CheckMenuItem(popup, entry.command,
+                      MF_BYCOMMAND | (TestTrackFilterFlag(entry.bit, 0) ? MF_CHECKED : MF_UNCHECKED));
+}
+
 // The chosen entry goes to the view's window as its command.
 void TVWindow::ShowContextMenu(int index, int x, int y)
 {
@@ -285,6 +313,8 @@ void TVWindow::ShowContextMenu(int index, int x, int y)
     HMENU popup = menu ? GetSubMenu(menu, index) : nullptr;
     if (!popup)
         return;
+    if (index == kFilterMenu)
+        CheckTrackFilterMenu(popup);
     const UINT chosen = TrackControlMenu(popup, m_window, POINT{x, y}, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
     if (chosen)
         SendMessageA(m_window, WM_COMMAND, chosen, 0);

@@ -207,6 +207,8 @@ class TrackList : public GlobalReferenceMaker {
     void DeselectAllTracks();
     void ClickSelectTrack(int i, bool select, bool range, bool sameLevel);
     void SelectAllTracks();
+    // The rows of controllers join the selection.
+    void SelectControllerTracks();
     void InvertTrackSelection();
     int FirstSelectedTrack();
     int CountSelectedTracks();

@@ -426,6 +426,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // The context menus at a screen point; the chosen entry comes back as
     // the view's command.
     void ShowTrackMenu(int x, int y);
+    void ShowFilterMenu();
     void ShowNodeMenu(int x, int y, int row);
     void ShowControllerMenu(int x, int y, int row);
     int MenuRow() const { return m_menuRow; }
@@ -530,6 +531,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void SelectTracksByFindText();
     void FillSelectionTable(LPARAM table);
     void SelectNeighbourTrack(bool below);
+    // The first selected row's node trades places with its sibling above or
+    // below; the node's row is then the one selected.
+    void MoveSelectedNodeAmongSiblings(bool up);
+    // The context-menu row's node and its children become selected, one
+    // undo step.
+    void SelectMenuRowChildren();
     void DeleteKeysCommand();
     // A button of either toolbar, or null when the bars do not hold it.
     ICustButton* ToolButton(int id);
@@ -553,6 +560,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void PaintCornerBox(HDC dc);
     int LinesAbove(int row);
     void ShowContextMenu(int index, int x, int y);
+    void CheckTrackFilterMenu(HMENU popup);
     void OnLabelRightClick(int view, int x, int y);
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();

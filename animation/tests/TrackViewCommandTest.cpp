@@ -5,11 +5,14 @@
 #include <animation/tests/TrackViewFixture.h>
 
 #include <services/AppShellServices.h>
+#include <services/testing/RecordingSelectServices.h>
 
 #include <baskel/Tab.h>
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/UIServices.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,27 @@ LONG CommandClock()
 {
     return s_commandClock;
 }
+
+// Chooses `s_menuChoice` from every menu and keeps what it was shown.
+UINT s_menuChoice = 0;
+HMENU s_menuShown = nullptr;
+POINT s_menuAt = {};
+UINT ChooseFromMenu(HMENU menu, HWND, POINT at)
+{
+    s_menuShown = menu;
+    s_menuAt = at;
+    return s_menuChoice;
+}
+
+// Records the nodes selected one by one, in order with the other calls.
+class NodeSelectRecorder : public RecordingSelectServices {
+  public:
+    int SelectNode(INode* node, int, int, int) override
+    {
+        calls.push_back(std::string("SelectNode(") + (node ? node->GetNodeName() : "") + ")");
+        return 1;
+    }
+};
 
 struct HeldStep {
     std::string label;
@@ -281,6 +305,105 @@ TEST_F(TrackViewCommandTest, MenuEntriesSelectRowsAndFlipTheirFilterBits)
         Send(view, b.command);
         EXPECT_NE(view->TestTrackFilterFlag(b.bit, 0), before) << b.command;
     }
+}
+
+// The filter button's right click shows its menu under the button with the
+// bits it flips checked; the other menu entries select the menu row's node
+// with its children, or with Ctrl all the controllers' tracks.
+TEST_F(TrackViewCommandTest, TheFilterMenuAndTheSelectionEntries)
+{
+    TVWindow* view = Open();
+    ASSERT_TRUE(view);
+    PopupMenuChooser before = SetPopupMenuChooser(ChooseFromMenu);
+    view->SetTrackFilterFlag(TVF_TRANSFORMS, 0);
+    view->ClearTrackFilterFlag(TVF_MODIFIED_OBJECTS, 0);
+    s_menuChoice = 40005;
+    Send(view, 330, BN_RIGHTCLICK);
+    ASSERT_TRUE(s_menuShown);
+    EXPECT_TRUE(GetMenuState(s_menuShown, 40006, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(s_menuShown, 40005, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(GetMenuState(s_menuShown, 40004, MF_BYCOMMAND), static_cast<UINT>(-1)) << "taken out at load";
+    RECT button = {};
+    GetWindowRect(GetDlgItem(view->MainToolbar(), 330), &button);
+    EXPECT_EQ(s_menuAt.x, button.left);
+    EXPECT_EQ(s_menuAt.y, button.bottom);
+    EXPECT_TRUE(view->TestTrackFilterFlag(TVF_MODIFIED_OBJECTS, 0)) << "the chosen entry ran";
+
+    TrackList& list = view->GetTrackList();
+    OpenTreeEntry(a, 1, view->treeEntryId);
+    list.RebuildTrackList();
+    const int nodeRow = list.FindTrackRow(a, 0);
+    ASSERT_GE(nodeRow, 0);
+    int controllers = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        controllers += list.GetTrackItem(i).anim && list.GetTrackItem(i).anim->GetInterface(I_CONTROL) ? 1 : 0;
+    ASSERT_GT(controllers, 0);
+    list.DeselectAllTracks();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE ctrl = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    Send(view, 40014);
+    keys[VK_CONTROL] = ctrl;
+    SetKeyboardState(keys);
+    EXPECT_EQ(list.CountSelectedTracks(), controllers);
+    EXPECT_FALSE(list.IsTrackRowSelected(nodeRow));
+
+    NodeSelectRecorder select;
+    s_menuChoice = 40051;
+    view->ShowControllerMenu(0, 0, nodeRow + 1);
+    EXPECT_TRUE(select.calls.empty()) << "the menu row is not a node";
+    view->ShowControllerMenu(0, 0, nodeRow);
+    EXPECT_EQ(select.calls, (std::vector<std::string>{"SelectNode(a)", "SelectChildrenCommand"}));
+    EXPECT_FALSE(theHold.Holding());
+    SetPopupMenuChooser(before);
+    s_menuShown = nullptr;
+}
+
+// Keys 2300 and 2310 move the selected node among its siblings; its row
+// stays the selected one, also past a sibling that shows its tracks.
+TEST_F(TrackViewCommandTest, ANodeTradesPlacesWithItsSiblings)
+{
+    Node* b = NewNode("b");
+    Node* c = NewNode("c");
+    world->LinkChild(b);
+    world->LinkChild(c);
+    TVWindow* view = Open();
+    ASSERT_TRUE(view);
+    TrackList& list = view->GetTrackList();
+    const auto order = [this] {
+        std::string names;
+        for (int i = 0; i < world->NumberOfChildren(); ++i)
+            names += world->GetChildNode(i)->GetNodeName();
+        return names;
+    };
+    const auto select = [&list](Animatable* anim) {
+        list.DeselectAllTracks();
+        list.ClickSelectTrack(list.FindTrackRow(anim, 0), true, false, false);
+    };
+    const auto onlyBSelected = [&list, b] {
+        return list.CountSelectedTracks() == 1 && list.FirstSelectedTrack() == list.FindTrackRow(b, 0);
+    };
+    OpenTreeEntry(a, 1, view->treeEntryId);
+    list.RebuildTrackList();
+    ASSERT_GE(list.FindTrackRow(a->GetTMController(), 0), 0) << "a shows its tracks";
+    select(b);
+    const struct {
+        int key;
+        const char* order;
+    } moves[] = {{2300, "bac"}, {2300, "bac"}, {2310, "abc"}, {2310, "acb"}, {2310, "acb"}};
+    for (const auto& m : moves) {
+        Send(view, m.key);
+        EXPECT_EQ(order(), m.order) << m.key;
+        EXPECT_TRUE(onlyBSelected()) << m.key << " " << m.order;
+    }
+    select(a->GetTMController());
+    Send(view, 2300);
+    EXPECT_EQ(order(), "acb") << "not a node row";
+    handles.clear();
+    b->DeleteThis();
+    c->DeleteThis();
 }
 
 TEST_F(TrackViewCommandTest, ReverseTimeTurnsTheRangeAroundInOneStep)

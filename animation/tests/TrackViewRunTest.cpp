@@ -788,6 +788,140 @@ TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSele
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
+// The time mode's clipboard in a real view, read back from the running
+// scene: Box02's position keys (frames 0, 50, 100) copied over 0-50 and
+// pasted at 100 end at 150; the same stretch cut takes 50 frames out and
+// Undo brings them back.  From the node's own row nothing copies or pastes
+// until the subtree button is in; then its tracks' time over 50-150 pastes
+// at 200.  Keys 2310 and 2300 move Box01 behind its sibling Bent01 and back,
+// and the filter button's right click opens its menu below the button.
+TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
+{
+    constexpr int kStatusBar = 201;
+    constexpr int kStartField = 1070;
+    constexpr int kEndField = 1080;
+    constexpr int kTimeMode = 40323;
+    constexpr int kCopyTime = 360;
+    constexpr int kCutTime = 350;
+    constexpr int kPasteTime = 370;
+    constexpr int kSubtreeKey = 2060;
+    constexpr int kPreviousTrack = 40331;
+    constexpr int kNodeDownKey = 2310;
+    constexpr int kNodeUpKey = 2300;
+    constexpr int kFilterButton = 330;
+    constexpr int kFocusStartKey = 2160;
+    constexpr int kFocusEndKey = 2170;
+    const std::wstring report = dir.Path() + L"\\clips.txt";
+    // Two pastes; the exit's question.
+    ASSERT_NO_FATAL_FAILURE(
+        Start(L"OK,OK,NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    HWND status = view ? GetDlgItem(view, kStatusBar) : nullptr;
+    HWND start = status ? GetDlgItem(status, kStartField) : nullptr;
+    HWND end = status ? GetDlgItem(status, kEndField) : nullptr;
+    ASSERT_TRUE(labels && rows && start && end);
+    EXPECT_EQ(KeyFrames(program, report), "0,50,100");
+
+    // Box02's row at the top, its transform's under it, then the position.
+    const int closed = tvrows::LastRow(rows);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        return tvrows::LastRow(rows) > closed;
+    }));
+    const int nodeDepth = tvrows::OpenRow(labels, rows, 0, 0);
+    ASSERT_GE(nodeDepth, 0);
+    const int transformDepth = tvrows::OpenRow(labels, rows, 1, nodeDepth + 1);
+    ASSERT_GE(transformDepth, 0);
+    const auto clickName = [labels](int row, int depth) {
+        const LPARAM at = MAKELPARAM(depth * tvrows::kIndent + 44, row * tvrows::kRowHeight + tvrows::kRowHeight / 2);
+        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(labels, WM_LBUTTONUP, 0, at);
+    };
+    // Each command runs to its end before the next is sent, a paste's
+    // scripted dialog included.
+    const auto command = [view](int id) {
+        DWORD_PTR done = 0;
+        return SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 60000, &done) != 0;
+    };
+    // The time mode's edits hold the stretch's start and end, in frames.
+    // Each takes the focus through its key first; Enter is sent to the
+    // edit itself, since a posted one could meet the view's keys before the
+    // edit has the focus.
+    const auto type = [&command, start](HWND edit, const char* frames) {
+        DWORD_PTR done = 0;
+        return command(edit == start ? kFocusStartKey : kFocusEndKey) &&
+               SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(frames), SMTO_ABORTIFHUNG, 5000,
+                                   &done) &&
+               SendMessageTimeoutA(edit, WM_KEYDOWN, VK_RETURN, 0, SMTO_ABORTIFHUNG, 5000, &done);
+    };
+    const auto keysBecome = [&](const std::string& wanted) {
+        std::string frames;
+        const bool met = runtest::WaitUntil([&] {
+            frames = KeyFrames(program, report);
+            return frames == wanted;
+        });
+        EXPECT_TRUE(met) << frames << " instead of " << wanted << "; questions: " << program.Transcript();
+        return met;
+    };
+
+    clickName(2, transformDepth + 1);
+    ASSERT_TRUE(command(kTimeMode));
+    ASSERT_TRUE(type(end, "50") && type(start, "0"));
+    ASSERT_TRUE(command(kCopyTime));
+    ASSERT_TRUE(type(end, "100") && type(start, "100"));
+    ASSERT_TRUE(command(kPasteTime));
+    ASSERT_TRUE(keysBecome("0,50,100,150"));
+    ASSERT_TRUE(type(start, "0") && type(end, "50"));
+    ASSERT_TRUE(command(kCutTime));
+    ASSERT_TRUE(keysBecome("50,100"));
+    PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
+    ASSERT_TRUE(keysBecome("0,50,100,150"));
+
+    clickName(0, nodeDepth);
+    ASSERT_TRUE(type(end, "150") && type(start, "50"));
+    ASSERT_TRUE(command(kCopyTime));
+    ASSERT_TRUE(type(end, "200") && type(start, "200"));
+    ASSERT_TRUE(command(kPasteTime)) << "the node's row takes no time";
+    EXPECT_EQ(KeyFrames(program, report), "0,50,100,150");
+    ASSERT_TRUE(command(kSubtreeKey));
+    ASSERT_TRUE(type(end, "150") && type(start, "50"));
+    ASSERT_TRUE(command(kCopyTime));
+    ASSERT_TRUE(type(end, "200") && type(start, "200"));
+    ASSERT_TRUE(command(kPasteTime));
+    ASSERT_TRUE(keysBecome("0,50,100,150,200,250,300")) << "three keys of 50-150 at 200";
+
+    // From Box02's row to its parent's, then Box01 among the root's
+    // children: the report lists the nodes in their order.
+    const auto boxFirst = [&] {
+        const std::string nodes = runtest::RunningSceneReport(program, report);
+        const size_t box = nodes.find("Box01 "), bent = nodes.find("Bent01 ");
+        return box != std::string::npos && bent != std::string::npos && box < bent;
+    };
+    ASSERT_TRUE(boxFirst());
+    ASSERT_TRUE(command(kPreviousTrack));
+    ASSERT_TRUE(command(kNodeDownKey));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !boxFirst(); })) << "Box01 after Bent01";
+    ASSERT_TRUE(command(kNodeUpKey));
+    EXPECT_TRUE(runtest::WaitUntil(boxFirst)) << "Box01 back in front";
+
+    HWND filter = GetDlgItem(GetDlgItem(view, 200), kFilterButton);
+    ASSERT_NE(filter, nullptr);
+    PostMessageA(filter, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+    HWND menu = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr, true);
+        return menu != nullptr;
+    })) << "the filter menu";
+    const RECT button = WindowRectOf(filter), shown = WindowRectOf(menu);
+    EXPECT_EQ(shown.left, button.left);
+    EXPECT_EQ(shown.top, button.bottom);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(menu); }));
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
 } // namespace
 
 namespace {
