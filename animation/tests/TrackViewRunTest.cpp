@@ -633,6 +633,22 @@ std::string KeyFrames(const ProgramCopy& program, const std::wstring& report)
     return frames;
 }
 
+// Box02's row at the top, its transform's under it, then the position:
+// the selected node is shown and both rows opened, answering the depths at
+// which they opened; false when the rows did not open.
+bool OpenSelectedTransform(HWND view, HWND labels, HWND rows, int& nodeDepth, int& transformDepth)
+{
+    const int closed = tvrows::LastRow(rows);
+    if (!runtest::WaitUntil([&] {
+            SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+            return tvrows::LastRow(rows) > closed;
+        }))
+        return false;
+    nodeDepth = tvrows::OpenRow(labels, rows, 0, 0);
+    transformDepth = nodeDepth >= 0 ? tvrows::OpenRow(labels, rows, 1, nodeDepth + 1) : -1;
+    return transformDepth >= 0;
+}
+
 // Posted drags and clicks run alone: another program taking the focus
 // mid-drag would abort it.
 class TrackViewKeyPointerRun : public TrackViewRun {
@@ -664,15 +680,8 @@ void TrackViewKeyPointerRun::FindMiddleKey(const std::wstring& report)
     ASSERT_TRUE(labels && keys && rows && ruler);
     EXPECT_EQ(KeyFrames(program, report), "0,50,100");
 
-    // Box02's row at the top, its transform's under it, then the position.
-    const int closed = tvrows::LastRow(rows);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-        return tvrows::LastRow(rows) > closed;
-    }));
-    const int node = tvrows::OpenRow(labels, rows, 0, 0);
-    ASSERT_GE(node, 0);
-    ASSERT_GE(tvrows::OpenRow(labels, rows, 1, node + 1), 0);
+    int nodeDepth = -1, transformDepth = -1;
+    ASSERT_TRUE(OpenSelectedTransform(view, labels, rows, nodeDepth, transformDepth));
     positionY = 2 * tvrows::kRowHeight + tvrows::kRowHeight / 2;
 
     // Fitted to the animation range, a frame is `scale` * 160 pixels, and a
@@ -824,16 +833,8 @@ TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
     ASSERT_TRUE(labels && rows && start && end);
     EXPECT_EQ(KeyFrames(program, report), "0,50,100");
 
-    // Box02's row at the top, its transform's under it, then the position.
-    const int closed = tvrows::LastRow(rows);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-        return tvrows::LastRow(rows) > closed;
-    }));
-    const int nodeDepth = tvrows::OpenRow(labels, rows, 0, 0);
-    ASSERT_GE(nodeDepth, 0);
-    const int transformDepth = tvrows::OpenRow(labels, rows, 1, nodeDepth + 1);
-    ASSERT_GE(transformDepth, 0);
+    int nodeDepth = -1, transformDepth = -1;
+    ASSERT_TRUE(OpenSelectedTransform(view, labels, rows, nodeDepth, transformDepth));
     const auto clickName = [labels](int row, int depth) {
         const LPARAM at = MAKELPARAM(depth * tvrows::kIndent + 44, row * tvrows::kRowHeight + tvrows::kRowHeight / 2);
         SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
