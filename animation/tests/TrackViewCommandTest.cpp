@@ -2,6 +2,7 @@
 // shared by all views, the filter toggles and presets, stepping through the
 // tracks, the nudge as one undo step, the commands handed to the main window
 // and the selection table.
+#include <animation/intern/TrackViewCommandIds.h>
 #include <animation/tests/TrackViewFixture.h>
 
 #include <services/AppShellServices.h>
@@ -209,6 +210,40 @@ TEST_F(TrackViewCommandTest, NudgeMovesTheSelectedKeysOneFrameAsOneUndoStep)
     steps[2].step->Undo();
     EXPECT_EQ(KeyTimeOf(keyed, 1), 800.0f);
     EXPECT_FALSE(theHold.Holding());
+    handles.clear();
+    keyed->DeleteThis();
+}
+
+// In subtree mode a nudge reaches the selected keys of tracks the rows do
+// not show, under a closed entry; out of it they stay.
+TEST_F(TrackViewCommandTest, TheSubtreeModeNudgesTheKeysOfClosedTracksToo)
+{
+    Control* keyed = NewDefaultFloatController();
+    AnimateOn();
+    for (TimeValue t : {0, 800}) {
+        float v = 1.0f;
+        keyed->SetValue(t, &v);
+    }
+    AnimateOff();
+    keyed->SelectKeyByIndex(1, TRUE);
+    TrackHolder inner({keyed});
+    TrackHolder holder({&inner});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    ITrackView* handle = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 7, -2);
+    ASSERT_TRUE(handle);
+    handles.emplace_back(handle);
+    TVWindow* view = TrackViewFromWindow(handle->GetHWnd());
+    TrackList& list = view->GetTrackList();
+    ASSERT_LT(list.FindTrackRow(keyed, 0), 0) << "the inner entry is closed";
+    list.SelectTrackRow(list.FindTrackRow(&inner, 0));
+    Send(view, 40322);
+    Send(view, 40330);
+    EXPECT_EQ(KeyTimeOf(keyed, 1), 800.0f);
+    view->SetButtonCheck(kSubtreeButton, true);
+    Send(view, kSubtreeButton);
+    Send(view, 40330);
+    EXPECT_EQ(KeyTimeOf(keyed, 1), 800.0f + static_cast<float>(GetTicksPerFrame()));
+    EXPECT_EQ(KeyTimeOf(keyed, 0), 0.0f);
     handles.clear();
     keyed->DeleteThis();
 }
