@@ -802,8 +802,9 @@ TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSele
 // pasted at 100 end at 150; the same stretch cut takes 50 frames out and
 // Undo brings them back.  From the node's own row nothing copies or pastes
 // until the subtree button is in; then its tracks' time over 50-150 pastes
-// at 200.  Keys 2310 and 2300 move Box01 behind its sibling Bent01 and back,
-// and the filter button's right click opens its menu below the button.
+// at 200.  Box01's menu selects it with its children; keys 2310 and 2300
+// move it behind its sibling Bent01 and back, and the filter button's
+// right click opens its menu below the button.
 TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
 {
     constexpr int kStatusBar = 201;
@@ -822,8 +823,9 @@ TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
     constexpr int kFocusEndKey = 2170;
     const std::wstring report = dir.Path() + L"\\clips.txt";
     // Two pastes; the exit's question.
-    ASSERT_NO_FATAL_FAILURE(
-        Start(L"OK,OK,NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\nLUMO_FIXTURE_SCREEN=" + report));
+    ASSERT_NO_FATAL_FAILURE(Start(L"OK,OK,NO", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_KEYS=1\n"
+                                               L"LUMO_SCENE_REPORT_SELECTED=1\nLUMO_FIXTURE_SCREEN=" +
+                                                   report));
     HWND view = probe::FindChild(frame, "TVWindow");
     HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
     HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
@@ -893,15 +895,36 @@ TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
     ASSERT_TRUE(command(kPasteTime));
     ASSERT_TRUE(keysBecome("0,50,100,150,200,250,300")) << "three keys of 50-150 at 200";
 
-    // From Box02's row to its parent's, then Box01 among the root's
-    // children: the report lists the nodes in their order.
+    // From Box02's row to its parent's, which comes to the top: its menu's
+    // Select Children (the eighth entry) selects Box01 beside its child.
+    const auto selected = [&](const char* node) {
+        const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), node);
+        return line.find(" selected") != std::string::npos;
+    };
+    ASSERT_TRUE(selected("Box02 ") && !selected("Box01 "));
+    ASSERT_TRUE(command(kPreviousTrack));
+    const LPARAM box01 = MAKELPARAM((nodeDepth - 1) * tvrows::kIndent + 44, tvrows::kRowHeight / 2);
+    PostMessageA(labels, WM_RBUTTONDOWN, MK_RBUTTON, box01);
+    PostMessageA(labels, WM_RBUTTONUP, 0, box01);
+    HWND rowMenu = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        rowMenu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr, true);
+        return rowMenu != nullptr;
+    })) << "Box01's menu";
+    for (int entry = 0; entry < 7; ++entry)
+        PostMessageA(rowMenu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(rowMenu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return selected("Box01 "); })) << "Box01 selected with its child";
+    EXPECT_TRUE(selected("Box02 ") && !selected("Mesh01 "));
+
+    // Box01 among the root's children: the report lists the nodes in their
+    // order.
     const auto boxFirst = [&] {
         const std::string nodes = runtest::RunningSceneReport(program, report);
         const size_t box = nodes.find("Box01 "), bent = nodes.find("Bent01 ");
         return box != std::string::npos && bent != std::string::npos && box < bent;
     };
     ASSERT_TRUE(boxFirst());
-    ASSERT_TRUE(command(kPreviousTrack));
     ASSERT_TRUE(command(kNodeDownKey));
     EXPECT_TRUE(runtest::WaitUntil([&] { return !boxFirst(); })) << "Box01 after Bent01";
     ASSERT_TRUE(command(kNodeUpKey));
