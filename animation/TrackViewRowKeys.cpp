@@ -287,6 +287,29 @@ void TVWindow::DeselectHitKeys(TrackHitList* hits, bool replace, bool keepEmpty)
 
 void TVWindow::ClearAllKeySelection()
 {
+    // In subtree mode the rows show keys of tracks they do not list: every
+    // animatable under the root lets go of its keys.
+    if (InSubtreeMode()) {
+        class KeySelectionClearer : public AnimEnum {
+          public:
+            KeySelectionClearer() : AnimEnum(ANIMENUM_SCOPE_ALL) {}
+            int proc(Animatable* anim, Animatable*, int) override
+            {
+                TrackHitTab none;
+                anim->SelectKeys(none, SELKEYS_CLEARKEYS);
+                return ANIM_ENUM_PROCEED;
+            }
+        } clearer;
+        if (root)
+            root->EnumAnimTree(&clearer, rootClient, rootSubNum);
+        if (m_redrawHandler)
+            m_redrawHandler->HandlerInvalidate();
+        for (HWND pane : m_labelPanes)
+            InvalidateRect(pane, nullptr, TRUE);
+        InvalidateKeyPanes();
+        RepaintAfterKeyEdit();
+        return;
+    }
     TrackList& list = GetTrackList();
     for (int i = 0; i < list.Count(); ++i) {
         Animatable* anim = list.GetTrackItem(i).anim;

@@ -215,8 +215,9 @@ TEST_F(TrackViewCommandTest, NudgeMovesTheSelectedKeysOneFrameAsOneUndoStep)
 }
 
 // In subtree mode a nudge reaches the selected keys of tracks the rows do
-// not show, under a closed entry; out of it they stay.
-TEST_F(TrackViewCommandTest, TheSubtreeModeNudgesTheKeysOfClosedTracksToo)
+// not show, under a closed entry, and clearing the key selection clears
+// theirs; out of it they are left alone.
+TEST_F(TrackViewCommandTest, TheSubtreeModeReachesTheKeysOfClosedTracks)
 {
     Control* keyed = NewDefaultFloatController();
     AnimateOn();
@@ -244,6 +245,12 @@ TEST_F(TrackViewCommandTest, TheSubtreeModeNudgesTheKeysOfClosedTracksToo)
     Send(view, 40330);
     EXPECT_EQ(KeyTimeOf(keyed, 1), 800.0f + static_cast<float>(GetTicksPerFrame()));
     EXPECT_EQ(KeyTimeOf(keyed, 0), 0.0f);
+    view->subtreeOn = 0;
+    view->ClearAllKeySelection();
+    EXPECT_EQ(keyed->NumSelKeys(), 1);
+    view->subtreeOn = 1;
+    view->ClearAllKeySelection();
+    EXPECT_EQ(keyed->NumSelKeys(), 0);
     handles.clear();
     keyed->DeleteThis();
 }
