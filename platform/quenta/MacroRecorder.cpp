@@ -5,9 +5,15 @@
 #include "intern/Engine.h"
 #include "intern/Listener.h"
 
+#include <orvane/Animatable.h>
 #include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
 #include <tessal/Matrix3.h>
 
+#include <cctype>
 #include <cstdarg>
 
 MacroRecorder* macroRecorder = nullptr;
@@ -30,6 +36,47 @@ std::string NodeText(INode* node)
     // Not a node: a material or map, which only the application can name.
     const std::string text = host->TargetText(reinterpret_cast<ReferenceTarget*>(node));
     return text.empty() ? "undefined" : text;
+}
+
+std::string TrackText(const MacroTrack* track)
+{
+    if (track == nullptr || track->node == nullptr) {
+        return "undefined";
+    }
+    std::string text = NodeText(track->node);
+    if (text == "undefined") {
+        return text;
+    }
+    for (int sub : track->subs) {
+        text += "[" + std::to_string(sub + 1) + "]";
+    }
+    return text;
+}
+
+// A new object of the class the animatable has, by the class's scripting
+// word (the class name without the characters a word cannot hold).
+std::string CreateText(Animatable* anim)
+{
+    if (anim == nullptr) {
+        return "undefined";
+    }
+    // The name scripts find the class by is its descriptor's.
+    Interface* ip = GetCOREInterface();
+    DllDir* dlls = ip != nullptr ? ip->GetDllDir() : nullptr;
+    ClassDesc* cd = dlls != nullptr ? dlls->ClassDir().FindClass(anim->SuperClassID(), anim->ClassID()) : nullptr;
+    CStr className;
+    if (cd != nullptr && cd->ClassName() != nullptr) {
+        className = cd->ClassName();
+    } else {
+        anim->GetClassName(className);
+    }
+    std::string word;
+    for (const char* c = className.data() != nullptr ? className.data() : ""; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '_') {
+            word += *c;
+        }
+    }
+    return word.empty() ? "undefined" : word + "()";
 }
 
 std::string NameText(const char* name)
@@ -82,6 +129,10 @@ std::string ValueText(int type, va_list& args)
         return NodeText(va_arg(args, INode*));
     case mr_copy:
         return "copy(" + NodeText(va_arg(args, INode*)) + ")";
+    case mr_track:
+        return TrackText(va_arg(args, const MacroTrack*));
+    case mr_create:
+        return CreateText(va_arg(args, Animatable*));
     case mr_sel:
         return "$";
     case mr_name:
@@ -115,6 +166,8 @@ bool KnownType(int type)
     case mr_time:
     case mr_reftarg:
     case mr_copy:
+    case mr_track:
+    case mr_create:
     case mr_sel:
     case mr_name:
     case mr_classobj:
@@ -269,6 +322,9 @@ int MacroRecorder::PropertyAssignment(int targetType, const void* target, const 
         break;
     case mr_target_text:
         targetText = target != nullptr ? static_cast<const char*>(target) : "undefined";
+        break;
+    case mr_target_track:
+        targetText = TrackText(static_cast<const MacroTrack*>(target));
         break;
     default:
         return 0;

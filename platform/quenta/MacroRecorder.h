@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class Animatable;
 class INode;
 class ClassDesc;
 class Matrix3;
@@ -39,6 +40,8 @@ enum MacroValueType {
     mr_classobj = 23, // class id A, class id B, superclass id, creation argument count
     mr_name2 = 28,    // const char*, also a name literal
     mr_copy = 30,     // as mr_reftarg, written as a copy of it: copy(zirodMaterials[2])
+    mr_track = 31,    // const MacroTrack*: $Box01[1][2]
+    mr_create = 32,   // Animatable*, written as a new one of its class: LinearPosition()
 };
 
 // Targets of PropertyAssignment.
@@ -46,6 +49,15 @@ enum MacroTarget {
     mr_target_node = 0,      // target: INode*
     mr_target_selection = 1, // target ignored: the current selection ($)
     mr_target_text = 2,      // target: const char*, a script expression ("getEffect(1)")
+    mr_target_track = 3,     // target: const MacroTrack*
+};
+
+// A track as scripts name it: the node it belongs to and the 0-based
+// numbers of the sub-animatables walked from the node down to it (written
+// 1-based: $Box01[1][2]).  Without a node it is written undefined.
+struct MacroTrack {
+    INode* node = nullptr;
+    std::vector<int> subs;
 };
 
 class QUENTA_API MacroRecorder {

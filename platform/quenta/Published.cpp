@@ -2,7 +2,12 @@
 
 #include "intern/Engine.h"
 
+#include <orvane/AnimTrack.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
 #include <orvane/FPStatus.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
@@ -11,9 +16,13 @@
 #include <orvane/Reference.h>
 #include <orvane/ids.h>
 
+#include <orvane/builtin/TimeMap.h>
+#include <quenta/Quenta.h>
+
 #include <baskel/Tab.h>
 
 #include <algorithm>
+#include <cctype>
 #include <list>
 #include <set>
 
@@ -265,6 +274,165 @@ Value TrackPickResult(const FPTrackPick* pick)
     return v;
 }
 
+// The track a track value names: its animatable (null for a parameter
+// without a controller), client and sub-number; false when the node or a
+// step on the way is gone.  A value of the node alone names the node.
+bool ResolveTrack(const Value& track, Animatable*& anim, Animatable*& client, int& subNum)
+{
+    std::vector<INode*> nodes;
+    if (track.type != ValueType::Track || track.items.empty() || track.items[0].type != ValueType::Node ||
+        !CollectNodes(track.items[0], nodes) || nodes.size() != 1) {
+        return false;
+    }
+    anim = nodes[0];
+    client = nullptr;
+    subNum = -1;
+    for (size_t i = 1; i < track.items.size(); ++i) {
+        const int n = track.items[i].number - 1;
+        if (anim == nullptr || track.items[i].type != ValueType::Int || n < 0 || n >= anim->NumSubs()) {
+            return false;
+        }
+        client = anim;
+        subNum = n;
+        anim = client->SubAnim(n);
+    }
+    return true;
+}
+
+Animatable* TrackAnimatable(const Value& track)
+{
+    Animatable *anim = nullptr, *client = nullptr;
+    int subNum = -1;
+    return ResolveTrack(track, anim, client, subNum) ? anim : nullptr;
+}
+
+Control* ControlOf(Animatable* anim)
+{
+    return anim != nullptr ? static_cast<Control*>(anim->GetInterface(I_CONTROL)) : nullptr;
+}
+
+// A sub-animatable's name as a script writes it after '#': letters,
+// digits and underscores, in any case.
+std::string TrackWord(const char* text)
+{
+    std::string word;
+    for (const char* c = text != nullptr ? text : ""; *c; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch) || ch == '_') {
+            word += static_cast<char>(std::tolower(ch));
+        }
+    }
+    return word;
+}
+
+// Whether anything but a script's own handle depends on the target.
+bool UsedByTheScene(ReferenceTarget* target)
+{
+    DependentIterator dependents(target);
+    while (ReferenceMaker* maker = dependents.Next()) {
+        if (maker->IsRealDependency(target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key offset for moveKeys: every key moves by the same time.
+class ScriptOffsetMap final : public TimeMap {
+  public:
+    explicit ScriptOffsetMap(TimeValue offset) : m_offset(offset) {}
+    TimeValue map(TimeValue t) override { return t + m_offset; }
+
+  private:
+    TimeValue m_offset;
+};
+
+bool IsControllerSuperClass(ULONG superClass)
+{
+    switch (superClass) {
+    case CTRL_FLOAT_CLASS_ID:
+    case CTRL_POINT3_CLASS_ID:
+    case CTRL_MATRIX3_CLASS_ID:
+    case CTRL_COLOR_CLASS_ID:
+    case CTRL_POSITION_CLASS_ID:
+    case CTRL_ROTATION_CLASS_ID:
+    case CTRL_SCALE_CLASS_ID:
+    case CTRL_BOOL_CLASS_ID:
+    case CTRL_USERTYPE_CLASS_ID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The animatable a track function works on: a track, a node or a
+// controller's reference value.
+Animatable* TrackArgument(const Value& v)
+{
+    if (v.type == ValueType::Track) {
+        return TrackAnimatable(v);
+    }
+    if (v.type == ValueType::Reference) {
+        return References().Get(v.number);
+    }
+    std::vector<INode*> nodes;
+    return v.type == ValueType::Node && CollectNodes(v, nodes) && nodes.size() == 1 ? nodes[0] : nullptr;
+}
+
+// moveKeys(track, offset[, #selection]) and addNewKey(track, time[,
+// #select]): what the track view records of its key drags and new keys.
+CallStatus RunKeyFunction(const std::string& name, const std::vector<Value>& args, Value& result, std::string& error)
+{
+    const bool move = name == "movekeys";
+    const char* const option = move ? "selection" : "select";
+    const std::string fn = move ? "moveKeys" : "addNewKey";
+    const bool optioned = args.size() == 3 && args[2].type == ValueType::Name && Engine::Lower(args[2].text) == option;
+    if ((args.size() != 2 && !optioned) || !args[1].IsNumber()) {
+        error = fn + ": a track, a time and optionally #" + option + " expected";
+        return CallStatus::Failed;
+    }
+    Animatable* anim = TrackArgument(args[0]);
+    if (anim == nullptr) {
+        error = fn + ": no such track: " + ValueToText(args[0]);
+        return CallStatus::Failed;
+    }
+    const TimeValue t = static_cast<TimeValue>(args[1].AsReal());
+    if (move) {
+        ScriptOffsetMap offset(t);
+        // The selected keys, as a key drag moved them; else the whole
+        // track with its range, as a range bar's drag did.
+        anim->MapKeys(&offset, optioned ? MAPKEYS_SELECTED : MAPKEYS_ALL | MAPKEYS_SUBANIMS | MAPKEYS_RANGE);
+    } else {
+        anim->AddNewKey(t, optioned ? ADDKEY_SELECT | ADDKEY_INTERP : ADDKEY_INTERP);
+    }
+    result = Value::OkValue();
+    return CallStatus::Done;
+}
+
+// A new controller of a class named by its scripting word.
+CallStatus NewController(const std::string& word, const std::vector<Value>& args,
+                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+{
+    ULONG superClass = 0, a = 0, b = 0;
+    if (!QuentaFindClassByName(word.c_str(), &superClass, &a, &b) || !IsControllerSuperClass(superClass)) {
+        return CallStatus::Unknown;
+    }
+    if (!args.empty() || !keywords.empty()) {
+        error = word + ": no arguments expected";
+        return CallStatus::Failed;
+    }
+    Interface* ip = GetCOREInterface();
+    DllDir* dlls = ip != nullptr ? ip->GetDllDir() : nullptr;
+    ClassDesc* cd = dlls != nullptr ? dlls->ClassDir().FindClass(superClass, Class_ID(a, b)) : nullptr;
+    auto* made = cd != nullptr ? static_cast<ReferenceTarget*>(cd->Create(FALSE)) : nullptr;
+    if (made == nullptr) {
+        error = word + ": the class makes no controller";
+        return CallStatus::Failed;
+    }
+    result = NodeResult(made);
+    return CallStatus::Done;
+}
+
 const FPEnum* EnumOf(FPInterfaceDesc* desc, int enumID)
 {
     return desc != nullptr ? desc->GetEnum(enumID) : nullptr;
@@ -334,6 +502,14 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
             ReferenceTarget* target = References().Get(v.number);
             if (target == nullptr) {
                 return false; // its object went
+            }
+            out.Load(declared, target);
+            return true;
+        }
+        if (v.type == ValueType::Track) {
+            ReferenceTarget* target = dynamic_cast<ReferenceTarget*>(TrackAnimatable(v));
+            if (target == nullptr) {
+                return false;
             }
             out.Load(declared, target);
             return true;
@@ -824,6 +1000,100 @@ CallStatus SetNodeProperty(const Value& target, const std::string& prop, const V
         }
     }
     return CallStatus::Done;
+}
+
+CallStatus TrackElement(const Value& base, const Value& key, Value& result, std::string& error)
+{
+    if (base.type != ValueType::Node && base.type != ValueType::Track) {
+        return CallStatus::Unknown;
+    }
+    Value track = base;
+    if (base.type == ValueType::Node) {
+        track = Value();
+        track.type = ValueType::Track;
+        track.items = {base};
+    }
+    Animatable *anim = nullptr, *client = nullptr;
+    int subNum = -1;
+    if (!ResolveTrack(track, anim, client, subNum) || anim == nullptr) {
+        error = "no such track: " + ValueToText(track);
+        return CallStatus::Failed;
+    }
+    int n = -1;
+    if (key.type == ValueType::Int) {
+        n = key.number - 1;
+    } else if (key.type == ValueType::Name) {
+        for (int i = 0; i < anim->NumSubs() && n < 0; ++i) {
+            if (TrackWord(anim->SubAnimName(i).data()) == TrackWord(key.text.c_str())) {
+                n = i;
+            }
+        }
+    }
+    if (n < 0 || n >= anim->NumSubs()) {
+        error = "no sub-animatable " + ValueToText(key) + " in " + ValueToText(base);
+        return CallStatus::Failed;
+    }
+    track.items.push_back(Value::Int(n + 1));
+    result = track;
+    return CallStatus::Done;
+}
+
+CallStatus GetTrackProperty(const Value& target, const std::string& prop, Value& result, std::string& error)
+{
+    if (target.type != ValueType::Track || Engine::Lower(prop) != "controller") {
+        return CallStatus::Unknown;
+    }
+    Animatable *anim = nullptr, *client = nullptr;
+    int subNum = -1;
+    if (!ResolveTrack(target, anim, client, subNum)) {
+        error = "no such track: " + ValueToText(target);
+        return CallStatus::Failed;
+    }
+    Control* control = ControlOf(anim);
+    result = control != nullptr ? NodeResult(control) : Value();
+    return CallStatus::Done;
+}
+
+CallStatus SetTrackProperty(const Value& target, const std::string& prop, const Value& value, std::string& error)
+{
+    if (target.type != ValueType::Track || Engine::Lower(prop) != "controller") {
+        return CallStatus::Unknown;
+    }
+    Animatable *anim = nullptr, *client = nullptr;
+    int subNum = -1;
+    if (!ResolveTrack(target, anim, client, subNum) || client == nullptr) {
+        error = "controller: no such track: " + ValueToText(target);
+        return CallStatus::Failed;
+    }
+    ReferenceTarget* given = value.type == ValueType::Reference ? References().Get(value.number) : nullptr;
+    Control* control = ControlOf(given);
+    if (control == nullptr) {
+        error = "controller: a controller expected";
+        return CallStatus::Failed;
+    }
+    // A controller nothing uses yet takes over the track's animation, as
+    // one chosen in Assign Controller does; a shared one is instanced.
+    Control* old = ControlOf(anim);
+    if (old != nullptr && old != control && !UsedByTheScene(control)) {
+        control->Copy(old);
+    }
+    if (!client->AssignController(control, subNum)) {
+        error = "controller: " + ValueToText(target) + " takes no such controller";
+        return CallStatus::Failed;
+    }
+    return CallStatus::Done;
+}
+
+CallStatus CallTrackFunction(const std::string& fn, const std::vector<Value>& args, Value& result, std::string& error)
+{
+    const std::string name = Engine::Lower(fn);
+    return name == "movekeys" || name == "addnewkey" ? RunKeyFunction(name, args, result, error) : CallStatus::Unknown;
+}
+
+CallStatus NewControllerOfClass(const std::string& word, const std::vector<Value>& args,
+                                const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+{
+    return NewController(word, args, keywords, result, error);
 }
 
 } // namespace quenta

@@ -36,6 +36,10 @@ enum class ValueType {
     // A track a track view picked: `items` holds the animatable, its
     // client (each a reference, a node or undefined) and the sub-number.
     TrackPick,
+    // A track of a node, written $Box01[1][2]: `items` holds the node
+    // value, then the 1-based numbers (ints) of the sub-animatables walked
+    // from it down to the track.
+    Track,
 };
 
 struct QUENTA_API Value {

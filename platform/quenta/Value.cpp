@@ -250,6 +250,7 @@ bool Value::Equals(const Value& other) const
     }
     case ValueType::Array:
     case ValueType::TrackPick:
+    case ValueType::Track:
         if (items.size() != other.items.size()) {
             return false;
         }
@@ -313,6 +314,13 @@ std::string ValueToText(const Value& value)
         // No script text names them; what reads the text back (persistent
         // globals) gets nothing rather than a line it cannot parse.
         return "undefined";
+    case ValueType::Track: {
+        std::string out = value.items.empty() ? "undefined" : ValueToText(value.items[0]);
+        for (size_t i = 1; i < value.items.size(); ++i) {
+            out += "[" + ValueToText(value.items[i]) + "]";
+        }
+        return out;
+    }
     case ValueType::Array: {
         std::string out = "#(";
         for (size_t i = 0; i < value.items.size(); ++i) {

@@ -294,7 +294,15 @@ bool Interpreter::TryAssignment()
             next.kind = Place::Property;
             next.name = ExpectIdent();
             next.base = first ? place.base : Read(place);
-        } else if (IsIndex() && !first) {
+        } else if (IsIndex() && first) {
+            // A track of the node ($Box01[1][2]): still the owner of the
+            // property to come.
+            ++m_pos;
+            Value key = Expr();
+            Expect("]");
+            place.base = Element(nullptr, place.base, key);
+            continue;
+        } else if (IsIndex()) {
             ++m_pos;
             next.kind = Place::Element;
             if (place.kind == Place::Variable) {
@@ -313,6 +321,9 @@ bool Interpreter::TryAssignment()
         }
         first = false;
         place = next;
+    }
+    if (first) {
+        throw ScriptError("a track cannot be assigned");
     }
     const std::string op = m_toks[m_pos++].text;
     Value v = Expr();
@@ -384,6 +395,13 @@ Value Interpreter::Element(const std::string* published, const Value& array, con
         }
         CheckStatus(status, "undefined variable: " + *published, error);
         return result;
+    }
+    if (array.type == ValueType::Node || array.type == ValueType::Track) {
+        if (m_literalOnly) {
+            throw ScriptError("literal expected: " + ValueToText(array));
+        }
+        return CallGuarded([&](Value& result, std::string& error) { return TrackElement(array, key, result, error); },
+                           "only an array has elements");
     }
     if (array.type != ValueType::Array) {
         throw ScriptError("only an array has elements");
@@ -619,8 +637,14 @@ Value Interpreter::Call(const std::string& iface, const std::string& fn, const s
     try {
         status = iface.empty() ? CallStatus::Unknown
                                : CallPublished(Value::InterfaceOf(iface), fn, args, keywords, result, error);
+        if (status == CallStatus::Unknown && iface.empty()) {
+            status = CallTrackFunction(fn, args, result, error);
+        }
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).Call(iface, fn, args, keywords, result, error);
+        }
+        if (status == CallStatus::Unknown && iface.empty()) {
+            status = NewControllerOfClass(fn, args, keywords, result, error);
         }
     } catch (const KivException& e) {
         throw ScriptError(e.message.data());
@@ -669,8 +693,12 @@ Value Interpreter::GetProperty(const Value& target, const std::string& prop)
     std::string error;
     CallStatus status;
     try {
-        status = target.type == ValueType::Interface ? GetPublishedProperty(target, prop, result, error)
-                                                     : GetNodeProperty(target, prop, result, error);
+        if (target.type == ValueType::Track) {
+            status = GetTrackProperty(target, prop, result, error);
+        } else {
+            status = target.type == ValueType::Interface ? GetPublishedProperty(target, prop, result, error)
+                                                         : GetNodeProperty(target, prop, result, error);
+        }
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).GetProperty(target, prop, result, error);
         }
@@ -686,8 +714,12 @@ void Interpreter::SetProperty(const Value& target, const std::string& prop, cons
     std::string error;
     CallStatus status;
     try {
-        status = target.type == ValueType::Interface ? SetPublishedProperty(target, prop, value, error)
-                                                     : SetNodeProperty(target, prop, value, error);
+        if (target.type == ValueType::Track) {
+            status = SetTrackProperty(target, prop, value, error);
+        } else {
+            status = target.type == ValueType::Interface ? SetPublishedProperty(target, prop, value, error)
+                                                         : SetNodeProperty(target, prop, value, error);
+        }
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).SetProperty(target, prop, value, error);
         }

@@ -28,4 +28,19 @@ CallStatus CallNodeFunction(const Value& target, const std::string& fn, const st
 CallStatus GetNodeProperty(const Value& target, const std::string& prop, Value& result, std::string& error);
 CallStatus SetNodeProperty(const Value& target, const std::string& prop, const Value& value, std::string& error);
 
+// Tracks of nodes ($Box01[1][2]).  An element of a node value or a track
+// value, by a 1-based number or a sub-animatable's #name: the track one
+// step down; Unknown when the base is neither.
+CallStatus TrackElement(const Value& base, const Value& key, Value& result, std::string& error);
+// A track's "controller", read and assigned; Unknown for other targets
+// and properties.
+CallStatus GetTrackProperty(const Value& target, const std::string& prop, Value& result, std::string& error);
+CallStatus SetTrackProperty(const Value& target, const std::string& prop, const Value& value, std::string& error);
+// moveKeys and addNewKey on a track; Unknown for any other word.
+CallStatus CallTrackFunction(const std::string& fn, const std::vector<Value>& args, Value& result, std::string& error);
+// A new controller by its class word (LinearPosition()); Unknown for a word
+// that names no controller class.
+CallStatus NewControllerOfClass(const std::string& word, const std::vector<Value>& args,
+                                const std::vector<KeywordArg>& keywords, Value& result, std::string& error);
+
 } // namespace quenta

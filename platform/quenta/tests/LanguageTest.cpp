@@ -179,7 +179,7 @@ TEST(QuentaLanguage, PublishedArraysAreIndexedAndTheirMaterialsUsedAsValues)
         {"notAnArray = 3\nprint notAnArray[1]", "only an array has elements"},
         {"notAnArray = 3\nnotAnArray[1] = 2", "only an array's elements can be assigned"},
         {"noSuchArray[1] = 2", "undefined variable: noSuchArray"},
-        {"$Box01[1] = 2", "unexpected '['"},
+        {"$Box01[1] = 2", "no such track: $Box01"},
         {"$Box01 = 2", "a node cannot be assigned"},
     };
     for (const PrintCase& c : errors) {

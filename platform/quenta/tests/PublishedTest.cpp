@@ -7,6 +7,8 @@
 #include <quenta/KivException.h>
 #include <quenta/KivScriptPrefs.h>
 
+#include <orvane/AnimTrack.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/INode.h>
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -294,6 +297,69 @@ TEST(QuentaPublished, NodesPassByNameOrSelectionAndComeBackAsNodeValues)
     }
     scene.selected.push_back(scene.nodes[0].get());
     EXPECT_EQ(1, RunQuenta("nodePanel.nodeName($)").status) << "two selected nodes are not one node";
+    SetCOREInterface(previous);
+}
+
+// A node whose one sub-animatable is a transform of position, rotation and
+// scale.
+class TransformedNode : public NamedNode {
+  public:
+    explicit TransformedNode(const char* name) : NamedNode(name) { ReplaceReference(0, NewDefaultMatrix3Controller()); }
+    ~TransformedNode() override { DeleteAllRefsFromMe(); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return transform; }
+    void SetReference(int, RefTargetHandle target) override { transform = static_cast<Control*>(target); }
+    int NumSubs() override { return 1; }
+    Animatable* SubAnim(int) override { return transform; }
+    CStr SubAnimName(int) override { return CStr("Transform"); }
+    Control* transform = nullptr;
+};
+
+std::vector<TimeValue> KeyTimesOf(Control* track)
+{
+    std::vector<TimeValue> times;
+    for (int i = 0; i < track->NumKeys(); ++i)
+        times.push_back(track->GetKeyTime(i));
+    return times;
+}
+
+// Tracks of nodes by the numbers or names of the sub-animatables walked
+// down to them; the key functions and the controller property on them.
+TEST(QuentaPublished, TracksOfNodesAreNamedByNumberOrNameAndTakeKeysAndControllers)
+{
+    NodeScene scene;
+    auto box = std::make_unique<TransformedNode>("Box01");
+    Control* position = box->transform->GetPositionController();
+    scene.nodes.push_back(std::move(box));
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&scene);
+    position->AddNewKey(0, 0);
+    position->AddNewKey(1600, 0);
+    position->SelectKeyByIndex(1, TRUE);
+    const ScriptCase cases[] = {
+        {"print $Box01[1]", 0, "$Box01[1]\n"},
+        {"print $Box01[#Transform][#position]", 0, "$Box01[1][1]\n"},
+        {"print ($Box01[1][1] == $Box01[#transform][1])", 0, "true\n"},
+        {"$Box01[2]", 1, "no sub-animatable 2 in $Box01"},
+        {"$Box01[1][#height]", 1, "no sub-animatable #height in $Box01[1]"},
+        {"$Torus01[1]", 1, "no such track: $Torus01"},
+        {"$Box01[1] = 3", 1, "a track cannot be assigned"},
+        {"$Box01[1][1].controller = 3", 1, "controller: a controller expected"},
+        {"moveKeys($Box01[1][1], 160t, #all)", 1, "moveKeys: a track, a time and optionally #selection expected"},
+        {"addNewKey(undefined, 0)", 1, "addNewKey: no such track: undefined"},
+        {"moveKeys($Box01[1][1], 160t, #selection)", 0, ""},
+        {"addNewKey $Box01[1][1] 800t", 0, ""},
+        {"moveKeys($Box01[1][1], 160t)", 0, ""},
+        {"c = $Box01[1][1].controller\n$Box01[1][1].controller = c\nprint (c == $Box01[1][1].controller)", 0, "true\n"},
+    };
+    for (const ScriptCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.text, r.text) << c.script;
+    }
+    EXPECT_EQ(KeyTimesOf(position), (std::vector<TimeValue>{160, 960, 1920}))
+        << "the selected key moved, one added, then all moved";
+    EXPECT_EQ(position, scene.nodes[0]->SubAnim(0)->SubAnim(0)) << "the controller given back is the same";
     SetCOREInterface(previous);
 }
 
