@@ -343,8 +343,17 @@ void TVWindow::AssignControllerToSelection(bool refreshMotion)
     theHold.Begin();
     TripleList rows;
     list.CollectSelectedTriples(rows);
+    // The tracks as the recorder names them, in the same row order.
+    std::vector<MacroTrack> named;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.GetTrackItem(i).IsSelected()) {
+            named.emplace_back();
+            list.ScriptTrackOf(i, named.back());
+        }
+    }
     std::vector<Animatable*> made;
-    for (const TrackTriple& row : rows) {
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const TrackTriple& row = rows[at];
         Control* old = AsController(row.anim);
         if (!old && !ParamClient(row.client, row.subNum))
             continue;
@@ -355,13 +364,18 @@ void TVWindow::AssignControllerToSelection(bool refreshMotion)
         if (old) {
             created->Copy(old);
             theHold.Put(new MotionTaskEditingRestore(0));
-            // FIXME: the recorder names nodes only; the assignment of the
-            // track's "controller" is recorded once it can name a track.
-            if (macroRecorder)
+            if (macroRecorder) {
+                macroRecorder->PropertyAssignment(mr_target_track, &named[at], "controller", mr_create, created);
                 macroRecorder->Suspend();
+            }
             const BOOL taken = row.client->AssignController(created, row.subNum);
-            if (macroRecorder)
+            if (macroRecorder) {
                 macroRecorder->Resume();
+                if (taken)
+                    macroRecorder->EmitPending();
+                else
+                    macroRecorder->Cancel();
+            }
             theHold.Put(new MotionTaskEditingRestore(1));
             if (!taken) {
                 created->DeleteThis();

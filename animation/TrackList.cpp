@@ -16,6 +16,7 @@
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/ToolInterfaces.h>
+#include <quenta/MacroRecorder.h>
 
 #include <algorithm>
 
@@ -156,6 +157,27 @@ bool TrackItem::HasSubTracks() const
         return false;
     CustAttribContainer* attribs = anim->GetCustAttribContainer();
     return anim->NumSubs() > 0 || anim->HasNoteTracks() || (attribs && attribs->GetNumCustAttribs() > 0);
+}
+
+void TrackList::ScriptTrackOf(int row, MacroTrack& track)
+{
+    track = MacroTrack();
+    std::vector<int> subs;
+    for (int at = row; IsValidRow(at);) {
+        const TrackItem& item = GetTrackItem(at);
+        if (item.IsNode()) {
+            track.node = AsNode(item.anim);
+            track.subs.assign(subs.rbegin(), subs.rend());
+            return;
+        }
+        int parent = at - 1;
+        while (parent >= 0 && GetTrackItem(parent).depth >= item.depth)
+            --parent;
+        if (parent < 0 || GetTrackItem(parent).anim != item.client)
+            return;
+        subs.push_back(item.subNum);
+        at = parent;
+    }
 }
 
 bool TrackItem::IsNodeSelected() const

@@ -101,8 +101,11 @@ void RecordMovedKeys(TVWindow& view, TimeValue offset)
     TrackList& list = view.GetTrackList();
     for (int i = 0; i < list.Count(); ++i) {
         Animatable* anim = list.GetTrackItem(i).anim;
-        if (anim && anim->NumSelKeys() > 0)
-            macroRecorder->FunctionCall("moveKeys", 3, 0, mr_reftarg, anim, mr_time, offset, mr_name, "selection");
+        if (!anim || anim->NumSelKeys() == 0)
+            continue;
+        MacroTrack track;
+        list.ScriptTrackOf(i, track);
+        macroRecorder->FunctionCall("moveKeys", 3, 0, mr_track, &track, mr_time, offset, mr_name, "selection");
     }
 }
 
@@ -243,7 +246,9 @@ bool TVWindow::AddKeyAtPoint(HWND pane, IPoint2 m)
         list.SelectTrackRow(row);
         anim->AddNewKey(at, kAddKeyFlags);
         if (macroRecorder && macroRecorder->Recording()) {
-            macroRecorder->FunctionCall("addNewKey", 3, 0, mr_reftarg, anim, mr_time, at, mr_name, "select");
+            MacroTrack track;
+            list.ScriptTrackOf(row, track);
+            macroRecorder->FunctionCall("addNewKey", 3, 0, mr_track, &track, mr_time, at, mr_name, "select");
             macroRecorder->EmitPending();
         }
         theHold.Accept(DefaultText(kAddKeyLabel));

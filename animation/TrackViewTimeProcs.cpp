@@ -316,9 +316,12 @@ void RangeBarMouseProc::Move(HWND, IPoint2 m)
         m_view.TimeRuler().UpdateTimeScrollRange(true);
         if (m_part == kRangeBarMiddle && macroRecorder && macroRecorder->Recording()) {
             for (int i = 0; i < list.Count(); ++i) {
-                Animatable* track = list.GetTrackItem(i).anim;
-                if (track && track->NumSelKeys() > 0)
-                    macroRecorder->FunctionCall("moveKeys", 2, 0, mr_reftarg, track, mr_time, m_view.SnapTime(shift));
+                Animatable* keyed = list.GetTrackItem(i).anim;
+                if (!keyed || keyed->NumSelKeys() == 0)
+                    continue;
+                MacroTrack track;
+                list.ScriptTrackOf(i, track);
+                macroRecorder->FunctionCall("moveKeys", 2, 0, mr_track, &track, mr_time, m_view.SnapTime(shift));
             }
         }
         m_press.x -= m_view.AutoScrollDuringDrag(m.x);

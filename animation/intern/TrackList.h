@@ -175,6 +175,8 @@ class TrackListView {
     TripleList m_selectedTracks;
 };
 
+struct MacroTrack;
+
 class TrackList : public GlobalReferenceMaker {
   public:
     explicit TrackList(TrackListView& view);
@@ -198,6 +200,11 @@ class TrackList : public GlobalReferenceMaker {
     void DeleteTrackSubtreeRows(int i);
     void ToggleTrackTreeEntry(int i, int kind);
     int FindTrackRow(Animatable* anim, int from);
+    // The row as scripts name its track: its node and the sub-animatable
+    // numbers from the node down to it; no node when the way up runs
+    // through a row that is not the client of the one below (a custom
+    // attribute, a level the filter leaves out) or reaches no node.
+    void ScriptTrackOf(int row, MacroTrack& track);
     int GetTrackListLineCount();
     int GetTrackListLargestDepth();
 

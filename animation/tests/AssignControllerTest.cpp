@@ -18,6 +18,8 @@
 #include <orvane/Interface.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <pravel/ConfigManager.h>
+#include <quenta/MacroRecorder.h>
+#include <quenta/Quenta.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -206,7 +208,7 @@ class AssignControllerTest : public TrackViewWindowTest {
     }
     static constexpr int IDC_LIST = 1032;
 
-    ClassDirCore core;
+    ScriptNodesCore core;
     Interface* previousCore = nullptr;
     AssignTestClass linear{"Linear Position", CTRL_POSITION_CLASS_ID, Class_ID(kLinearPositionA, 0), 1};
     AssignTestClass alpha{"Alpha Position", CTRL_POSITION_CLASS_ID, Class_ID(0x7E57A001, 0), 1};
@@ -339,6 +341,43 @@ TEST_F(AssignControllerTest, ARefusingClientKeepsThatTrackAndTheOthersChange)
     EXPECT_NE(holder.At(1), second);
     EXPECT_EQ(recorded.labels, (std::vector<std::string>{"Assign Controller"}));
     EXPECT_TRUE(panel.calls.empty()) << "no Motion refresh asked";
+}
+
+// The assignment is recorded on the track as scripts name it, from its
+// node; the line run again gives that same track another new controller
+// of the class, which takes over its keys.
+TEST_F(AssignControllerTest, TheRecordedAssignmentNamesTheNodesTrackAndRunsBack)
+{
+    Control* transform = a->GetTMController();
+    ASSERT_NE(transform, nullptr);
+    ASSERT_TRUE(transform->AssignController(KeyedPosition({0, 1600}), 0));
+    core.nodes = {a};
+    OpenTreeEntry(transform, 1, 0xFFFF);
+    TVWindow* tv = ShowAllOf(a);
+    ASSERT_NE(tv, nullptr);
+    SelectRows(tv, {transform->GetPositionController()});
+
+    NodeNamingHost names;
+    MacroRecorder recorder;
+    recorder.SetEnabled(TRUE);
+    MacroRecorder* previous = macroRecorder;
+    macroRecorder = &recorder;
+    Modal::QueueAnswer(Choose("Linear Position"));
+    tv->AssignControllerToSelection(false);
+    macroRecorder = previous;
+    const std::string line = recorder.TakeLines();
+    const std::string assigned = "$a[3][1].controller = ";
+    ASSERT_EQ(line.substr(0, assigned.size()), assigned) << line;
+    EXPECT_EQ(line.substr(line.size() - 3), "()\n") << "a new controller by its class word: " << line;
+
+    Control* first = transform->GetPositionController();
+    const int made = linear.made;
+    char out[512] = {};
+    ASSERT_EQ(QuentaTestRun(line.c_str(), out, sizeof out), 0) << out;
+    Control* again = transform->GetPositionController();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(linear.made, made + 1) << "made by the class the line names";
+    EXPECT_EQ(KeyTimes(again), (std::vector<TimeValue>{0, 1600})) << "the keys kept";
 }
 
 TEST_F(AssignControllerTest, NothingChangesWithoutAChosenClassOrASelectedRow)

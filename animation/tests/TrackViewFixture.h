@@ -9,14 +9,17 @@
 #include <scene/Node.h>
 
 #include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/Interface.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/services/TrackView.h>
+#include <quenta/Quenta.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A plain top-level window that records the activation messages views send.
@@ -154,4 +157,61 @@ class ClassDirCore : public Interface {
 
   private:
     alignas(8) char m_bitmapInfo[8] = {};
+};
+
+// Finds the test's nodes by name, as scripts name them.
+class ScriptNodesCore : public ClassDirCore {
+  public:
+    INode* GetINodeByName(const char* name) override
+    {
+        for (INode* node : nodes) {
+            if (name && std::string(node->GetNodeName()) == name)
+                return node;
+        }
+        return nullptr;
+    }
+    std::vector<INode*> nodes;
+};
+
+// The core interface while it lives.
+class CoreInterfaceSwap {
+  public:
+    explicit CoreInterfaceSwap(Interface* core) : m_previous(GetCOREInterface()) { SetCOREInterface(core); }
+    ~CoreInterfaceSwap() { SetCOREInterface(m_previous); }
+    CoreInterfaceSwap(const CoreInterfaceSwap&) = delete;
+    CoreInterfaceSwap& operator=(const CoreInterfaceSwap&) = delete;
+
+  private:
+    Interface* m_previous;
+};
+
+// The scripting engine's adapter while it lives: it names nodes for the
+// macro recorder and knows nothing else.
+class NodeNamingHost : public quenta::IScriptHost {
+  public:
+    NodeNamingHost() { quenta::QuentaSetHost(this); }
+    ~NodeNamingHost() override { quenta::QuentaSetHost(nullptr); }
+    NodeNamingHost(const NodeNamingHost&) = delete;
+    NodeNamingHost& operator=(const NodeNamingHost&) = delete;
+    bool HasInterface(const std::string&) override { return false; }
+    quenta::CallStatus Call(const std::string&, const std::string&, const std::vector<quenta::Value>&,
+                            const std::vector<quenta::KeywordArg>&, quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus GetProperty(const quenta::Value&, const std::string&, quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus SetProperty(const quenta::Value&, const std::string&, const quenta::Value&,
+                                   std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    quenta::CallStatus GetGlobal(const std::string&, quenta::Value&) override { return quenta::CallStatus::Unknown; }
+    quenta::CallStatus SetGlobal(const std::string&, const quenta::Value&, std::string&) override
+    {
+        return quenta::CallStatus::Unknown;
+    }
+    std::string NodeName(INode* node) override { return node ? node->GetNodeName() : ""; }
 };

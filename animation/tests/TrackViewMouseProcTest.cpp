@@ -16,6 +16,7 @@
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/interact/MouseManager.h>
 #include <quenta/MacroRecorder.h>
+#include <quenta/Quenta.h>
 
 #include <string>
 #include <vector>
@@ -128,6 +129,12 @@ class TrackViewMouseProcTest : public TrackViewWindowTest {
     size_t StepCount() const { return m_steps.steps.size(); }
     const std::string& LastLabel() const { return m_steps.labels.back(); }
     void UndoLast() { m_steps.steps.back()->Undo(); }
+    // The last `count` steps, the latest first.
+    void UndoLast(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_steps.steps[m_steps.steps.size() - 1 - i]->Undo();
+    }
     static std::string Text(int id, int module = 0) { return getResMgr()->getString(id, module); }
 
     RecordingModeServices modes;
@@ -372,6 +379,51 @@ TEST_F(TrackViewMouseProcTest, AddKeysMakesAControllerForAnUnassignedParameterAn
     EXPECT_NE(recorder.TakeLines().find("addNewKey"), std::string::npos);
     UndoLast();
     EXPECT_TRUE(KeyTimes(block->GetController(0) ? block->GetController(0) : block->StandIn(0)).empty());
+}
+
+// A key drag and a new key on a node's track are recorded on the track as
+// scripts name it; once both steps are undone the lines do to that track
+// what the tools did.
+TEST_F(TrackViewMouseProcTest, RecordedKeyLinesNameTheNodesTrackAndRunBack)
+{
+    Control* transform = a->GetTMController();
+    ASSERT_NE(transform, nullptr);
+    Control* position = NewDefaultPositionController();
+    position->AddNewKey(10 * kProcFrame, 0);
+    position->AddNewKey(20 * kProcFrame, 0);
+    ASSERT_TRUE(transform->AssignController(position, 0));
+    ScriptNodesCore core;
+    core.nodes = {a};
+    const CoreInterfaceSwap swap(&core);
+    OpenTreeEntry(transform, 1, 0xFFFF);
+    TVWindow* tv = ShowAllOf(a);
+    ASSERT_NE(tv, nullptr);
+    MoveWindow(tv->Window(), 0, 0, kProcViewWidth, kProcViewHeight, TRUE);
+    tv->snapFrames = 1;
+    tv->timeScale = 0.1f;
+    const int row = tv->GetTrackList().FindTrackRow(position, 0);
+    ASSERT_GE(row, 0);
+
+    NodeNamingHost names;
+    MacroRecorder recorder;
+    recorder.SetEnabled(TRUE);
+    MacroRecorder* previous = macroRecorder;
+    macroRecorder = &recorder;
+    const int frame = tv->TimeToPixel(kProcFrame) - tv->TimeToPixel(0);
+    Drag(tv, KeyPoint(tv, row, 10 * kProcFrame), 3 * frame, 0);
+    tv->SetKeyTool(kAddKeysTool);
+    Drag(tv, KeyPoint(tv, row, 15 * kProcFrame), 0, 0);
+    macroRecorder = previous;
+    const std::vector<TimeValue> done{13 * kProcFrame, 15 * kProcFrame, 20 * kProcFrame};
+    ASSERT_EQ(KeyTimes(position), done);
+    const std::string lines = recorder.TakeLines();
+    EXPECT_EQ(lines, "moveKeys($a[3][1], 480t, #selection)\naddNewKey($a[3][1], 2400t, #select)\n");
+
+    UndoLast(2);
+    ASSERT_EQ(KeyTimes(position), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
+    char out[512] = {};
+    EXPECT_EQ(QuentaTestRun(lines.c_str(), out, sizeof out), 0) << out;
+    EXPECT_EQ(KeyTimes(position), done);
 }
 
 TEST_F(TrackViewMouseProcTest, TimeToolsSelectInsertAndScaleTheTimeRange)

@@ -733,13 +733,15 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
 
 // The edit modes switch the prompt of the view's tool, and the status bar's
 // time edit takes the key a click selected to the frame typed there, one
-// step that Undo takes back.
+// step that Undo takes back; scripts then reach the same track by name.
 TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSelectedKey)
 {
     constexpr int kStatusBar = 201;
     constexpr int kPromptField = 1000;
     constexpr int kTimeField = 1070;
     const std::wstring report = dir.Path() + L"\\keys.txt";
+    // The script file chooser shows for real.
+    program.LeaveQuestionsUnscripted();
     ASSERT_NO_FATAL_FAILURE(OpenPositionKeys(report));
     HWND status = GetDlgItem(view, kStatusBar);
     HWND prompt = status ? GetDlgItem(status, kPromptField) : nullptr;
@@ -794,7 +796,34 @@ TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSele
         frames = KeyFrames(program, report);
         return frames == "0,50,100";
     })) << frames;
-    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    // Scripts run from the menu name the same track from its node, as the
+    // macro recorder writes it: its keys move and grow, then a new
+    // controller takes the track over.
+    constexpr WPARAM kRunScriptCommand = 40470;
+    const struct {
+        const char* script;
+        const char* frames;
+    } scripts[] = {
+        {"t = $Box02[#transform][#position]\nmoveKeys t 160t\naddNewKey(t, 4800t, #select)\n", "1,30,51,101"},
+        {"$Box02[3][1].controller = TestAxisPosition()\n", ""},
+    };
+    for (const auto& run : scripts) {
+        const std::wstring file = dir.Path() + L"\\track.ks";
+        ASSERT_TRUE(lumotest::WriteFileBytes(file, run.script));
+        PostMessageW(mainWindow, WM_COMMAND, kRunScriptCommand, 0);
+        ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open", file)) << program.Transcript();
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            frames = KeyFrames(program, report);
+            return frames == run.frames;
+        })) << run.script
+            << frames;
+    }
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_NE(question, nullptr) << "the scripts changed the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(program.Wait(), 0);
 }
 
 // The time mode's clipboard in a real view, read back from the running
