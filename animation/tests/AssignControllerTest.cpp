@@ -20,6 +20,7 @@
 #include <pravel/ConfigManager.h>
 #include <quenta/MacroRecorder.h>
 #include <quenta/Quenta.h>
+#include <quenta/testing/NodeNamingHost.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -357,7 +358,7 @@ TEST_F(AssignControllerTest, TheRecordedAssignmentNamesTheNodesTrackAndRunsBack)
     ASSERT_NE(tv, nullptr);
     SelectRows(tv, {transform->GetPositionController()});
 
-    NodeNamingHost names;
+    InstalledNodeNamingHost names;
     MacroRecorder recorder;
     recorder.SetEnabled(TRUE);
     MacroRecorder* previous = macroRecorder;

@@ -14,7 +14,6 @@
 #include <orvane/Interface.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/services/TrackView.h>
-#include <quenta/Quenta.h>
 
 #include <gtest/gtest.h>
 
@@ -183,35 +182,4 @@ class CoreInterfaceSwap {
 
   private:
     Interface* m_previous;
-};
-
-// The scripting engine's adapter while it lives: it names nodes for the
-// macro recorder and knows nothing else.
-class NodeNamingHost : public quenta::IScriptHost {
-  public:
-    NodeNamingHost() { quenta::QuentaSetHost(this); }
-    ~NodeNamingHost() override { quenta::QuentaSetHost(nullptr); }
-    NodeNamingHost(const NodeNamingHost&) = delete;
-    NodeNamingHost& operator=(const NodeNamingHost&) = delete;
-    bool HasInterface(const std::string&) override { return false; }
-    quenta::CallStatus Call(const std::string&, const std::string&, const std::vector<quenta::Value>&,
-                            const std::vector<quenta::KeywordArg>&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetProperty(const quenta::Value&, const std::string&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus SetProperty(const quenta::Value&, const std::string&, const quenta::Value&,
-                                   std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetGlobal(const std::string&, quenta::Value&) override { return quenta::CallStatus::Unknown; }
-    quenta::CallStatus SetGlobal(const std::string&, const quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    std::string NodeName(INode* node) override { return node ? node->GetNodeName() : ""; }
 };

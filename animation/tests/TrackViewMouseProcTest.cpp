@@ -17,6 +17,7 @@
 #include <orvane/interact/MouseManager.h>
 #include <quenta/MacroRecorder.h>
 #include <quenta/Quenta.h>
+#include <quenta/testing/NodeNamingHost.h>
 
 #include <string>
 #include <vector>
@@ -404,7 +405,7 @@ TEST_F(TrackViewMouseProcTest, RecordedKeyLinesNameTheNodesTrackAndRunBack)
     const int row = tv->GetTrackList().FindTrackRow(position, 0);
     ASSERT_GE(row, 0);
 
-    NodeNamingHost names;
+    InstalledNodeNamingHost names;
     MacroRecorder recorder;
     recorder.SetEnabled(TRUE);
     MacroRecorder* previous = macroRecorder;

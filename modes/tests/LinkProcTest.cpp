@@ -23,7 +23,7 @@
 #include <orvane/interact/CommandMode.h>
 #include <quenta/MacroRecorder.h>
 #include <quenta/Quenta.h>
-#include <quenta/ScriptHost.h>
+#include <quenta/testing/NodeNamingHost.h>
 #include <revoka/UndoManager.h>
 
 #include <gtest/gtest.h>
@@ -152,32 +152,6 @@ class LinkPanel : public CmdPanelServices {
     };
 };
 
-// Names nodes for the recorder's lines, as the program's script host does.
-class LinkNamingHost : public quenta::IScriptHost {
-  public:
-    bool HasInterface(const std::string&) override { return false; }
-    quenta::CallStatus Call(const std::string&, const std::string&, const std::vector<quenta::Value>&,
-                            const std::vector<quenta::KeywordArg>&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetProperty(const quenta::Value&, const std::string&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus SetProperty(const quenta::Value&, const std::string&, const quenta::Value&,
-                                   std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetGlobal(const std::string&, quenta::Value&) override { return quenta::CallStatus::Unknown; }
-    quenta::CallStatus SetGlobal(const std::string&, const quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    std::string NodeName(INode* node) override { return node->GetNodeName(); }
-};
-
 class LinkProcTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -249,7 +223,7 @@ class LinkProcTest : public ::testing::Test {
     LinkModes modes;
     LinkSelection selection;
     LinkPanel panel;
-    LinkNamingHost host;
+    NodeNamingHost host;
     Scene scene;
     RootNode* root = nullptr;
 };
