@@ -21,6 +21,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/services/InstanceQuery.h>
+#include <quenta/MacroRecorder.h>
 
 #include <vector>
 
@@ -141,7 +142,7 @@ ReferenceTarget* UniqueCopy(ReferenceTarget* track, RemapDir* shared)
     return shared ? shared->CloneRef(track) : CloneRefHierarchy(track);
 }
 
-void MakeTrackUnique(const TrackTriple& triple, RemapDir* shared)
+void MakeTrackUnique(const TrackTriple& triple, const MacroTrack& named, RemapDir* shared)
 {
     auto* client = dynamic_cast<ReferenceMaker*>(triple.client);
     ReferenceTarget* track = TargetOfTrack(triple.anim);
@@ -164,9 +165,20 @@ void MakeTrackUnique(const TrackTriple& triple, RemapDir* shared)
     }
     if (HasControlInterface(track)) {
         ReferenceTarget* copy = UniqueCopy(track, shared);
-        // FIXME: the recorder names nodes only; the assignment of the
-        // track's "controller" is recorded once it can name a track.
-        if (copy && !client->AssignController(copy, triple.subNum) && !copy->HasDependents())
+        if (!copy)
+            return;
+        // A new controller of the class takes the track's keys over when
+        // the line runs again.
+        if (macroRecorder)
+            macroRecorder->PropertyAssignment(mr_target_track, &named, "controller", mr_create, copy);
+        const BOOL taken = client->AssignController(copy, triple.subNum);
+        if (macroRecorder) {
+            if (taken)
+                macroRecorder->EmitPending();
+            else
+                macroRecorder->Cancel();
+        }
+        if (!taken && !copy->HasDependents())
             copy->DeleteThis();
         return;
     }
@@ -310,12 +322,20 @@ void TVWindow::MakeSelectedTracksUnique()
         if (answer != IDYES)
             shared = NewRemapDir();
     }
+    // The tracks as the recorder names them, in the same row order.
+    std::vector<MacroTrack> named;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.GetTrackItem(i).IsSelected()) {
+            named.emplace_back();
+            list.ScriptTrackOf(i, named.back());
+        }
+    }
     list.ClearTrackRows();
     const bool modifyTask = GetPanelTaskId() == kModifyTaskId;
     if (modifyTask)
         TaskEndEditing();
-    for (const TrackTriple& triple : selected)
-        MakeTrackUnique(triple, shared);
+    for (size_t i = 0; i < selected.size(); ++i)
+        MakeTrackUnique(selected[i], named[i], shared);
     if (shared) {
         shared->Backpatch();
         shared->DeleteThis();

@@ -13,6 +13,8 @@
 #include <holdra/ParamBlock.h>
 #include <orvane/Hold.h>
 #include <orvane/Object.h>
+#include <quenta/MacroRecorder.h>
+#include <quenta/testing/NodeNamingHost.h>
 
 #include <gtest/gtest.h>
 
@@ -548,6 +550,33 @@ TEST_F(TrackViewTrackCopyTest, MakeUniqueSharesWhatTheTracksSharedOnlyWhenAnswer
         EXPECT_EQ(second.GetReference(0), p) << "the row's client alone changes";
         handles.clear();
     }
+}
+
+// Made unique, a node's shared position is recorded on the track as
+// scripts name it from the node; the other node keeps the shared one.
+TEST_F(TrackViewTrackCopyTest, MakeUniqueRecordsTheNewControllerOnTheNodesTrack)
+{
+    RecordingModeServices modes;
+    Control* shared = NewDefaultPositionController();
+    ASSERT_TRUE(world->GetTMController()->AssignController(shared, 0));
+    ASSERT_TRUE(a->GetTMController()->AssignController(shared, 0));
+    OpenTreeEntry(a->GetTMController(), 1, 0xFFFF);
+    TVWindow* tv = ShowAllOf(a);
+    ASSERT_NE(tv, nullptr);
+    SelectRows(tv, {shared});
+
+    InstalledNodeNamingHost names;
+    MacroRecorder recorder;
+    recorder.SetEnabled(TRUE);
+    MacroRecorder* previous = macroRecorder;
+    macroRecorder = &recorder;
+    tv->MakeSelectedTracksUnique();
+    macroRecorder = previous;
+    EXPECT_NE(a->GetTMController()->GetPositionController(), shared);
+    EXPECT_EQ(world->GetTMController()->GetPositionController(), shared);
+    const std::string line = recorder.TakeLines();
+    EXPECT_EQ(line.rfind("$a[3][1].controller = ", 0), 0u) << line;
+    handles.clear();
 }
 
 } // namespace
