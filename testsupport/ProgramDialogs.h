@@ -43,7 +43,10 @@ bool PickListLine(HWND dialog, int list, const wchar_t* part);
 // and edit) and presses OK; false when no such dialog showed.
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path);
 
-// Waits until the window's thread has handled everything posted before.
+// Waits until the window's thread answers a message sent now.  A thread
+// answers sent messages first, also from inside a handler that peeks at
+// its queue, so messages posted before may still wait: a copy running
+// with LUMO_FIXTURE_SCREEN can be waited for by `WaitForPostedHandled`.
 bool Settle(HWND window);
 
 // Moves a dialog clear of the main window, on top: to the screen's left

@@ -145,6 +145,33 @@ std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& f
     return lumotest::ReadFileBytes(file);
 }
 
+bool WaitForPostedHandled(const ProgramCopy& program, DWORD timeoutMs)
+{
+    constexpr UINT kMarkMessage = WM_APP + 32;
+    constexpr UINT kLastMarkMessage = WM_APP + 33;
+    // The second mark waits behind what the handlers of the first posted.
+    constexpr int kMarks = 2;
+    static WPARAM s_lastMark = 0;
+    HWND answers = FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    if (!answers)
+        return false;
+    for (int round = 0; round < kMarks; ++round) {
+        const WPARAM mark = ++s_lastMark;
+        if (!PostMessageW(answers, kMarkMessage, mark, 0))
+            return false;
+        const bool back = WaitUntil(
+            [answers, mark, timeoutMs] {
+                DWORD_PTR last = 0;
+                return SendMessageTimeoutW(answers, kLastMarkMessage, 0, 0, SMTO_NORMAL, timeoutMs, &last) != 0 &&
+                       last == mark;
+            },
+            timeoutMs);
+        if (!back)
+            return false;
+    }
+    return true;
+}
+
 std::string ReportLine(const std::string& report, const std::string& head)
 {
     std::istringstream in(report);

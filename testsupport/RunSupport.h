@@ -54,6 +54,12 @@ long CloseAndWait(ProgramCopy& program);
 // answer.  The question waits for the copy to read its queue, as a copy
 // busy with a command on a loaded machine may not for seconds.
 std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& file);
+// Waits until a copy running as above has handled what was posted to its
+// windows before the call, and what that posted in turn: a mark posted
+// behind them comes back, then one more.  `Settle` cannot tell: a thread
+// answers a sent message before it takes the next posted one.  False when
+// the copy does not answer in time.
+bool WaitForPostedHandled(const ProgramCopy& program, DWORD timeoutMs = kWaitMs);
 // The report's line that starts with `head` ("Box01 ", "view "), empty
 // when there is none.
 std::string ReportLine(const std::string& report, const std::string& head);

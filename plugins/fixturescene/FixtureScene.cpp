@@ -187,7 +187,12 @@
 //                             no such viewport or node (a test aims its
 //                             posted mouse messages with it), and message
 //                             WM_APP + 20 by writing the scene report (as
-//                             LUMO_SCENE_REPORT) to <file> at that moment.
+//                             LUMO_SCENE_REPORT) to <file> at that moment;
+//                             it keeps the wParam of message WM_APP + 32
+//                             posted to it and answers WM_APP + 33 with the
+//                             last one kept (0 before any): a test that
+//                             posts a mark behind its messages knows when
+//                             the copy has handled them.
 //   LUMO_FIXTURE_NAMED_SET=<name>  opens a hidden window of class
 //                             "LumoFixtureFieldWindow" that, on message
 //                             WM_APP + 22, tells the main window what the
@@ -1414,7 +1419,10 @@ constexpr UINT kScreenKeyedPointMessage = WM_APP + 23;
 constexpr UINT kScreenActiveViewportMessage = WM_APP + 24;
 constexpr UINT kScreenMagnifierMessage = WM_APP + 27;
 constexpr UINT kScreenChooseShapeMessage = WM_APP + 28;
+constexpr UINT kScreenMarkMessage = WM_APP + 32;
+constexpr UINT kScreenLastMarkMessage = WM_APP + 33;
 std::string g_screenReport;
+WPARAM g_lastScreenMark = 0;
 const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
 constexpr LRESULT kNoPoint = -1;
@@ -1497,6 +1505,12 @@ LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         WriteReport(g_screenReport);
         return 1;
     }
+    if (message == kScreenMarkMessage) {
+        g_lastScreenMark = wParam;
+        return 0;
+    }
+    if (message == kScreenLastMarkMessage)
+        return static_cast<LRESULT>(g_lastScreenMark);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
