@@ -34,7 +34,6 @@
 #include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
-#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <cstdio>
@@ -155,16 +154,13 @@ void PrintShownSlots(HWND panel, int before)
 }
 
 // The track view the panel hosts, once it is shown with a rectangle other
-// than `before` (or after the wait); with `wider`, once it is wider than
-// `before`: an enlarged view may first show its new frame in the old place.
-void PrintHosted(HWND panel, RECT& before, bool wider)
+// than `before` (or after the wait).
+void PrintHosted(HWND panel, RECT& before)
 {
-    const auto placed = [panel, &before, wider]() -> HWND {
+    const auto placed = [panel, &before]() -> HWND {
         HWND hosted = probe::FindChild(panel, "TVWindow");
         RECT now;
         if (!hosted || !IsWindowVisible(hosted) || !GetWindowRect(hosted, &now) || EqualRect(&now, &before))
-            return nullptr;
-        if (wider && now.right - now.left <= before.right - before.left)
             return nullptr;
         return hosted;
     };
@@ -250,7 +246,10 @@ LUMO_PROBE(Navigate)
         } else if (line != "hosted") {
             break;
         }
-        if (!runtest::Settle(mainWindow))
+        // The states between (a track view shown at the panel's size
+        // before it takes its slot, slots hidden one by one) are never
+        // printed.
+        if (!runtest::WaitForPostedHandled(program))
             return probe::Fail(program, "the program did not take " + line, true);
         if (line == "region" || line == "escape") {
             PrintOkButton(panel, line == "region");
@@ -258,7 +257,7 @@ LUMO_PROBE(Navigate)
         } else if (line == "maximize") {
             PrintShownSlots(panel, shownBefore);
         } else if (line == "trackview" || line == "hosted") {
-            PrintHosted(panel, hostedBefore, line == "hosted");
+            PrintHosted(panel, hostedBefore);
         }
         probe::PrintReady();
     }
