@@ -6,6 +6,8 @@
 #include <zirod/MtlBrowser.h>
 #include <zirod/SceneMaterials.h>
 
+#include <testsupport/LumoTest.h>
+
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
@@ -53,6 +55,9 @@ class MtlBrowserTest : public ZirodSceneTest {
     void SetUp() override
     {
         ZirodSceneTest::SetUp();
+        // The build folder's ini is every test program's: another one
+        // writing it between a write here and its check took the key away.
+        getCfgMgr()->setIniFile(lumotest::Narrow(m_iniDir.File(L"browser.ini")).c_str());
         InitCustomControls(GetModuleHandleA(nullptr));
         MtlBrowser::Settings() = MtlBrowser::Remembered();
         GetTheMaterialLibrary()->DeleteAll();
@@ -63,6 +68,7 @@ class MtlBrowserTest : public ZirodSceneTest {
         DestroyTheMtlBrowsers();
         GetTheMaterialLibrary()->DeleteAll();
         Modal::ClearAnswers();
+        getCfgMgr()->setIniFile(nullptr);
         ZirodSceneTest::TearDown();
     }
 
@@ -79,6 +85,7 @@ class MtlBrowserTest : public ZirodSceneTest {
     }
 
     RecordingSelectServices m_select;
+    lumotest::TempDir m_iniDir;
 };
 
 TEST_F(MtlBrowserTest, EachSourceListsItsEntriesInGroupsAtTheirDepths)
