@@ -407,11 +407,17 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
         GetWindowThreadProcessId(utility, &owner);
         return utility && owner == program.ProcessId();
     }));
+    // The window shows before its text does.
     char count[32] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(GetWindow(utility, GW_CHILD), WM_GETTEXT, sizeof count, reinterpret_cast<LPARAM>(count),
-                        SMTO_ABORTIFHUNG, 5000, &copied);
-    EXPECT_GT(std::atoi(count), 0) << "the utility's host counts the view's rows: " << count;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        DWORD_PTR copied = 0;
+        HWND text = GetWindow(utility, GW_CHILD);
+        return text &&
+               SendMessageTimeoutA(text, WM_GETTEXT, sizeof count, reinterpret_cast<LPARAM>(count), SMTO_ABORTIFHUNG,
+                                   5000, &copied) != 0 &&
+               std::atoi(count) > 0;
+    })) << "the utility's host counts the view's rows: "
+        << count;
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
@@ -1046,8 +1052,10 @@ TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
     ASSERT_NE(dialog, nullptr) << program.Transcript();
     runtest::PressButton(dialog, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    ASSERT_TRUE(runtest::Settle(view));
-    EXPECT_TRUE(IsWindowEnabled(frame)) << "the reduction gave its window back";
+    // The reduction's progress reads the queue, where a sent question is
+    // answered before the reduction ends.
+    EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowEnabled(frame) != FALSE; }))
+        << "the reduction gave its window back";
 
     const ULONGLONG before = runtest::WriteTime(scene);
     Sleep(1100); // a later write time than the copy's
