@@ -246,15 +246,18 @@ void TVWindow::RunCommand(int notification, int command, LPARAM table)
             curveFlyout = command == kApplyEaseKey ? 0 : 1;
             SetFlyOffEntry(kApplyCurveButton, curveFlyout);
             ApplyEaseOrMultCurve(curveFlyout != 0);
+            RedrawFromTrackView();
         }
         break;
     case kApplyCurveButton:
         if (HasTool(kApplyCurveButton))
             curveFlyout = FlyOffEntry(kApplyCurveButton);
         ApplyEaseOrMultCurve(curveFlyout != 0);
+        RedrawFromTrackView();
         break;
     case kDeleteCurvesButton:
         DeleteEaseOrMultCurves();
+        RedrawFromTrackView();
         break;
     case kCopyTimeButton:
     case kCutTimeButton:

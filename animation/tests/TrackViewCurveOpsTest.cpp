@@ -4,6 +4,7 @@
 #include <animation/tests/TrackViewFixture.h>
 
 #include <modal/ModalQuestion.h>
+#include <scene/SceneServices.h>
 #include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
 
@@ -23,6 +24,15 @@ constexpr int kSideBefore[7] = {1084, 1086, 1088, 1090, 1092, 1096, 1094};
 constexpr int kSideAfter[7] = {1085, 1087, 1089, 1091, 1093, 1097, 1095};
 constexpr int kOscillatePicture = 1011;
 constexpr int kIdentityPicture = 1014;
+
+// Counts the viewport redraws while it lives.
+class CountedRedraws : public SceneServices {
+  public:
+    CountedRedraws() { InstallSceneServices(this); }
+    ~CountedRedraws() override { InstallSceneServices(nullptr); }
+    void RedrawViews(int, int) override { ++count; }
+    int count = 0;
+};
 
 // The pressed type of each side as two digits ("0" none), e.g. "25".
 std::string PressedSides(HWND dialog)
@@ -157,10 +167,12 @@ TEST_F(TrackViewCurveOpsTest, TheOutOfRangeDialogShowsTheCommonTypesAndSetsThePr
 // ends.  Each is one undo step; the rows stay selected.
 TEST_F(TrackViewCurveOpsTest, AppliedCurvesAreSharedAndDeletedRowByRow)
 {
+    CountedRedraws redraws;
     Select({first, second});
     EXPECT_TRUE(view->CanApplyEaseOrMultCurve());
     EXPECT_FALSE(view->CanDeleteEaseOrMultCurves());
     view->OnCommand(0, kApplyEaseCommand, 0);
+    EXPECT_EQ(redraws.count, 1) << "the viewports show the eased motion";
     ASSERT_EQ(first->NumEaseCurves(), 1);
     Control* ease = static_cast<Control*>(first->SubAnim(0));
     EXPECT_EQ(second->SubAnim(0), ease);
@@ -207,7 +219,9 @@ TEST_F(TrackViewCurveOpsTest, AppliedCurvesAreSharedAndDeletedRowByRow)
     list.DeselectAllTracks();
     list.SetTrackItemSelected(multRow, true);
     list.SetTrackItemSelected(easeRow, true);
+    const int redrawsBefore = redraws.count;
     view->OnCommand(0, kDeleteCurvesCommand, 0);
+    EXPECT_EQ(redraws.count, redrawsBefore + 1);
     EXPECT_EQ(first->NumSubs(), 0);
     EXPECT_EQ(second->NumEaseCurves(), 1);
     EXPECT_EQ(second->NumMultCurves(), 1);
