@@ -92,14 +92,24 @@ class StampProgress : public RendProgressCallback {
 };
 
 // Renders `mtl` at `size` pixels square into `buffer`; false when another
-// render runs, or this one failed or was stopped.
+// render runs, or this one failed or was stopped.  What the update and the
+// sample scene report meanwhile is the stamp's own doing: heard, it would
+// mark the list stale after every stamp, so that clicks on the rows find
+// nothing and each rebuild drops the selection, and drop the stamp just
+// made.
 bool RenderStamp(MtlBase* mtl, int pixels, std::vector<BYTE>& buffer, RendProgressCallback* progress)
 {
     if (GetRenderServices().IsRenderBusy())
         return false;
+    SuspendBrowserNotifications();
+    Interval valid = FOREVER;
+    mtl->Update(0, valid);
     MtlEditor* editor = GetTheMtlEditor();
-    return editor->MtlEditorRenderSample(mtl, mtl, CmdGetTime(), buffer.data(), pixels, pixels,
-                                         editor->Options().sampling, progress, editor->Options().mapDisplay2D) != 0;
+    const bool rendered =
+        editor->MtlEditorRenderSample(mtl, mtl, CmdGetTime(), buffer.data(), pixels, pixels, editor->Options().sampling,
+                                      progress, editor->Options().mapDisplay2D) != 0;
+    ResumeBrowserNotifications();
+    return rendered;
 }
 
 } // namespace
@@ -467,8 +477,6 @@ bool MtlBrowser::StampImage(int i, int size, bool interruptible)
             return true;
         }
     }
-    Interval valid = FOREVER;
-    entry->Update(0, valid);
     // No stamp is stored unless it was rendered: while another render runs
     // the work buffer holds nothing of this entry.
     StampProgress check(interruptible ? this : nullptr);

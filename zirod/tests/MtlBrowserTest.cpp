@@ -8,6 +8,7 @@
 
 #include <testsupport/LumoTest.h>
 
+#include <plugins/testrenderer/TestRenderer.h>
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
@@ -735,6 +736,41 @@ TEST_F(MtlBrowserViewTest, NoStampIsStoredWhileAnotherRenderRuns)
     render.busy = FALSE;
     MakeMtlStamp(entry, PSTAMP_SMALL);
     EXPECT_NE(nullptr, entry->GetPStamp(PSTAMP_SMALL));
+}
+
+// Rendering a stamp through the default renderer sets the sample sphere's
+// parameters (the test library's primitive), which the scene reports;
+// taken for changes, they left the list stale after each stamp, so that a
+// click on a row found nothing and the next paint dropped the selection.
+TEST_F(MtlBrowserViewTest, AStampsOwnRenderLeavesTheListAndTheSelectionAlone)
+{
+    LoadTestPlugins();
+    RecordingRenderServices render;
+    TestRendererReset();
+    render.defaultRenderer = TestRendererCreate();
+    m_editor->Options().sampleRenderer = 1;
+    Mtl* mtl = nullptr;
+    for (const char* name : {"First", "Second"}) {
+        mtl = NewDefaultStdMat();
+        mtl->SetName(name);
+        GetTheSceneMaterials()->Add(mtl);
+    }
+    MtlBrowser::Settings().source = kBrowseScene;
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    SizeList(browser, 300, 200);
+    const int second = browser->FindEntry(mtl);
+    ASSERT_GE(second, 0);
+    browser->Select(second);
+    InvalidateRect(browser->ListWindow(), nullptr, FALSE);
+    EXPECT_FALSE(PaintLeavesWork(browser));
+    ASSERT_NE(nullptr, browser->Entry(second)->GetPStamp(PSTAMP_SMALL)) << "rendered by the default renderer";
+    EXPECT_FALSE(PaintLeavesWork(browser));
+    EXPECT_EQ(second, browser->Selected());
+    EXPECT_NE(nullptr, browser->Entry(second)->GetPStamp(PSTAMP_SMALL)) << "kept, not dropped as changed";
+    const RECT row = browser->EntryRect(0);
+    EXPECT_EQ(0, browser->HitTest(POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2}));
+    render.defaultRenderer = nullptr;
 }
 
 TEST_F(MtlBrowserViewTest, GridTipsFollowTheStampsAfterAScroll)
