@@ -2,6 +2,7 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/MapDisplay.h>
+#include <zirod/MtlBrowser.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlEditorWindow.h>
@@ -389,7 +390,9 @@ void OnNameField(HWND control, int code)
         ZirodRefreshNameDisplay();
         SetWindowTextA(control, name);
         SendMessageA(control, CB_SETEDITSEL, 0, MAKELPARAM(LOWORD(selection), HIWORD(selection)));
-        ZirodMarkBrowserSceneListStale();
+        // Rebuilt now rather than marked stale, so that the browser keeps
+        // its selection while the name is typed.
+        MtlBrowserRebuildScene();
         SetSaveRequiredFlag(1);
         break;
     }

@@ -3,7 +3,9 @@
 // settings, the modal browse and the reaction to scene changes.
 #include "ZirodSceneFixture.h"
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlBrowser.h>
+#include <zirod/MtlEditorWindow.h>
 #include <zirod/SceneMaterials.h>
 
 #include <testsupport/LumoTest.h>
@@ -369,6 +371,36 @@ TEST_F(MtlBrowserTest, TheToolbarButtonsShowEachOthersTips)
         ASSERT_NE(nullptr, info.lpszText) << tip.button;
         EXPECT_STREQ(getResMgr()->getString(tip.text), info.lpszText) << tip.button;
     }
+}
+
+// A name typed into the editor's name field shows in the scene list at
+// once, and the entry stays selected.
+TEST_F(MtlBrowserTest, ANameTypedInTheEditorShowsAtOnceAndKeepsTheSelection)
+{
+    InitCustomControls(GetModuleHandleA(nullptr));
+    OpenPlainEditorWindow();
+    ZirodCreateControls(m_window);
+    ZirodSetCommandGate(true);
+    Mtl* mtl = NewDefaultStdMat();
+    mtl->SetName("Typed");
+    m_editor->MtlEditorPutMtlToSlot(0, mtl);
+    GetTheSceneMaterials()->Add(mtl);
+    MtlBrowser::Settings().source = kBrowseScene;
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    const int index = browser->FindEntry(mtl);
+    ASSERT_GE(index, 0);
+    browser->Select(index);
+    // The plain window has the editor's controls but not its name field.
+    HWND field = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, m_window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kZirodNameCombo)), nullptr, nullptr);
+    SetWindowTextA(field, "Typed again");
+    MtlEditorCommand(m_window, kZirodNameCombo, field, CBN_EDITCHANGE);
+    EXPECT_FALSE(browser->EnsureValid()) << "rebuilt already";
+    EXPECT_EQ(index, browser->Selected());
+    EXPECT_EQ("Typed again", browser->DisplayName(index).substr(0, 11));
+    ZirodSetCommandGate(false);
 }
 
 TEST_F(MtlBrowserTest, ADeletedEntryIsNeverReachedThroughTheList)
