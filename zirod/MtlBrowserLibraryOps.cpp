@@ -14,6 +14,7 @@
 #include <services/FileServices.h>
 #include <services/MtlEditorServices.h>
 
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/INode.h>
@@ -34,6 +35,7 @@ constexpr int kUpdateDialog = 202;
 constexpr int kUpdateList = 1104;
 constexpr int kUpdateAll = 1227;
 constexpr int kUpdateNone = 1228;
+constexpr int kUpdateHelpContext = 10007;
 constexpr int kIdsNoLibraryNamesake = 10238;
 constexpr int kIdsUpdateSceneCaption = 10239;
 constexpr int kRedrawAfterUpdate = 2;
@@ -95,6 +97,7 @@ INT_PTR CALLBACK UpdateSceneDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG:
         request = reinterpret_cast<UpdateRequest*>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        SetWindowContextHelpId(dialog, kUpdateHelpContext);
         CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
         for (MtlBase* candidate : request->candidates)
             SendDlgItemMessageA(dialog, kUpdateList, LB_ADDSTRING, 0,
@@ -118,6 +121,11 @@ INT_PTR CALLBACK UpdateSceneDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         default:
             return FALSE;
         }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
+            return FALSE;
+        getHelpSys()->help(HELP_TYPE_CONTEXT, kUpdateHelpContext);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -10,6 +10,7 @@
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
+#include <aidra/HelpSys.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/Hold.h>
 #include <orvane/builtin/MtlLib.h>
@@ -208,10 +209,24 @@ TEST_F(MtlBrowserLibraryOpsTest, UpdatingFromTheLibraryGivesEachChosenNamesakeIt
     Mtl* wallBefore = Named("Brick");
     wall->SetNodeMaterial(wallBefore);
     floor->SetNodeMaterial(Named("Brick"));
-    Modal::QueueAnswer(ChooseLines({0, 1}, IDCANCEL));
+    DWORD context = 0;
+    std::vector<HelpCall> help;
+    ModalAnswer cancel;
+    cancel.drive = [&](HWND dialog) {
+        context = GetWindowContextHelpId(dialog);
+        getHelpSys()->clearRecordedCalls();
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        help = getHelpSys()->getRecordedCalls();
+        SendDlgItemMessageA(dialog, 1104, LB_SETSEL, TRUE, 0);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(cancel);
     UpdateSceneMtlsFromLibrary();
     EXPECT_EQ(std::vector<std::wstring>{L"#202"}, Asked());
     EXPECT_EQ(wallBefore, wall->GetNodeMaterial()) << "a cancel changes nothing";
+    EXPECT_EQ(10007u, context);
+    ASSERT_EQ(1u, help.size());
+    EXPECT_EQ(10007u, help[0].data) << "context help opens the dialog's topic";
 
     Modal::QueueAnswer(ChooseLines({0, 1}));
     UpdateSceneMtlsFromLibrary();
