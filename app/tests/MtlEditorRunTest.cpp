@@ -823,3 +823,124 @@ TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
 
 } // namespace
 } // namespace mtleditorrun
+
+namespace mtleditorrun {
+namespace {
+
+constexpr int kBrowserList = 1380;
+constexpr int kBrowserChosenName = 1386;
+constexpr WPARAM kBrowserApply = 10524;
+constexpr int kBrowserRowPitch = 36;
+
+// The name of the browser's selected entry ("None" without one).
+std::wstring ChosenName(HWND browser)
+{
+    return Caption(GetDlgItem(browser, kBrowserChosenName));
+}
+
+// A point on row `row` of the browser's list, from the top.
+POINT BrowserRow(int row)
+{
+    return {40, 20 + kBrowserRowPitch * row};
+}
+
+// Clicks row `row` of the browser's list until the browser names an entry
+// other than `before`: the list takes clicks once it has been painted.
+std::wstring ChooseRow(HWND browser, int row, const std::wstring& before)
+{
+    HWND list = GetDlgItem(browser, kBrowserList);
+    std::wstring chosen;
+    runtest::WaitUntil([&] {
+        chosen = ChosenName(browser);
+        if (chosen != before && chosen != L"None")
+            return true;
+        ClickAt(list, BrowserRow(row));
+        return false;
+    });
+    return chosen;
+}
+
+// Whether a running copy's report gives `node` the material named `name`
+// (names hold spaces, so the whole name is looked for).
+bool ReportsMaterialName(const ProgramCopy& program, const std::wstring& report, const std::string& node,
+                         const std::wstring& name)
+{
+    const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), node + " ") + " ";
+    return line.find(" mtlname=" + lumotest::Narrow(name.c_str()) + " ") != std::string::npos;
+}
+
+// With Box01 selected, the scene source's second entry applied to the
+// selection gives the box that material, and the main window's Undo takes
+// it back in one step.  With slot 2 active, a double click on the fifth
+// entry (slot 4's material) puts a copy of it into slot 2, as the editor's
+// title shows.  Slot 2 dragged onto the browser showing the empty library
+// adds its material there.
+TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAndTakesADropOnTheLibrary)
+{
+    constexpr WPARAM kBrowserCommand = 40312;
+    constexpr WPARAM kSceneSource = 40046;
+    constexpr WPARAM kLibrarySource = 40042;
+    constexpr WPARAM kUndoCommand = 40015;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report + kMaterialReport));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    std::string before;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !(before = ReportedMaterial(program, report, "Box01")).empty(); }));
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    ASSERT_TRUE(slots != nullptr);
+    PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
+    HWND browser = runtest::WaitForDialog(program, L"Material/Map Browser");
+    ASSERT_TRUE(browser != nullptr) << program.Transcript();
+    HWND list = GetDlgItem(browser, kBrowserList);
+    PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
+
+    const std::wstring applied = ChooseRow(browser, 1, L"None");
+    ASSERT_NE(L"None", applied);
+    PostMessageW(browser, WM_COMMAND, kBrowserApply, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportsMaterialName(program, report, "Box01", applied); }))
+        << ReportedMaterial(program, report, "Box01");
+    PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportedMaterial(program, report, "Box01") == before; }))
+        << ReportedMaterial(program, report, "Box01");
+
+    const std::wstring title0 = Caption(editor);
+    ClickAt(slots, SlotCentre(slots, 2));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Caption(editor) != title0; })) << title0;
+    const std::wstring doubled = ChooseRow(browser, 4, applied);
+    ASSERT_NE(L"Material Editor - " + doubled, Caption(editor));
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, At(BrowserRow(4)));
+    PostMessageW(list, WM_LBUTTONUP, 0, At(BrowserRow(4)));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == L"Material Editor - " + doubled; }))
+        << Caption(editor);
+
+    PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
+    RECT outer = {};
+    GetWindowRect(editor, &outer);
+    SetWindowPos(browser, HWND_TOP, outer.right + 8, outer.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(runtest::Settle(browser));
+    RECT target = {};
+    GetWindowRect(list, &target);
+    POINT drop = {target.left + 40, target.top + 20};
+    ASSERT_EQ(list, WindowFromPoint(drop)) << "the list lies open to the drop";
+    ScreenToClient(slots, &drop);
+    DragTo(slots, SlotCentre(slots, 2), drop);
+    EXPECT_EQ(doubled, ChooseRow(browser, 0, L"None"));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+} // namespace
+} // namespace mtleditorrun
