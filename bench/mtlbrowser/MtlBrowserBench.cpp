@@ -7,23 +7,14 @@
 // bitmap made a DIB, against the baseline of reading its pixel lines.
 // Prints milliseconds; asserts nothing.
 //   mtlbrowser_bench [boxes] [materials]       (default 10000 and 2000)
-#include <bench/BenchTiming.h>
+#include <bench/EditorBenchScene.h>
 
 #include <zirod/MtlBrowser.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SlotRender.h>
 #include <zirod/ViewportTextures.h>
-#include <zirod/ZirodServices.h>
 
-#include <scene/Node.h>
-#include <scene/NodeDescriptors.h>
-#include <scene/RootNode.h>
-#include <scene/Scene.h>
-#include <scene/SceneWalks.h>
-
-#include <orvane/DllDir.h>
-#include <orvane/TriObject.h>
 #include <orvane/builtin/Mtl.h>
 #include <pixmor/Bitmap.h>
 #include <pixmor/BitmapManager.h>
@@ -46,25 +37,9 @@ constexpr int kQuickRenderer = 0;
 constexpr int kTextureSide = 512;
 constexpr int kTextureRounds = 10;
 
-class MaterialWalk : public ITreeEnumProc {
-  public:
-    int callback(INode* node) override
-    {
-        if (node->GetNodeMaterial())
-            ++found;
-        return 0;
-    }
-    int found = 0;
-};
-
 void TimeList(int boxes, int materials)
 {
-    int found = 0;
-    const double walk = TimeSteps(kListRounds, [&](int) {
-        MaterialWalk reader;
-        EnumSceneNodes(GetScene(), &reader, TRUE, FALSE);
-        found += reader.found;
-    });
+    const double walk = editorbench::MaterialWalkMilliseconds(kListRounds);
     MtlBrowser browser(kBrowseModeless);
     browser.SetStoredSource(kBrowseScene);
     browser.SetHierarchy(1);
@@ -73,8 +48,6 @@ void TimeList(int boxes, int materials)
                 materials, browser.Count());
     std::printf("  baseline: a walk reading every material %10.3f\n", walk);
     std::printf("  the list built                          %10.3f  (%.1f x)\n", build, walk > 0.0 ? build / walk : 0.0);
-    if (found < 0)
-        std::printf("?");
 }
 
 void TimeStamps(std::vector<Mtl*>& mtls)
@@ -153,14 +126,7 @@ int main(int argc, char** argv)
 {
     const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
     const int count = argc > 2 ? std::max(kStamps, std::atoi(argv[2])) : kDefaultMaterials;
-    DllDir classes;
-    classes.AddBuiltinClasses();
-    RegisterDllDirWithCore(&classes);
-    Scene scene;
-    SetCurrentScene(&scene);
-    auto* root = new RootNode;
-    scene.rootNode = root;
-    InstallMtlEditorSubsystem();
+    editorbench::BenchScene scene;
     GetTheMtlEditor()->MtlEditorReset(1);
 
     std::vector<Mtl*> mtls;
@@ -171,17 +137,10 @@ int main(int argc, char** argv)
         mtl->SetName(name);
         mtls.push_back(mtl);
     }
-    for (int i = 0; i < boxes; ++i) {
-        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-        node->ReplaceReference(NODE_REF_OBJECT, CreateNewTriObject());
-        root->AddChild(node, -1);
-        node->SetNodeMaterial(mtls[i % count]);
-    }
+    scene.AddBoxes(boxes, mtls);
     TimeList(boxes, count);
     TimeStamps(mtls);
     TimeTextureDib();
     std::fflush(stdout);
-    // The scene goes with the process: tearing 10,000 nodes down is not
-    // what is measured.
     ExitProcess(0);
 }

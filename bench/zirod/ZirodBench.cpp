@@ -7,24 +7,16 @@
 // box's material.  The quick sample renderer is not built: the default
 // renderer is the only one timed.  Prints milliseconds; asserts nothing.
 //   zirod_bench [boxes] [materials]       (default 10000 and 1000)
-#include <bench/BenchTiming.h>
+#include <bench/EditorBenchScene.h>
 
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SlotRender.h>
-#include <zirod/ZirodServices.h>
 
 #include <plugins/testrenderer/TestRenderer.h>
-#include <scene/Node.h>
-#include <scene/NodeDescriptors.h>
-#include <scene/RootNode.h>
-#include <scene/Scene.h>
-#include <scene/SceneWalks.h>
 #include <services/testing/RecordingRenderServices.h>
 
-#include <orvane/DllDir.h>
-#include <orvane/TriObject.h>
 #include <orvane/builtin/Mtl.h>
 
 #include <windows.h>
@@ -46,29 +38,6 @@ constexpr int kReplaceRounds = 20;
 // The editor's sample renderer choices.
 constexpr int kBenchQuickRenderer = 0;
 constexpr int kBenchDefaultRenderer = 1;
-
-class MaterialWalk : public ITreeEnumProc {
-  public:
-    int callback(INode* node) override
-    {
-        if (node->GetNodeMaterial())
-            ++found;
-        return 0;
-    }
-    int found = 0;
-};
-
-double WalkMilliseconds(int* boxes)
-{
-    int found = 0;
-    const double ms = TimeSteps(kListRounds, [&](int) {
-        MaterialWalk walk;
-        EnumSceneNodes(GetScene(), &walk, TRUE, FALSE);
-        found += walk.found;
-    });
-    *boxes = found / kListRounds;
-    return ms;
-}
 
 void TimeSlots(MtlEditor* editor)
 {
@@ -107,7 +76,7 @@ void TimeSlots(MtlEditor* editor)
 void TimeSceneMaterials(std::vector<Mtl*>& mtls)
 {
     int boxes = 0;
-    const double walk = WalkMilliseconds(&boxes);
+    const double walk = editorbench::MaterialWalkMilliseconds(kListRounds, &boxes);
     const double refresh = TimeSteps(kListRounds, [](int) { ZirodRefreshSceneMaterials(); });
     int next = 0;
     const double replace = TimeSteps(kReplaceRounds, [&](int) {
@@ -130,14 +99,7 @@ int main(int argc, char** argv)
 {
     const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
     const int count = argc > 2 ? std::max(kReplaceRounds, std::atoi(argv[2])) : kDefaultMaterials;
-    DllDir classes;
-    classes.AddBuiltinClasses();
-    RegisterDllDirWithCore(&classes);
-    Scene scene;
-    SetCurrentScene(&scene);
-    auto* root = new RootNode;
-    scene.rootNode = root;
-    InstallMtlEditorSubsystem();
+    editorbench::BenchScene scene;
     RecordingRenderServices render;
     TestRendererReset();
     render.defaultRenderer = TestRendererCreate();
@@ -147,16 +109,9 @@ int main(int argc, char** argv)
     std::vector<Mtl*> mtls;
     for (int i = 0; i < count; ++i)
         mtls.push_back(NewDefaultStdMat());
-    for (int i = 0; i < boxes; ++i) {
-        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-        node->ReplaceReference(NODE_REF_OBJECT, CreateNewTriObject());
-        root->AddChild(node, -1);
-        node->SetNodeMaterial(mtls[i % count]);
-    }
+    scene.AddBoxes(boxes, mtls);
     TimeSlots(editor);
     TimeSceneMaterials(mtls);
     std::fflush(stdout);
-    // The scene goes with the process: tearing 10,000 nodes down is not
-    // what is measured.
     ExitProcess(0);
 }
