@@ -873,15 +873,29 @@ bool ReportsMaterialName(const ProgramCopy& program, const std::wstring& report,
 // selection gives the box that material, and the main window's Undo takes
 // it back in one step.  With slot 2 active, a double click on the fifth
 // entry (slot 4's material) puts a copy of it into slot 2, as the editor's
-// title shows.  Slot 2 dragged onto the browser showing the empty library
-// adds its material there.
+// title shows.  The browser's library group opens an empty library file
+// (its title then names the file); slot 2 dragged onto the library's list
+// adds its material there, and the library is saved at once (read back by
+// the outside chunk walker).
 TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAndTakesADropOnTheLibrary)
 {
     constexpr WPARAM kBrowserCommand = 40312;
     constexpr WPARAM kSceneSource = 40046;
     constexpr WPARAM kLibrarySource = 40042;
     constexpr WPARAM kUndoCommand = 40015;
+    constexpr WPARAM kOpenLibrary = 40050;
     lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-mtlbrowser");
+    const std::wstring library = host.File(L"library.mat");
+    {
+        DllDir classes;
+        classes.AddBuiltinClasses();
+        RegisterDllDirWithCore(&classes);
+        MtlBaseLib empty;
+        const int written = SceneFiles::SaveMatLibFile(lumotest::Narrow(library).c_str(), &empty);
+        RegisterDllDirWithCore(nullptr);
+        ASSERT_EQ(1, written);
+    }
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", kPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path());
@@ -924,6 +938,10 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
         << Caption(editor);
 
     PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
+    PostMessageW(browser, WM_COMMAND, kOpenLibrary, 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", library)) << "no open dialog";
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(browser).find(L"library.mat") != std::wstring::npos; }))
+        << Caption(browser);
     RECT outer = {};
     GetWindowRect(editor, &outer);
     SetWindowPos(browser, HWND_TOP, outer.right + 8, outer.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
@@ -935,6 +953,12 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     ScreenToClient(slots, &drop);
     DragTo(slots, SlotCentre(slots, 2), drop);
     EXPECT_EQ(doubled, ChooseRow(browser, 0, L"None"));
+    const std::string objects = host.Unix("objects.txt");
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --library " +
+                              host.Unix("library.mat") + " > " + objects + " 2>&1; echo exit $? >> " + objects));
+    const std::string saved = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
+    EXPECT_NE(saved.find("\nexit 0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n1 Standard\n"), std::string::npos) << "the dropped material is in the file: " << saved;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
