@@ -202,7 +202,8 @@ Animatable* BaseNode::SubAnim(int i)
     case SUB_TRANSFORM:
         return m_tmControl;
     case SUB_OBJECT:
-        return m_object;
+        // The space-warp layer is sub-animatable 1 already.
+        return GetObjectBelowSpaceWarps();
     case SUB_MATERIAL:
         return m_material;
     case SUB_FLOAT_TRACK:
@@ -224,11 +225,12 @@ CStr BaseNode::SubAnimName(int i)
     case SUB_TRANSFORM:
         return GetSceneString(IDS_NODE_TRANSFORM);
     case SUB_OBJECT: {
-        if (m_object && m_object->SuperClassID() == GEN_DERIVOB_CLASS_ID)
+        Object* object = GetObjectBelowSpaceWarps();
+        if (object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID)
             return GetSceneString(IDS_NODE_MODIFIED_OBJECT);
         CStr objectName;
-        if (m_object)
-            m_object->GetClassName(objectName);
+        if (object)
+            object->GetClassName(objectName);
         CStr name = GetSceneString(IDS_NODE_OBJECT);
         name.Append(" (").Append(objectName).Append(")");
         return name;

@@ -477,6 +477,103 @@ TEST_F(TrackViewTrackCopyTest, UnderADerivedObjectAModifierIsInsertedAndAnObject
     SetTrackClipboardTrack(nullptr);
 }
 
+// An object with one animated parameter, as a primitive is.
+class OneTrackObject : public GeomObject {
+  public:
+    OneTrackObject() { MakeRefByID(FOREVER, 0, NewDefaultFloatController()); }
+    void GetClassName(CStr& name) override { name = "One Track"; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return track; }
+    void SetReference(int, RefTargetHandle target) override { track = target; }
+    int NumSubs() override { return 1; }
+    Animatable* SubAnim(int i) override { return i == 0 ? track : nullptr; }
+    CStr SubAnimName(int) override { return CStr("Height"); }
+    int SubNumToRefNum(int i) override { return i == 0 ? 0 : -1; }
+    RefTargetHandle track = nullptr;
+};
+
+class BendModifier : public NoOpModifier {
+  public:
+    void GetClassName(CStr& name) override { name = "Bend"; }
+};
+
+// A modified object lists its modifier, then its object with the object's
+// parameter, under the node's object row.  A pasted object takes the
+// object's place below the modifier; a copied modifier row wraps another
+// node's object; a modifier deleted from the stack leaves the open view.
+TEST_F(TrackViewTrackCopyTest, AModifiedObjectListsItsModifiersThenItsObjectWithItsParameters)
+{
+    auto* base = new OneTrackObject;
+    BendModifier bend;
+    DerivedObject* derived = CreateDerivedObject(base);
+    derived->AddModifier(&bend, nullptr, 0);
+    a->SetObjectRef(derived);
+    Node* b = NewNode("b");
+    world->LinkChild(b);
+    auto* plain = new PlainObject;
+    b->SetObjectRef(plain);
+    TVWindow* tv = ShowAllOf(world);
+    ASSERT_NE(tv, nullptr);
+    for (Animatable* open : std::initializer_list<Animatable*>{a, b, derived, base})
+        OpenTreeEntry(open, 1, 0xFFFF);
+    TrackList& list = tv->GetTrackList();
+    list.RebuildTrackList();
+
+    const int derivedRow = list.FindTrackRow(derived, 0);
+    ASSERT_GE(derivedRow, 0);
+    ASSERT_EQ(list.FindTrackRow(&bend, 0), derivedRow + 1);
+    ASSERT_EQ(list.FindTrackRow(base, 0), derivedRow + 2);
+    EXPECT_EQ(list.FindTrackRow(base->track, 0), derivedRow + 3);
+    const struct {
+        int row;
+        const char* name;
+        int depth;
+    } rows[] = {{derivedRow, "Modified Object", 0},
+                {derivedRow + 1, "Bend", 1},
+                {derivedRow + 2, "Object (One Track)", 1},
+                {derivedRow + 3, "Height", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(list.GetTrackItem(row.row).Name(false).data(), row.name);
+        EXPECT_EQ(list.GetTrackItem(row.row).depth, list.GetTrackItem(derivedRow).depth + row.depth);
+    }
+
+    auto* replacement = new PlainObject;
+    RefHolder source({replacement});
+    SetTrackClipboardTrack(replacement);
+    SelectRows(tv, {base});
+    ASSERT_TRUE(tv->CanPasteTracks());
+    AnswerPaste(IDOK, kPasteAsInstance, false);
+    tv->OnCommand(0, kPasteTrackCommand, 0);
+    EXPECT_EQ(derived->GetObjRef(), replacement);
+    EXPECT_EQ(derived->NumModifiers(), 1);
+
+    SelectRows(tv, {&bend});
+    ASSERT_TRUE(tv->CanCopyTracks());
+    tv->OnCommand(0, kCopyTrackCommand, 0);
+    EXPECT_EQ(TrackClipboardTrack(), &bend);
+    SelectRows(tv, {plain});
+    ASSERT_TRUE(tv->CanPasteTracks());
+    AnswerPaste(IDOK, kPasteAsInstance, false);
+    tv->OnCommand(0, kPasteTrackCommand, 0);
+    auto* wrapped = dynamic_cast<DerivedObject*>(b->GetObjectRef());
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->GetObjRef(), plain);
+    EXPECT_EQ(wrapped->GetModifier(0), &bend);
+
+    const int before = list.Count();
+    derived->DeleteModifier(0);
+    EXPECT_EQ(list.Count(), before - 1);
+    EXPECT_EQ(list.FindTrackRow(replacement, 0), list.FindTrackRow(derived, 0) + 1);
+
+    steps.clear();
+    SetTrackClipboardTrack(nullptr);
+    a->SetObjectRef(nullptr);
+    b->SetObjectRef(nullptr);
+    b->DeleteThis();
+    source.DeleteAllRefsFromMe();
+}
+
 // A paste that would make a client depend on itself warns and frees its
 // copy; the other track takes the paste, in one accepted step.
 TEST_F(TrackViewTrackCopyTest, ALoopWarnsFreesTheCopyAndTheOtherTracksArePasted)

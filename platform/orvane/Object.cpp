@@ -289,6 +289,39 @@ BOOL DerivedObject::DeleteModifier(int i)
     return TRUE;
 }
 
+int DerivedObject::NumSubs()
+{
+    return NumModifiers() + (m_spaceWarps ? 0 : 1);
+}
+
+Animatable* DerivedObject::SubAnim(int i)
+{
+    if (i == NumModifiers() && !m_spaceWarps)
+        return m_obj;
+    return GetModifier(i);
+}
+
+CStr DerivedObject::SubAnimName(int i)
+{
+    if (Modifier* mod = GetModifier(i))
+        return mod->GetObjectName();
+    if (i != NumModifiers() || m_spaceWarps)
+        return CStr();
+    CStr objectName;
+    if (m_obj)
+        m_obj->GetClassName(objectName);
+    CStr name("Object");
+    name.Append(" (").Append(objectName).Append(")");
+    return name;
+}
+
+int DerivedObject::SubNumToRefNum(int subNum)
+{
+    if (subNum >= 0 && subNum < NumModifiers())
+        return subNum + 1;
+    return subNum == NumModifiers() && !m_spaceWarps ? 0 : -1;
+}
+
 bool DerivedObject::Contributes(int i) const
 {
     const Modifier* m = m_mods[i];

@@ -269,6 +269,15 @@ class ORVANE_API DerivedObject : public Object {
     BOOL AddModifier(Modifier* mod, ModContext* mc = nullptr, int before = 0);
     BOOL DeleteModifier(int i);
 
+    // The track tree's children: the modifiers top first, named as the
+    // modifier stack names them, then the object below them, named as a
+    // node names a plain object.  A space-warp derived object lists its
+    // bindings only: the node lists the object below it itself.
+    int NumSubs() override;
+    Animatable* SubAnim(int i) override;
+    CStr SubAnimName(int i) override;
+    int SubNumToRefNum(int subNum) override;
+
     // Scene files (builtin/DerivedSave.cpp): the targets the writer stores
     // for the derived object (the object, then the modifiers top first),
     // the mod contexts its Save writes, and the reverse on load: `refs` in

@@ -261,6 +261,33 @@ TEST_F(NodeDataTest, ObjectSubAnimNameDependsOnTheObject)
     EXPECT_STRNE(modifiedName.data(), plainName.data());
 }
 
+class NodeDataWarp : public Modifier {
+  public:
+    SClass_ID SuperClassID() override { return WSM_CLASS_ID; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+// A space-warp layer is sub-animatable 1; sub-animatable 3 and its name
+// look through it to the object below, so the track tree lists that
+// object once, with its modifiers under it.
+TEST_F(NodeDataTest, TheObjectSubAnimLooksBelowTheSpaceWarpLayer)
+{
+    Node* node = NewTestNode("Warped", nullptr, false);
+    DerivedObject* modified = CreateDerivedObject(new TestObject);
+    node->ReplaceReference(NODE_REF_OBJECT, modified);
+    auto* warps = static_cast<DerivedObject*>(node->GetOrCreateWSMDerivedObject());
+    ASSERT_NE(warps, nullptr);
+    ASSERT_NE(static_cast<Object*>(warps), static_cast<Object*>(modified));
+    auto* warp = new NodeDataWarp;
+    ASSERT_TRUE(warps->AddModifier(warp));
+
+    EXPECT_EQ(node->SubAnim(1), warps);
+    EXPECT_EQ(node->SubAnim(3), modified);
+    EXPECT_STREQ(node->SubAnimName(3).data(), GetSceneString(IDS_NODE_MODIFIED_OBJECT));
+    ASSERT_EQ(warps->NumSubs(), 1);
+    EXPECT_EQ(warps->SubAnim(0), warp);
+}
+
 TEST_F(NodeDataTest, DeletingATrackSubAnimDropsItsReference)
 {
     Node* node = NewTestNode("Box01");

@@ -171,6 +171,67 @@ TEST(Pipeline, ACopiedDerivedObjectKeepsItsStackInOrder)
     dobj->DeleteThis();
 }
 
+// A modifier the stack names by its own name rather than its class's.
+class NamedShift : public ShiftX {
+  public:
+    NamedShift(const char* name, std::string* order) : ShiftX(0.0f, order, 'n'), m_name(name) {}
+    CStr GetObjectName() override { return CStr(m_name); }
+
+  private:
+    const char* m_name;
+};
+
+// The track tree lists a derived object's modifiers top first, then its
+// object; a space-warp derived object lists its bindings alone (the node
+// lists the object below them).  Adding and deleting modifiers renumbers
+// the object.
+TEST(Pipeline, ADerivedObjectAnswersItsModifiersThenItsObjectAsSubAnims)
+{
+    std::string order;
+    TriObject* base = OneVertex(1.0f);
+    DerivedObject* dobj = CreateDerivedObject(base);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    NamedShift* bottom = new NamedShift("Bend", &order);
+    NamedShift* top = new NamedShift("Twist", &order);
+    ASSERT_TRUE(dobj->AddModifier(bottom));
+    ASSERT_TRUE(dobj->AddModifier(top));
+
+    ASSERT_EQ(3, dobj->NumSubs());
+    const struct {
+        Animatable* sub;
+        const char* name;
+        int ref;
+    } rows[] = {{top, "Twist", 1}, {bottom, "Bend", 2}, {base, "Object (Editable Mesh)", 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].sub, dobj->SubAnim(i));
+        EXPECT_STREQ(rows[i].name, dobj->SubAnimName(i).data());
+        EXPECT_EQ(rows[i].ref, dobj->SubNumToRefNum(i));
+        EXPECT_EQ(dobj->SubAnim(i), dobj->GetReference(dobj->SubNumToRefNum(i)));
+    }
+    for (int outside : {-1, 3}) {
+        EXPECT_EQ(nullptr, dobj->SubAnim(outside));
+        EXPECT_EQ(-1, dobj->SubNumToRefNum(outside));
+    }
+
+    ASSERT_TRUE(dobj->DeleteModifier(0));
+    EXPECT_EQ(2, dobj->NumSubs());
+    EXPECT_EQ(base, dobj->SubAnim(1));
+
+    DerivedObject* warps = new DerivedObject(dobj, true);
+    warps->SetAFlag(A_LOCK_TARGET);
+    EXPECT_EQ(0, warps->NumSubs()) << "the object below is the node's to list";
+    NamedShift* warp = new NamedShift("Wave", &order);
+    ASSERT_TRUE(warps->AddModifier(warp));
+    ASSERT_EQ(1, warps->NumSubs());
+    EXPECT_EQ(warp, warps->SubAnim(0));
+    EXPECT_STREQ("Wave", warps->SubAnimName(0).data());
+    EXPECT_EQ(nullptr, warps->SubAnim(1));
+    EXPECT_EQ(-1, warps->SubNumToRefNum(1));
+    warps->DeleteThis();
+    dobj->DeleteThis();
+}
+
 TEST(Pipeline, TheResultServesEveryTimeOfItsValidity)
 {
     std::string order;
