@@ -353,6 +353,78 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
     EXPECT_EQ(program.Wait(), 0) << program.Transcript();
 }
 
+// Bent01's object row opens on its Test Bend modifier and its box, whose
+// parameters open under it.  The modifier's row copied and pasted through
+// the real paste dialog onto the box's row puts the modifier at the bottom
+// of the stack too.
+TEST_F(TrackViewRun, AModifiedBoxListsItsModifierAndItsBoxAndTakesAPastedModifier)
+{
+    constexpr int kCopyTrack = 610;
+    constexpr int kPasteTrack = 620;
+    constexpr int kInstanceRadio = 1208;
+    constexpr int kCopyRadio = 1207;
+    const std::wstring report = dir.Path() + L"\\bent.txt";
+    program.LeaveQuestionsUnscripted();
+    ASSERT_NO_FATAL_FAILURE(Start(L"", L"LUMO_FIXTURE_CONTROL=Bent01\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    ASSERT_TRUE(view && labels && rows);
+    auto modifiers = [&] {
+        const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Bent01 ");
+        const size_t at = line.find(" modifiers=");
+        const size_t end = line.find(" mesh=", at);
+        return at == std::string::npos ? line : line.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    };
+    auto command = [&](int id) {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
+    };
+    EXPECT_EQ(modifiers(), "modifiers=Test Bend");
+
+    // Bent01 at the top: its transform, then its modified object.
+    const int closed = tvrows::LastRow(rows);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        command(kShowSelectedTrackCommand);
+        return tvrows::LastRow(rows) > closed;
+    }));
+    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    ASSERT_GE(node, 0);
+    const int beforeModified = tvrows::LastRow(rows);
+    const int modified = tvrows::OpenRow(labels, rows, 2, node + 1);
+    ASSERT_GE(modified, 0) << "the modified object's row opens";
+    EXPECT_EQ(tvrows::LastRow(rows) - beforeModified, 2) << "the modifier's row and the box's";
+    const int beforeBox = tvrows::LastRow(rows);
+    ASSERT_GE(tvrows::OpenRow(labels, rows, 4, modified + 1), 0);
+    EXPECT_GT(tvrows::LastRow(rows) - beforeBox, 0) << "the box's parameters";
+
+    HWND toolbar = GetDlgItem(view, 200);
+    ASSERT_NE(toolbar, nullptr);
+    auto enabled = [&](int button) { return IsWindowEnabled(GetDlgItem(toolbar, button)) != FALSE; };
+    ChooseRow(labels, 3, modified + 1);
+    EXPECT_TRUE(enabled(kCopyTrack)) << "the modifier's row";
+    command(kCopyTrack);
+    ChooseRow(labels, 4, modified + 1);
+    EXPECT_TRUE(enabled(kPasteTrack)) << "a modifier goes onto its derived object's box";
+    PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
+    ASSERT_NE(dialog, nullptr) << program.Transcript();
+    DWORD_PTR set = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, kCopyRadio), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
+    SendMessageTimeoutA(GetDlgItem(dialog, kInstanceRadio), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
+    runtest::PressButton(dialog, IDOK);
+    std::string shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        shown = modifiers();
+        return shown == "modifiers=Test Bend,Test Bend";
+    })) << shown;
+
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    if (HWND exitQuestion = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(exitQuestion, IDNO);
+    EXPECT_EQ(program.Wait(), 0) << program.Transcript();
+}
+
 int ListCount(HWND list)
 {
     DWORD_PTR count = 0;
