@@ -170,6 +170,19 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
+// The selected node's row at the top of the view, opened: answers the
+// depth at which it opened, or -1.
+int OpenSelectedNode(HWND view, HWND labels, HWND rows)
+{
+    const int closed = tvrows::LastRow(rows);
+    if (!runtest::WaitUntil([&] {
+            SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+            return tvrows::LastRow(rows) > closed;
+        }))
+        return -1;
+    return tvrows::OpenRow(labels, rows, 0, 0);
+}
+
 // Opens the selected node's tracks, its transform's and its position's in
 // the view of that frame; answers how many rows the position's opening
 // added, or -1, and the node row's depth in `nodeDepth`.
@@ -180,13 +193,7 @@ int PositionRowsOpened(HWND frame, int* nodeDepth = nullptr)
     HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
     if (!labels || !rows)
         return -1;
-    const int closed = tvrows::LastRow(rows);
-    if (!runtest::WaitUntil([&] {
-            SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-            return tvrows::LastRow(rows) > closed;
-        }))
-        return -1;
-    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    const int node = OpenSelectedNode(view, labels, rows);
     if (nodeDepth)
         *nodeDepth = node;
     const int transform = node < 0 ? -1 : tvrows::OpenRow(labels, rows, 1, node + 1);
@@ -245,6 +252,61 @@ void ChooseRow(HWND labels, int row, int depth)
     SendMessageA(labels, WM_LBUTTONUP, 0, at);
 }
 
+// A view's panes and the track operations' buttons, commands and paste
+// dialog, driven from outside the program.
+class TrackViewRunOps {
+  public:
+    explicit TrackViewRunOps(HWND frame)
+    {
+        view = probe::FindChild(frame, "TVWindow");
+        labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+        rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+        toolbar = view ? GetDlgItem(view, kMainToolbar) : nullptr;
+    }
+    bool Found() const { return view && labels && rows && toolbar; }
+    void Command(int id) const
+    {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
+    }
+    bool Enabled(int button) const { return IsWindowEnabled(GetDlgItem(toolbar, button)) != FALSE; }
+    // Pastes the copied track onto the chosen rows as an instance through
+    // the real paste dialog; false when the dialog did not come.
+    bool PasteAsInstance(ProgramCopy& program) const
+    {
+        PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
+        HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
+        if (!dialog)
+            return false;
+        DWORD_PTR set = 0;
+        SendMessageTimeoutA(GetDlgItem(dialog, kCopyRadio), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, 5000,
+                            &set);
+        SendMessageTimeoutA(GetDlgItem(dialog, kInstanceRadio), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, 5000,
+                            &set);
+        runtest::PressButton(dialog, IDOK);
+        return true;
+    }
+
+    static constexpr int kMainToolbar = 200;
+    static constexpr int kCopyTrack = 610;
+    static constexpr int kPasteTrack = 620;
+    static constexpr int kCopyRadio = 1207;
+    static constexpr int kInstanceRadio = 1208;
+    HWND view = nullptr;
+    HWND labels = nullptr;
+    HWND rows = nullptr;
+    HWND toolbar = nullptr;
+};
+
+// Closes the program, answering No to the exit's save question.
+int CloseWithoutSaving(ProgramCopy& program, HWND mainWindow)
+{
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    if (HWND exitQuestion = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(exitQuestion, IDNO);
+    return program.Wait();
+}
+
 // The track operations on Box02's rows: a visibility track added to the
 // node, copied and pasted through the real paste dialog as an instance onto
 // its box's first parameter's controller, which then shares it; make unique
@@ -252,58 +314,41 @@ void ChooseRow(HWND labels, int row, int depth)
 // parameter's.  The running scene's report reads each result.
 TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
 {
-    constexpr int kMainToolbar = 200;
     constexpr int kAddVisibility = 640;
     constexpr int kDeleteVisibility = 650;
-    constexpr int kCopyTrack = 610;
-    constexpr int kPasteTrack = 620;
     constexpr int kMakeUnique = 450;
-    constexpr int kCopyRadio = 1207;
-    constexpr int kInstanceRadio = 1208;
     const std::wstring report = dir.Path() + L"\\tracks.txt";
     program.LeaveQuestionsUnscripted();
     ASSERT_NO_FATAL_FAILURE(
         Start(L"", L"LUMO_FIXTURE_KEYS=Box02\nLUMO_SCENE_REPORT_TRACKS=1\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND view = probe::FindChild(frame, "TVWindow");
-    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
-    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
-    ASSERT_TRUE(view && labels && rows);
+    const TrackViewRunOps ops(frame);
+    ASSERT_TRUE(ops.Found());
+    HWND labels = ops.labels;
+    HWND rows = ops.rows;
     auto tracks = [&] {
         const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box02 ");
         const size_t at = line.find(" vis=");
         return at == std::string::npos ? line : line.substr(at + 1);
     };
-    auto command = [&](int id) {
-        DWORD_PTR done = 0;
-        SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
-    };
     EXPECT_EQ(tracks(), "vis=- spin=0.0");
-    HWND toolbar = GetDlgItem(view, kMainToolbar);
-    ASSERT_NE(toolbar, nullptr);
-    auto enabled = [&](int button) { return IsWindowEnabled(GetDlgItem(toolbar, button)) != FALSE; };
 
     // Box02 at the top with its tracks open: the node, then its transform
     // and its object.
-    const int closed = tvrows::LastRow(rows);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        command(kShowSelectedTrackCommand);
-        return tvrows::LastRow(rows) > closed;
-    }));
-    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    const int node = OpenSelectedNode(ops.view, labels, rows);
     ASSERT_GE(node, 0);
     ChooseRow(labels, 0, node);
-    EXPECT_FALSE(enabled(kCopyTrack)) << "a node row is never copied";
-    EXPECT_FALSE(enabled(kPasteTrack)) << "nothing copied yet";
+    EXPECT_FALSE(ops.Enabled(TrackViewRunOps::kCopyTrack)) << "a node row is never copied";
+    EXPECT_FALSE(ops.Enabled(TrackViewRunOps::kPasteTrack)) << "nothing copied yet";
     const int before = tvrows::LastRow(rows);
-    command(kAddVisibility);
+    ops.Command(kAddVisibility);
     EXPECT_EQ(tvrows::LastRow(rows), before + 1) << "the visibility row";
     EXPECT_EQ(tracks(), "vis=1.0 spin=0.0");
 
     // The visibility track, then the object's rows: its block's, or its
     // parameters' straight away.
     ChooseRow(labels, 1, node + 1);
-    EXPECT_TRUE(enabled(kCopyTrack));
-    command(kCopyTrack);
+    EXPECT_TRUE(ops.Enabled(TrackViewRunOps::kCopyTrack));
+    ops.Command(TrackViewRunOps::kCopyTrack);
     const int objectRow = 3;
     const int beforeObject = tvrows::LastRow(rows);
     const int objectDepth = tvrows::OpenRow(labels, rows, objectRow, node + 1);
@@ -316,15 +361,9 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
         ++spinDepth;
     }
     ChooseRow(labels, spinRow, spinDepth);
-    EXPECT_TRUE(enabled(kPasteTrack));
-    EXPECT_FALSE(enabled(kMakeUnique)) << "the parameter's controller is its own";
-    PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
-    ASSERT_NE(dialog, nullptr) << program.Transcript();
-    DWORD_PTR set = 0;
-    SendMessageTimeoutA(GetDlgItem(dialog, kCopyRadio), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
-    SendMessageTimeoutA(GetDlgItem(dialog, kInstanceRadio), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
-    runtest::PressButton(dialog, IDOK);
+    EXPECT_TRUE(ops.Enabled(TrackViewRunOps::kPasteTrack));
+    EXPECT_FALSE(ops.Enabled(kMakeUnique)) << "the parameter's controller is its own";
+    ASSERT_TRUE(ops.PasteAsInstance(program)) << program.Transcript();
     std::string shown;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         shown = tracks();
@@ -333,24 +372,21 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
 
     // One chosen row asks nothing.
     ChooseRow(labels, spinRow, spinDepth);
-    EXPECT_TRUE(enabled(kMakeUnique)) << "shared with the visibility track";
-    PostMessageA(view, WM_COMMAND, kMakeUnique, 0);
+    EXPECT_TRUE(ops.Enabled(kMakeUnique)) << "shared with the visibility track";
+    PostMessageA(ops.view, WM_COMMAND, kMakeUnique, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] {
         shown = tracks();
         return shown == "vis=1.0 spin=1.0";
     })) << shown;
-    EXPECT_TRUE(runtest::WaitUntil([&] { return !enabled(kMakeUnique); }));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !ops.Enabled(kMakeUnique); }));
 
     ChooseRow(labels, 1, node + 1);
     const int withVisibility = tvrows::LastRow(rows);
-    command(kDeleteVisibility);
+    ops.Command(kDeleteVisibility);
     EXPECT_EQ(tvrows::LastRow(rows), withVisibility - 1);
     EXPECT_EQ(tracks(), "vis=- spin=1.0");
 
-    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-    if (HWND exitQuestion = runtest::WaitForDialog(program, L"lumo"))
-        runtest::PressButton(exitQuestion, IDNO);
-    EXPECT_EQ(program.Wait(), 0) << program.Transcript();
+    EXPECT_EQ(CloseWithoutSaving(program, mainWindow), 0) << program.Transcript();
 }
 
 // Bent01's object row opens on its Test Bend modifier and its box, whose
@@ -359,36 +395,23 @@ TEST_F(TrackViewRun, TrackOperationsAddPasteMakeUniqueAndDeleteTracks)
 // of the stack too.
 TEST_F(TrackViewRun, AModifiedBoxListsItsModifierAndItsBoxAndTakesAPastedModifier)
 {
-    constexpr int kCopyTrack = 610;
-    constexpr int kPasteTrack = 620;
-    constexpr int kInstanceRadio = 1208;
-    constexpr int kCopyRadio = 1207;
     const std::wstring report = dir.Path() + L"\\bent.txt";
     program.LeaveQuestionsUnscripted();
     ASSERT_NO_FATAL_FAILURE(Start(L"", L"LUMO_FIXTURE_CONTROL=Bent01\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND view = probe::FindChild(frame, "TVWindow");
-    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
-    HWND rows = view ? probe::FindChild(view, "ScrollBar") : nullptr;
-    ASSERT_TRUE(view && labels && rows);
+    const TrackViewRunOps ops(frame);
+    ASSERT_TRUE(ops.Found());
+    HWND labels = ops.labels;
+    HWND rows = ops.rows;
     auto modifiers = [&] {
         const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Bent01 ");
         const size_t at = line.find(" modifiers=");
         const size_t end = line.find(" mesh=", at);
         return at == std::string::npos ? line : line.substr(at + 1, end == std::string::npos ? end : end - at - 1);
     };
-    auto command = [&](int id) {
-        DWORD_PTR done = 0;
-        SendMessageTimeoutA(view, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &done);
-    };
     EXPECT_EQ(modifiers(), "modifiers=Test Bend");
 
     // Bent01 at the top: its transform, then its modified object.
-    const int closed = tvrows::LastRow(rows);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        command(kShowSelectedTrackCommand);
-        return tvrows::LastRow(rows) > closed;
-    }));
-    const int node = tvrows::OpenRow(labels, rows, 0, 0);
+    const int node = OpenSelectedNode(ops.view, labels, rows);
     ASSERT_GE(node, 0);
     const int beforeModified = tvrows::LastRow(rows);
     const int modified = tvrows::OpenRow(labels, rows, 2, node + 1);
@@ -398,31 +421,19 @@ TEST_F(TrackViewRun, AModifiedBoxListsItsModifierAndItsBoxAndTakesAPastedModifie
     ASSERT_GE(tvrows::OpenRow(labels, rows, 4, modified + 1), 0);
     EXPECT_GT(tvrows::LastRow(rows) - beforeBox, 0) << "the box's parameters";
 
-    HWND toolbar = GetDlgItem(view, 200);
-    ASSERT_NE(toolbar, nullptr);
-    auto enabled = [&](int button) { return IsWindowEnabled(GetDlgItem(toolbar, button)) != FALSE; };
     ChooseRow(labels, 3, modified + 1);
-    EXPECT_TRUE(enabled(kCopyTrack)) << "the modifier's row";
-    command(kCopyTrack);
+    EXPECT_TRUE(ops.Enabled(TrackViewRunOps::kCopyTrack)) << "the modifier's row";
+    ops.Command(TrackViewRunOps::kCopyTrack);
     ChooseRow(labels, 4, modified + 1);
-    EXPECT_TRUE(enabled(kPasteTrack)) << "a modifier goes onto its derived object's box";
-    PostMessageA(view, WM_COMMAND, kPasteTrack, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Paste Track");
-    ASSERT_NE(dialog, nullptr) << program.Transcript();
-    DWORD_PTR set = 0;
-    SendMessageTimeoutA(GetDlgItem(dialog, kCopyRadio), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
-    SendMessageTimeoutA(GetDlgItem(dialog, kInstanceRadio), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, 5000, &set);
-    runtest::PressButton(dialog, IDOK);
+    EXPECT_TRUE(ops.Enabled(TrackViewRunOps::kPasteTrack)) << "a modifier goes onto its derived object's box";
+    ASSERT_TRUE(ops.PasteAsInstance(program)) << program.Transcript();
     std::string shown;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         shown = modifiers();
         return shown == "modifiers=Test Bend,Test Bend";
     })) << shown;
 
-    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-    if (HWND exitQuestion = runtest::WaitForDialog(program, L"lumo"))
-        runtest::PressButton(exitQuestion, IDNO);
-    EXPECT_EQ(program.Wait(), 0) << program.Transcript();
+    EXPECT_EQ(CloseWithoutSaving(program, mainWindow), 0) << program.Transcript();
 }
 
 int ListCount(HWND list)
@@ -716,13 +727,7 @@ std::string KeyFrames(const ProgramCopy& program, const std::wstring& report)
 // which they opened; false when the rows did not open.
 bool OpenSelectedTransform(HWND view, HWND labels, HWND rows, int& nodeDepth, int& transformDepth)
 {
-    const int closed = tvrows::LastRow(rows);
-    if (!runtest::WaitUntil([&] {
-            SendMessageTimeoutA(view, WM_COMMAND, kShowSelectedTrackCommand, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-            return tvrows::LastRow(rows) > closed;
-        }))
-        return false;
-    nodeDepth = tvrows::OpenRow(labels, rows, 0, 0);
+    nodeDepth = OpenSelectedNode(view, labels, rows);
     transformDepth = nodeDepth >= 0 ? tvrows::OpenRow(labels, rows, 1, nodeDepth + 1) : -1;
     return transformDepth >= 0;
 }
