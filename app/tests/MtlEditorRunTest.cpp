@@ -838,6 +838,14 @@ std::wstring ChosenName(HWND browser)
     return Caption(GetDlgItem(browser, kBrowserChosenName));
 }
 
+// A window's class, to say what covers a point.
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
 // A point on row `row` of the browser's list, from the top.
 POINT BrowserRow(int row)
 {
@@ -904,8 +912,9 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     const std::wstring report = dir.File(L"report.txt");
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
                               L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report + kMaterialReport));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr);
+    HWND window = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << "Box01 is selected" << program.Transcript();
     std::string before;
     ASSERT_TRUE(runtest::WaitUntil([&] { return !(before = ReportedMaterial(program, report, "Box01")).empty(); }));
     HWND editor = OpenEditor(program, window);
@@ -949,7 +958,8 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     RECT target = {};
     GetWindowRect(list, &target);
     POINT drop = {target.left + 40, target.top + 20};
-    ASSERT_EQ(list, WindowFromPoint(drop)) << "the list lies open to the drop";
+    ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(drop) == list; }))
+        << "the list lies open to the drop, not under " << ClassOf(WindowFromPoint(drop));
     ScreenToClient(slots, &drop);
     DragTo(slots, SlotCentre(slots, 2), drop);
     EXPECT_EQ(doubled, ChooseRow(browser, 0, L"None"));
