@@ -297,33 +297,6 @@ void ModStackTable::CollectLevelNodes(int level, INodeTab& nodes) const
         }
 }
 
-namespace {
-
-// The user's name of a stack object: app data, the text without its end.
-const Class_ID kOwnNameChunk(0x2b6c51e7, 0x1f3a4d90);
-constexpr SClass_ID kOwnNameSuperClass = 0xB60;
-constexpr DWORD kOwnNameSubId = 1;
-
-} // namespace
-
-CStr StackObjectOwnName(Animatable* object)
-{
-    AppDataChunk* chunk = object ? object->GetAppDataChunk(kOwnNameChunk, kOwnNameSuperClass, kOwnNameSubId) : nullptr;
-    if (!chunk || chunk->data.empty())
-        return CStr();
-    return CStr(std::string(chunk->data.begin(), chunk->data.end()).c_str());
-}
-
-void SetStackObjectOwnName(Animatable* object, const char* name)
-{
-    if (!object)
-        return;
-    object->RemoveAppDataChunk(kOwnNameChunk, kOwnNameSuperClass, kOwnNameSubId);
-    const size_t length = name ? std::strlen(name) : 0;
-    if (length > 0)
-        object->AddAppDataChunk(kOwnNameChunk, kOwnNameSuperClass, kOwnNameSubId, static_cast<DWORD>(length), name);
-}
-
 CStr ModStackTable::LevelDisplayName(int level) const
 {
     BaseObject* object = LevelObject(level);

@@ -234,13 +234,6 @@ class ModStackTable {
     BOOL m_showEndResultAvailable = TRUE;
 };
 
-// ---- a stack object's own name ----
-// The name the user gave a modifier in the stack list, kept as app data of
-// the modifier (so it travels with the scene); empty when it has none.
-CStr StackObjectOwnName(Animatable* object);
-// An empty name drops it.
-void SetStackObjectOwnName(Animatable* object, const char* name);
-
 // ---- rollup state kept per class ----
 // The class directory's entry of the object's class; null when none.
 ClassEntry* FindObjectClassEntry(Animatable* object);

@@ -139,3 +139,9 @@ class ORVANE_API BaseObject : public ReferenceTarget {
     virtual void NotifyPreCollapse(INode* node, DerivedObject* derived, int index);
     virtual void NotifyPostCollapse(INode* node, Object* collapsed, DerivedObject* derived, int index);
 };
+
+// The name the user gave a modifier in the stack list, kept as app data of
+// the modifier (so it travels with the scene); empty when it has none.
+ORVANE_API CStr StackObjectOwnName(Animatable* object);
+// An empty name drops it.
+ORVANE_API void SetStackObjectOwnName(Animatable* object, const char* name);
