@@ -303,8 +303,10 @@ Animatable* DerivedObject::SubAnim(int i)
 
 CStr DerivedObject::SubAnimName(int i)
 {
-    if (Modifier* mod = GetModifier(i))
-        return mod->GetObjectName();
+    if (Modifier* mod = GetModifier(i)) {
+        CStr own = StackObjectOwnName(mod);
+        return own.Length() > 0 ? own : mod->GetObjectName();
+    }
     if (i != NumModifiers() || m_spaceWarps)
         return CStr();
     CStr objectName;

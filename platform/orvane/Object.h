@@ -270,7 +270,7 @@ class ORVANE_API DerivedObject : public Object {
     BOOL DeleteModifier(int i);
 
     // The track tree's children: the modifiers top first, named as the
-    // modifier stack names them, then the object below them, named as a
+    // modifier stack names them (the user's name first), then the object below them, named as a
     // node names a plain object.  A space-warp derived object lists its
     // bindings only: the node lists the object below it itself.
     int NumSubs() override;

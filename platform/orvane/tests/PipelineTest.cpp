@@ -181,10 +181,10 @@ class NamedShift : public ShiftX {
     const char* m_name;
 };
 
-// The track tree lists a derived object's modifiers top first, then its
-// object; a space-warp derived object lists its bindings alone (the node
-// lists the object below them).  Adding and deleting modifiers renumbers
-// the object.
+// The track tree lists a derived object's modifiers top first, by the
+// names the stack shows, then its object; a space-warp derived object lists
+// its bindings alone (the node lists the object below them).  Adding and
+// deleting modifiers renumbers the object.
 TEST(Pipeline, ADerivedObjectAnswersItsModifiersThenItsObjectAsSubAnims)
 {
     std::string order;
@@ -209,6 +209,10 @@ TEST(Pipeline, ADerivedObjectAnswersItsModifiersThenItsObjectAsSubAnims)
         EXPECT_EQ(rows[i].ref, dobj->SubNumToRefNum(i));
         EXPECT_EQ(dobj->SubAnim(i), dobj->GetReference(dobj->SubNumToRefNum(i)));
     }
+    SetStackObjectOwnName(bottom, "Soft Bend");
+    EXPECT_STREQ("Soft Bend", dobj->SubAnimName(1).data()) << "the name the user gave it in the stack";
+    SetStackObjectOwnName(bottom, "");
+    EXPECT_STREQ("Bend", dobj->SubAnimName(1).data());
     for (int outside : {-1, 3}) {
         EXPECT_EQ(nullptr, dobj->SubAnim(outside));
         EXPECT_EQ(-1, dobj->SubNumToRefNum(outside));
