@@ -21,6 +21,7 @@
 #include <testsupport/RunSupport.h>
 
 #include <orvane/DllDir.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/MtlLib.h>
 
 #include <gtest/gtest.h>
@@ -881,8 +882,9 @@ bool ReportsMaterialName(const ProgramCopy& program, const std::wstring& report,
 // selection gives the box that material, and the main window's Undo takes
 // it back in one step.  With slot 2 active, a double click on the fifth
 // entry (slot 4's material) puts a copy of it into slot 2, as the editor's
-// title shows.  The browser's library group opens an empty library file
-// (its title then names the file); slot 2 dragged onto the library's list
+// title shows.  The browser's library group opens a library file holding
+// "Zinc" alone (its title then names the file); Zinc dragged from the list
+// onto slot 1 goes into that slot.  Slot 2 dragged onto the library's list
 // adds its material there, and the library is saved at once (read back by
 // the outside chunk walker).
 TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAndTakesADropOnTheLibrary)
@@ -899,8 +901,12 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
         DllDir classes;
         classes.AddBuiltinClasses();
         RegisterDllDirWithCore(&classes);
-        MtlBaseLib empty;
-        const int written = SceneFiles::SaveMatLibFile(lumotest::Narrow(library).c_str(), &empty);
+        MtlBaseLib zinc;
+        Mtl* material = NewDefaultStdMat();
+        material->SetName("Zinc");
+        zinc.Add(material);
+        const int written = SceneFiles::SaveMatLibFile(lumotest::Narrow(library).c_str(), &zinc);
+        zinc.DeleteAll();
         RegisterDllDirWithCore(nullptr);
         ASSERT_EQ(1, written);
     }
@@ -955,6 +961,20 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     GetWindowRect(editor, &outer);
     SetWindowPos(browser, HWND_TOP, outer.right + 8, outer.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_TRUE(runtest::Settle(browser));
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        if (ChosenName(browser) == L"Zinc")
+            return true;
+        ClickAt(list, BrowserRow(0));
+        return false;
+    })) << ChosenName(browser);
+    POINT onSlot1 = SlotCentre(slots, 1);
+    ClientToScreen(slots, &onSlot1);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(onSlot1) == slots; }))
+        << "slot 1 lies open to the drop, not under " << ClassOf(WindowFromPoint(onSlot1));
+    ScreenToClient(list, &onSlot1);
+    DragTo(list, BrowserRow(0), onSlot1);
+    ClickAt(slots, SlotCentre(slots, 1));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == L"Material Editor - Zinc"; })) << Caption(editor);
     RECT target = {};
     GetWindowRect(list, &target);
     POINT drop = {target.left + 40, target.top + 20};
@@ -962,13 +982,13 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
         << "the list lies open to the drop, not under " << ClassOf(WindowFromPoint(drop));
     ScreenToClient(slots, &drop);
     DragTo(slots, SlotCentre(slots, 2), drop);
-    EXPECT_EQ(doubled, ChooseRow(browser, 0, L"None"));
+    EXPECT_EQ(doubled, ChooseRow(browser, 0, L"Zinc"));
     const std::string objects = host.Unix("objects.txt");
     ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --library " +
                               host.Unix("library.mat") + " > " + objects + " 2>&1; echo exit $? >> " + objects));
     const std::string saved = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
     EXPECT_NE(saved.find("\nexit 0\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\n1 Standard\n"), std::string::npos) << "the dropped material is in the file: " << saved;
+    EXPECT_NE(saved.find("\n2 Standard\n"), std::string::npos) << "the dropped material is in the file: " << saved;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
