@@ -14,6 +14,7 @@
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shade.h>
 #include <quenta/ScriptHost.h>
+#include <quenta/testing/NodeNamingHost.h>
 
 #include <gtest/gtest.h>
 
@@ -153,10 +154,11 @@ class ZirodTreeMtl : public ZirodOwnedMtlBase<Mtl> {
 };
 
 // The script engine's adapter as far as the editor's script tests need it:
-// materials and maps named by their place in `known` ("known[i]"), and the
-// array "testMtls" (1-based) handing scripts the materials of `offered`.
+// nodes by their names, materials and maps by their place in `known`
+// ("known[i]"), and the array "testMtls" (1-based) handing scripts the
+// materials of `offered`.
 // Installed while it lives.
-class ZirodScriptHandles : public quenta::IScriptHost {
+class ZirodScriptHandles : public NodeNamingHost {
   public:
     ZirodScriptHandles();
     ~ZirodScriptHandles() override;
@@ -166,27 +168,6 @@ class ZirodScriptHandles : public quenta::IScriptHost {
     // Runs script text: the printed output, or "error: " and the error.
     std::string Run(const std::string& script);
 
-    bool HasInterface(const std::string&) override { return false; }
-    quenta::CallStatus Call(const std::string&, const std::string&, const std::vector<quenta::Value>&,
-                            const std::vector<quenta::KeywordArg>&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetProperty(const quenta::Value&, const std::string&, quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus SetProperty(const quenta::Value&, const std::string&, const quenta::Value&,
-                                   std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    quenta::CallStatus GetGlobal(const std::string&, quenta::Value&) override { return quenta::CallStatus::Unknown; }
-    quenta::CallStatus SetGlobal(const std::string&, const quenta::Value&, std::string&) override
-    {
-        return quenta::CallStatus::Unknown;
-    }
-    std::string NodeName(INode*) override { return std::string(); }
     quenta::CallStatus GetElement(const std::string& array, const quenta::Value& key, quenta::Value& result,
                                   std::string& error) override;
     ReferenceTarget* MaterialTarget(const quenta::Value& value) override;
