@@ -777,7 +777,7 @@ RefResult TrackList::NotifyRefChanged(Interval, RefTargetHandle target, PartID&,
     }
     switch (message) {
     case kMsgKeysChanged:
-        if (!IsTransformInProgress()) {
+        if (!IsTransformInProgress() && !m_view.DeferKeyRepaint()) {
             m_view.InvalidateKeyPanes();
             m_view.RepaintAfterKeyEdit();
         }

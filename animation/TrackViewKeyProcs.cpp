@@ -154,8 +154,15 @@ void TrackViewMouseProc::CancelDrag()
     ResumePlaybackTicks();
 }
 
+void TrackViewMouseProc::RestoreStep()
+{
+    m_view.HoldKeyRepaints();
+    theHold.Restore();
+}
+
 void TrackViewMouseProc::ShowStep()
 {
+    m_view.ReleaseKeyRepaints();
     m_view.InvalidateKeyPanes();
     if (m_view.Window())
         UpdateWindow(m_view.Window());
@@ -593,7 +600,7 @@ int MoveKeysMouseProc::Press(HWND hwnd, IPoint2 m)
 void MoveKeysMouseProc::Move(HWND hwnd, int flags, IPoint2 m)
 {
     m_view.MarkTimeLines(0, 0, true);
-    theHold.Restore();
+    RestoreStep();
     const bool curves = m_view.editMode == kEditCurvesMode;
     if (curves && m_view.tangentKey >= 0) {
         DragTangent(hwnd, flags, m);
@@ -695,7 +702,7 @@ int SlideKeysMouseProc::proc(HWND, int msg, int point, int, IPoint2 m)
         m_view.MarkTimeLines(0, 0, true);
         const int dx = m.x - m_press.x;
         const auto offset = static_cast<TimeValue>(dx / m_view.timeScale);
-        theHold.Restore();
+        RestoreStep();
         OffsetTimeMap map(m_view, offset, m_previousOffset);
         const DWORD flags = MAPKEYS_SELECTED | MAPKEYS_SLIDE_UNSELECTED | (dx > 0 ? 0 : MAPKEYS_RIGHT_TO_LEFT);
         m_view.GetTrackList().MapTrackKeys(&map, flags, false);
@@ -742,7 +749,7 @@ int ScaleKeysMouseProc::proc(HWND, int msg, int point, int, IPoint2 m)
         m_view.MarkTimeLines(0, 0, true);
         const float scale = static_cast<float>(m_view.PixelToTime(m.x) - m_origin) /
                             static_cast<float>(m_view.PixelToTime(m_press.x) - m_origin);
-        theHold.Restore();
+        RestoreStep();
         ScaleAboutTimeMap map(m_view, scale, m_origin, m_previousScale, m_previousOrigin);
         m_view.GetTrackList().MapTrackKeys(&map, MAPKEYS_SELECTED, m_view.editMode == kEditCurvesMode);
         m_view.TimeRuler().UpdateTimeScrollRange(true);
@@ -794,7 +801,7 @@ int ScaleValuesMouseProc::proc(HWND hwnd, int msg, int point, int, IPoint2 m)
         return 0;
     case MOUSE_MOVE: {
         const float value = m_view.ValueAtPixel(hwnd, m.y);
-        theHold.Restore();
+        RestoreStep();
         m_view.GetTrackList().ScaleTrackKeyValues(0.0f, value / m_startValue, 0);
         ShowStep();
         RedrawViewports(kKeyDragGoesOn);

@@ -157,7 +157,7 @@ int InsertTimeMouseProc::proc(HWND hwnd, int msg, int point, int, IPoint2 m)
     case MOUSE_MOVE: {
         const TimeValue t = m_view.SnapTime(m_view.PixelToTime(m.x));
         const TimeValue a = m_view.SnapTime(m_anchor);
-        theHold.Restore();
+        RestoreStep();
         m_view.GetTrackList().InsertTrackTime(a, t - a);
         m_view.TimeRuler().UpdateTimeScrollRange(true);
         ShowStep();
@@ -199,7 +199,7 @@ int ScaleTimeMouseProc::proc(HWND hwnd, int msg, int point, int, IPoint2 m)
     case MOUSE_MOVE: {
         const TimeValue pressTime = m_view.PixelToTime(m_press.x);
         const float factor = static_cast<float>(t - m_origin) / static_cast<float>(pressTime - m_origin);
-        theHold.Restore();
+        RestoreStep();
         m_view.GetTrackList().ScaleTrackTime(m_start, m_end, factor);
         m_view.SetTimeRange(m_start, m_origin + static_cast<TimeValue>(static_cast<float>(m_end - m_origin) * factor));
         m_view.TimeRuler().UpdateTimeScrollRange(true);

@@ -519,6 +519,23 @@ void TVWindow::RepaintAfterKeyEdit()
         plugin->KeySelectionChanged();
 }
 
+void TVWindow::ReleaseKeyRepaints()
+{
+    m_keyRepaintsHeld = false;
+    if (!m_keyRepaintOwed)
+        return;
+    m_keyRepaintOwed = false;
+    InvalidateKeyPanes();
+    RepaintAfterKeyEdit();
+}
+
+bool TVWindow::DeferKeyRepaint()
+{
+    if (m_keyRepaintsHeld)
+        m_keyRepaintOwed = true;
+    return m_keyRepaintsHeld;
+}
+
 void TVWindow::NotifyNodeSelectionChanged()
 {
     for (TrackViewUtility* plugin : m_plugins)

@@ -150,6 +150,8 @@ class TrackListView {
     virtual void InvalidateTrackRow(int /*row*/) {}
     virtual void RepaintTrackView() {}
     virtual void RepaintAfterKeyEdit() {}
+    // Whether the view takes a track change's repaint into a later one.
+    virtual bool DeferKeyRepaint() { return false; }
     virtual void NotifyNodeSelectionChanged() {}
     // The window that owns the list's questions.
     virtual HWND QuestionOwner() { return nullptr; }

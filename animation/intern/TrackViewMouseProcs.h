@@ -131,6 +131,9 @@ class TrackViewMouseProc : public MouseCallBack {
     // At an abort: the time bar's position put back, 0x70000001 broadcast,
     // the hold cancelled, the time scroll range fitted, the ticks resumed.
     void CancelDrag();
+    // The hold put back to the press, each track's repaint held until the
+    // step shows: a step over many tracks repaints once.
+    void RestoreStep();
     // A step painted before the next message arrives.
     void ShowStep();
     // The viewports redrawn at the current time (4 begin, 0 during, 8 end).

@@ -483,6 +483,14 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void InvalidateTrackRow(int row, bool keysOnly);
     void RepaintTrackView() override;
     void RepaintAfterKeyEdit() override;
+    // A drag step restores and maps every selected track, then repaints
+    // once: meanwhile the tracks' change messages only note that a repaint
+    // is owed.  One invalidation per track and per step made a long drag
+    // over many tracks cost mostly window-system calls.
+    void HoldKeyRepaints() { m_keyRepaintsHeld = true; }
+    // Ends the hold and repaints once for the changes it held.
+    void ReleaseKeyRepaints();
+    bool DeferKeyRepaint() override;
     void NotifyNodeSelectionChanged() override;
     HWND QuestionOwner() override { return m_window; }
 
@@ -601,6 +609,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     LeftButtonTool m_leftTool = LeftButtonTool::KeySelection;
     int m_leftToolId = 220;
     bool m_statusValid = false;
+    bool m_keyRepaintsHeld = false;
+    bool m_keyRepaintOwed = false;
     CStr m_shownTime;
     CStr m_shownValue;
     std::unique_ptr<TVSplitWindow> m_splitters[2];

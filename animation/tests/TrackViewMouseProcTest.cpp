@@ -15,6 +15,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/interact/MouseManager.h>
+#include <orvane/services/TrackViewPlugin.h>
 #include <quenta/MacroRecorder.h>
 #include <quenta/Quenta.h>
 #include <quenta/testing/NodeNamingHost.h>
@@ -216,6 +217,47 @@ TEST_F(TrackViewMouseProcTest, ADragMovesTheSelectedKeysAsOneUndoStepFromThePres
     EXPECT_EQ(KeySelection(other), 0b00);
     UndoLast();
     EXPECT_EQ(KeyTimes(track), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
+}
+
+// Counts the view's key-change notices to its plug-ins.
+class KeyChangeCounter : public TrackViewUtility {
+  public:
+    void KeySelectionChanged() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(TrackViewMouseProcTest, EachDragStepRepaintsOnceHoweverManyTracksItMoves)
+{
+    constexpr int kTracks = 12;
+    std::vector<Animatable*> tracks;
+    for (int i = 0; i < kTracks; ++i) {
+        Control* c = TwoKeyTrack();
+        c->SelectKeyByIndex(0, TRUE);
+        tracks.push_back(c);
+    }
+    TVWindow* tv = Show(tracks);
+    ASSERT_NE(tv, nullptr);
+    tv->selectionLocked = 1;
+    KeyChangeCounter counter;
+    tv->AddPlugin(&counter);
+    const int frame = tv->TimeToPixel(kProcFrame) - tv->TimeToPixel(0);
+    const IPoint2 press = KeyPoint(tv, 1, 15 * kProcFrame);
+    ASSERT_EQ(Send(tv, MOUSE_POINT, 0, 0, press), 1);
+    const DWORD putsAtPress = theHold.GetGlobalPutCount();
+    counter.changes = 0;
+    for (int step = 1; step <= 3; ++step) {
+        Send(tv, MOUSE_MOVE, 1, 0, IPoint2(press.x + step * frame, press.y));
+        EXPECT_EQ(counter.changes, step) << "one notice for the step, not one per track restored and mapped";
+        EXPECT_EQ(theHold.GetGlobalPutCount() - putsAtPress, static_cast<DWORD>(kTracks))
+            << "each track records once for the whole drag";
+    }
+    Send(tv, MOUSE_POINT, 1, 0, IPoint2(press.x + 3 * frame, press.y));
+    const std::vector<TimeValue> moved = KeyTimes(tracks.front());
+    EXPECT_NE(moved.front(), 10 * kProcFrame);
+    EXPECT_EQ(KeyTimes(tracks.back()), moved) << "every track's selected key moved alike";
+    UndoLast();
+    EXPECT_EQ(KeyTimes(tracks.back()), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
+    tv->RemoveUtility(&counter);
 }
 
 TEST_F(TrackViewMouseProcTest, ACopyDragIsOneStepAndARefusingToolCancelsTheCopy)
