@@ -1063,16 +1063,22 @@ TEST_F(TrackViewRun, TheTimeClipboardAndTheSubtreeAndTheNodeOrderKeys)
 namespace {
 
 // Box02's position track, chosen in a view that shows transforms only: its
-// out-of-range types set through the dialog's cycle picture, an ease curve
-// applied and its keys reduced (the window given back after), all read
-// back from the saved scene's controller chunks.
-TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
+// out-of-range types set through the dialog's cycle picture, ease and
+// multiplier curves applied, its keys reduced (the window given back
+// after), the multiplier curve's types set and one ease curve deleted
+// through their rows, all read back from the saved scene's controller
+// chunks.
+TEST(TrackViewRunFile, OutOfRangeTypesAndTheCurvesOfAChosenTrackAreSaved)
 {
     constexpr int kSaveCommand = 40006;
     constexpr int kOutOfRangeCommand = 460;
     constexpr int kCyclePicture = 1016;
     constexpr int kConstantBefore = 1084;
     constexpr int kApplyEaseCommand = 2120;
+    constexpr int kApplyMultCommand = 2130;
+    constexpr int kMultOutOfRangeCommand = 570;
+    constexpr int kLoopPicture = 1017;
+    constexpr int kDeleteCurvesCommand = 540;
     constexpr int kReduceKeysCommand = 630;
     // Everything but the transforms hidden: objects, modifiers, bindings,
     // note tracks, sound, materials and visibility.
@@ -1123,7 +1129,10 @@ TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
     runtest::PressButton(dialog, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
 
+    // Two ease curves and a multiplier curve on the position.
     PostMessageA(view, WM_COMMAND, kApplyEaseCommand, 0);
+    PostMessageA(view, WM_COMMAND, kApplyEaseCommand, 0);
+    PostMessageA(view, WM_COMMAND, kApplyMultCommand, 0);
     PostMessageA(view, WM_COMMAND, kReduceKeysCommand, 0);
     dialog = runtest::WaitForDialog(program, L"Reduce Keys");
     ASSERT_NE(dialog, nullptr) << program.Transcript();
@@ -1134,6 +1143,31 @@ TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
     EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowEnabled(frame) != FALSE; }))
         << "the reduction gave its window back";
 
+    // The position's curves are its rows, eases first: the multiplier
+    // curve loops, and the second ease curve is deleted.
+    const int curvesAt = 3;
+    const int closed = tvrows::LastRow(rows);
+    const int positionDepth = tvrows::OpenRow(labels, rows, 2, transformDepth + 1);
+    ASSERT_GE(positionDepth, 0) << "the curves made the position a branch";
+    ASSERT_EQ(tvrows::LastRow(rows), closed + 3) << "two ease rows and a multiplier row";
+    const auto pickRow = [&](int row) {
+        const LPARAM name =
+            MAKELPARAM((positionDepth + 1) * tvrows::kIndent + 44, row * tvrows::kRowHeight + tvrows::kRowHeight / 2);
+        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, name);
+        SendMessageA(labels, WM_LBUTTONUP, 0, name);
+    };
+    pickRow(curvesAt + 2);
+    PostMessageA(view, WM_COMMAND, kMultOutOfRangeCommand, 0);
+    dialog = runtest::WaitForDialog(program, L"Multiplier Curve Out-of-Range Types");
+    ASSERT_NE(dialog, nullptr) << program.Transcript();
+    runtest::PressButton(dialog, kLoopPicture);
+    runtest::PressButton(dialog, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    pickRow(curvesAt + 1);
+    PostMessageA(view, WM_COMMAND, kDeleteCurvesCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return tvrows::LastRow(rows) == closed + 2; }))
+        << "one curve row left the list";
+
     const ULONGLONG before = runtest::WriteTime(scene);
     Sleep(1100); // a later write time than the copy's
     PostMessageW(mainWindow, WM_COMMAND, kSaveCommand, 0);
@@ -1143,7 +1177,9 @@ TEST(TrackViewRunFile, OutOfRangeTypesAndAnEaseCurveOfAChosenTrackAreSaved)
     const std::string file = host.Unix("curves.lumo");
     RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --controllers " + file + " > " + file +
                   ".txt 2>&1; echo exit $? >> " + file + ".txt");
-    EXPECT_EQ("Linear Float ort=6,6 curves=0,0\nLinear Position ort=2,2 curves=1,0\nexit 0\n",
+    // The multiplier curve loops; one ease curve is left.
+    EXPECT_EQ("Linear Float ort=3,3 curves=0,0\nLinear Float ort=6,6 curves=0,0\nLinear Position ort=2,2 curves=1,1\n"
+              "exit 0\n",
               lumotest::ReadFileBytes(host.File(L"curves.lumo.txt")));
 }
 
