@@ -373,9 +373,12 @@ void TVWindow::PasteTime()
     SetAllUIEnabled(TRUE);
     if (mode != 1 && mode != 2)
         return;
+    // A paste into many tracks repaints once, as a drag step does.
+    HoldKeyRepaints();
     theHold.Begin();
     PasteTimeClips(true, mode == 2 ? kPasteRelativeFlag : 0);
     theHold.Accept(getResMgr()->getString(kPasteTimeLabel, kTrackViewResourceModule));
+    ReleaseKeyRepaints();
     CollapseEditTime();
 }
 
@@ -394,8 +397,8 @@ void TVWindow::ReduceSelectedKeys()
         return;
     const Interval range = EditTimeInterval();
     UIGreyed greyed;
-    if (ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kReduceKeysDialog),
-                        m_window, ReduceKeysDialogProc, 0) != IDOK)
+    if (ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kReduceKeysDialog), m_window,
+                        ReduceKeysDialogProc, 0) != IDOK)
         return;
     std::vector<TrackItem> rows;
     TrackList& list = GetTrackList();

@@ -7,6 +7,7 @@
 #include <services/testing/RecordingModeServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
+#include <orvane/services/TrackViewPlugin.h>
 #include <orvane/Hold.h>
 #include <orvane/ParamDimension.h>
 
@@ -51,6 +52,7 @@ class ClipTrack : public ReferenceTarget {
     {
         pasted += static_cast<NamedClip*>(clip)->name;
         pasteFlags = flags;
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     std::string pasted;
     DWORD pasteFlags = 0;
@@ -75,6 +77,13 @@ bool ScriptedEscape()
 
 // Shows its second track in hundredths: a threshold of 0.5 typed for it is
 // 50 inside.
+// Counts the view's key-change notices to its plug-ins.
+class PasteChangeCounter : public TrackViewUtility {
+  public:
+    void KeySelectionChanged() override { ++changes; }
+    int changes = 0;
+};
+
 class HundredthsDim : public ParamDimension {
   public:
     DimType DimensionType() override { return DIM_CUSTOM; }
@@ -208,14 +217,16 @@ TEST_F(TrackViewTimeClipsTest, ClipsGoToTheSelectedTracksInTurn)
     ASSERT_NE(other, nullptr);
     other->timeRange[0] = 800;
     other->timeRange[1] = 960;
-    Answer(IDOK, [](HWND dialog) {
-        CheckRadioButton(dialog, 1491, kPasteRelative, kPasteRelative);
-    });
+    Answer(IDOK, [](HWND dialog) { CheckRadioButton(dialog, 1491, kPasteRelative, kPasteRelative); });
+    PasteChangeCounter counter;
+    other->AddPlugin(&counter);
     other->OnCommand(0, kPasteTimeCommand, 0);
+    other->RemoveUtility(&counter);
     std::string order;
     for (ClipTrack* track : {p, refusing, q, r, s, t})
         order += track->pasted.empty() ? '-' : track->pasted[0];
     EXPECT_EQ(order, "a-bcab");
+    EXPECT_EQ(counter.changes, 1) << "one repaint for the five tracks pasted into";
     EXPECT_EQ(p->pasteFlags & 0x100000, 0x100000u) << "the relative mode";
     EXPECT_EQ(other->timeRange[0], 800);
     EXPECT_EQ(other->timeRange[1], 800);
