@@ -55,15 +55,26 @@ LUMO_PROBE(ClipSlider)
     HWND last = panel ? CornerLabel(panel, true) : nullptr;
     if (!label || !last)
         return probe::Fail(program, "no visible viewport panel");
+    HWND slot = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
+    RECT slotRect{};
+    if (!slot || !GetWindowRect(slot, &slotRect))
+        return probe::Fail(program, "no bottom right viewport slot");
     probe::KeepOnTop(mainWindow);
     PostMessageA(label, WM_COMMAND, kViewportClippingCommand, 0);
     probe::PrintViewportPanel(panel);
     PostMessageA(last, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     PostMessageA(last, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     PostMessageA(mainWindow, WM_COMMAND, kLiveShadeInSlotCommand, 0);
+    // The viewer shows at the panel's size before the panel moves it into
+    // the slot: its rectangle counts only once it lies there.
     HWND viewer = probe::WaitForWindow([&]() -> HWND {
         HWND found = probe::FindChild(panel, kViewerClass);
-        return found && IsWindowVisible(found) ? found : nullptr;
+        RECT shown{};
+        if (!found || !IsWindowVisible(found) || !GetWindowRect(found, &shown))
+            return nullptr;
+        const bool inSlot = shown.left >= slotRect.left && shown.top >= slotRect.top && shown.right <= slotRect.right &&
+                            shown.bottom <= slotRect.bottom;
+        return inSlot ? found : nullptr;
     });
     if (!viewer)
         return probe::Fail(program, "LiveShade did not open in the slot", true);
