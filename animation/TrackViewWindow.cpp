@@ -31,8 +31,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// Whether a step holds the views' key repaints, and the views that owe one.
+bool g_keyRepaintsHeld = false;
+std::vector<TVWindow*> g_keyRepaintsOwed;
 
 // The label pane's own colours: names, the highlight behind a selected
 // name or a marked icon, a selected name, a name the view's pick refuses.
@@ -179,6 +184,8 @@ TVWindow::~TVWindow()
         ReturnTreeEntrySlot(treeEntryId, m_flags);
     CaptureLayout();
     RemoveOpenTrackView(this);
+    g_keyRepaintsOwed.erase(std::remove(g_keyRepaintsOwed.begin(), g_keyRepaintsOwed.end(), this),
+                            g_keyRepaintsOwed.end());
     if (m_window) {
         DeactivateTrackViewKeys(m_window);
         if (GetLastActiveTrackView() == m_window)
@@ -519,21 +526,32 @@ void TVWindow::RepaintAfterKeyEdit()
         plugin->KeySelectionChanged();
 }
 
+void TVWindow::HoldKeyRepaints()
+{
+    g_keyRepaintsHeld = true;
+}
+
 void TVWindow::ReleaseKeyRepaints()
 {
-    m_keyRepaintsHeld = false;
-    if (!m_keyRepaintOwed)
-        return;
-    m_keyRepaintOwed = false;
-    InvalidateKeyPanes();
-    RepaintAfterKeyEdit();
+    g_keyRepaintsHeld = false;
+    std::vector<TVWindow*> owing;
+    owing.swap(g_keyRepaintsOwed);
+    for (TVWindow* view : owing) {
+        view->m_keyRepaintOwed = false;
+        view->InvalidateKeyPanes();
+        view->RepaintAfterKeyEdit();
+    }
 }
 
 bool TVWindow::DeferKeyRepaint()
 {
-    if (m_keyRepaintsHeld)
+    if (!g_keyRepaintsHeld)
+        return false;
+    if (!m_keyRepaintOwed) {
         m_keyRepaintOwed = true;
-    return m_keyRepaintsHeld;
+        g_keyRepaintsOwed.push_back(this);
+    }
+    return true;
 }
 
 void TVWindow::NotifyNodeSelectionChanged()

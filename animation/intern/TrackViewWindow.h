@@ -485,11 +485,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void RepaintAfterKeyEdit() override;
     // A drag step restores and maps every selected track, then repaints
     // once: meanwhile the tracks' change messages only note that a repaint
-    // is owed.  One invalidation per track and per step made a long drag
-    // over many tracks cost mostly window-system calls.
-    void HoldKeyRepaints() { m_keyRepaintsHeld = true; }
-    // Ends the hold and repaints once for the changes it held.
-    void ReleaseKeyRepaints();
+    // is owed, in every view that hears them.  One invalidation per track
+    // and per step made a long drag over many tracks cost mostly
+    // window-system calls.
+    static void HoldKeyRepaints();
+    // Ends the hold and repaints each view once for the changes it held.
+    static void ReleaseKeyRepaints();
     bool DeferKeyRepaint() override;
     void NotifyNodeSelectionChanged() override;
     HWND QuestionOwner() override { return m_window; }
@@ -609,7 +610,6 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     LeftButtonTool m_leftTool = LeftButtonTool::KeySelection;
     int m_leftToolId = 220;
     bool m_statusValid = false;
-    bool m_keyRepaintsHeld = false;
     bool m_keyRepaintOwed = false;
     CStr m_shownTime;
     CStr m_shownValue;

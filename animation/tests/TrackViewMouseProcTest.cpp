@@ -111,6 +111,15 @@ class TrackViewMouseProcTest : public TrackViewWindowTest {
         tv->timeScale = 0.1f;
         return tv;
     }
+    // A second view of the tracks last shown.
+    TVWindow* ShowAgain()
+    {
+        ITrackView* view = CreateEmbeddedTrackViewHandle(m_holder.get(), host.window, 0, 0, -2);
+        if (!view)
+            return nullptr;
+        handles.emplace_back(view);
+        return TrackViewFromWindow(view->GetHWnd());
+    }
     static IPoint2 KeyPoint(TVWindow* tv, int row, TimeValue t)
     {
         return IPoint2(tv->TimeToPixel(t) + 1, row * kTrackRowHeight + kTrackRowHeight / 2);
@@ -238,16 +247,20 @@ TEST_F(TrackViewMouseProcTest, EachDragStepRepaintsOnceHoweverManyTracksItMoves)
     TVWindow* tv = Show(tracks);
     ASSERT_NE(tv, nullptr);
     tv->selectionLocked = 1;
-    KeyChangeCounter counter;
+    TVWindow* other = ShowAgain();
+    ASSERT_NE(other, nullptr);
+    KeyChangeCounter counter, otherCounter;
     tv->AddPlugin(&counter);
+    other->AddPlugin(&otherCounter);
     const int frame = tv->TimeToPixel(kProcFrame) - tv->TimeToPixel(0);
     const IPoint2 press = KeyPoint(tv, 1, 15 * kProcFrame);
     ASSERT_EQ(Send(tv, MOUSE_POINT, 0, 0, press), 1);
     const DWORD putsAtPress = theHold.GetGlobalPutCount();
-    counter.changes = 0;
+    counter.changes = otherCounter.changes = 0;
     for (int step = 1; step <= 3; ++step) {
         Send(tv, MOUSE_MOVE, 1, 0, IPoint2(press.x + step * frame, press.y));
         EXPECT_EQ(counter.changes, step) << "one notice for the step, not one per track restored and mapped";
+        EXPECT_EQ(otherCounter.changes, step) << "another view of the tracks repaints once too";
         EXPECT_EQ(theHold.GetGlobalPutCount() - putsAtPress, static_cast<DWORD>(kTracks))
             << "each track records once for the whole drag";
     }
@@ -258,6 +271,7 @@ TEST_F(TrackViewMouseProcTest, EachDragStepRepaintsOnceHoweverManyTracksItMoves)
     UndoLast();
     EXPECT_EQ(KeyTimes(tracks.back()), (std::vector<TimeValue>{10 * kProcFrame, 20 * kProcFrame}));
     tv->RemoveUtility(&counter);
+    other->RemoveUtility(&otherCounter);
 }
 
 TEST_F(TrackViewMouseProcTest, ACopyDragIsOneStepAndARefusingToolCancelsTheCopy)
