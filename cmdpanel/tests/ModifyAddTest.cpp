@@ -608,6 +608,27 @@ TEST_F(ModifyAddTest, TheToolbarRemovesEverySelectedModifierAndSwitchesTheEndRes
     EXPECT_TRUE(task.TaskGetShowEndResult());
 }
 
+// One modifier instanced twice in the same stack: Remove Modifier on the
+// lower of its rows takes that slot only, and undo puts it back there.
+TEST_F(ModifyAddTest, RemoveModifierTakesOnlyThePickedSlotOfAModifierAppliedTwice)
+{
+    auto* twice = new TestModifier;
+    auto* kept = new TestModifier;
+    Node* node = Selected(new BoxedObject, {twice, kept, twice});
+    ModifyTask& task = ShownTask();
+    HWND list = task.StackListWindow();
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    SendMessageA(list, LB_SETSEL, TRUE, 2);
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(1689, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    ASSERT_EQ(1, SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+
+    SendMessageA(task.StackRollup(), WM_COMMAND, 1108, 0);
+    EXPECT_EQ((std::vector<Modifier*>{twice, kept}), StackOf(node));
+    ASSERT_EQ(std::vector<std::string>{"Delete Modifier"}, stepNames);
+    steps.back()->Undo();
+    EXPECT_EQ((std::vector<Modifier*>{twice, kept, twice}), StackOf(node));
+}
+
 // A modifier shared by three nodes: No gives them one common copy, Yes one
 // copy each; with one holder nothing is asked.
 TEST_F(ModifyAddTest, MakeUniqueGivesOneCommonCopyOrOneEach)
