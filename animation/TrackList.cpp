@@ -461,6 +461,12 @@ void TrackList::EnsureTrackListBuilt()
         return;
     m_built = true;
     BuildTrackRows(-1, 0);
+    // A refresh from outside the view (a modifier removed elsewhere) must
+    // still bring the scroll bars to the new count.
+    if (m_rowsDropped) {
+        m_rowsDropped = false;
+        m_view.TrackRowsRebuilt();
+    }
 }
 
 void TrackList::RebuildTrackList()
@@ -477,6 +483,7 @@ void TrackList::RefreshTrackListIfDirty()
         m_view.InvalidateKeyPanes();
         m_view.InvalidateLabelPanes();
         m_rows.clear();
+        m_rowsDropped = true;
     }
     m_built = false;
 }

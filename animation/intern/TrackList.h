@@ -153,6 +153,8 @@ class TrackListView {
     // Whether the view takes a track change's repaint into a later one.
     virtual bool DeferKeyRepaint() { return false; }
     virtual void NotifyNodeSelectionChanged() {}
+    // The rows were built again after a refresh dropped them.
+    virtual void TrackRowsRebuilt() {}
     // The window that owns the list's questions.
     virtual HWND QuestionOwner() { return nullptr; }
 
@@ -297,4 +299,6 @@ class TrackList : public GlobalReferenceMaker {
     int m_nodeAnchor = -1;
     int m_curveAnchor = -1;
     bool m_built = false;
+    // Rows were dropped: their next build may have a different count.
+    bool m_rowsDropped = false;
 };

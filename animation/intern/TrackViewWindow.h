@@ -493,6 +493,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     static void ReleaseKeyRepaints();
     bool DeferKeyRepaint() override;
     void NotifyNodeSelectionChanged() override;
+    void TrackRowsRebuilt() override { UpdateTrackViewScrollRanges(); }
     HWND QuestionOwner() override { return m_window; }
 
     // TrackViewPluginHost

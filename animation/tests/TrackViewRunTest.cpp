@@ -29,6 +29,9 @@ constexpr int kTrackPickCommand = 40206;
 constexpr int kDeleteTrackViewList = 1572;
 constexpr int kTrackViewUtilityCommand = 670;
 constexpr int kTrackViewUtilityList = 1573;
+constexpr int kModifyTaskCommand = 301;
+constexpr int kModifyStackList = 1689;
+constexpr int kRemoveModifierTool = 1108;
 
 constexpr int kTrackViewRunHeight = 300;
 
@@ -432,6 +435,29 @@ TEST_F(TrackViewRun, AModifiedBoxListsItsModifierAndItsBoxAndTakesAPastedModifie
         shown = modifiers();
         return shown == "modifiers=Test Bend,Test Bend";
     })) << shown;
+
+    // The Modify task lists both entries, both chosen as the current
+    // level's rows; Remove Modifier on the one picked takes it alone, and
+    // the view's row bar follows the shorter list.
+    const int beforeRemoval = tvrows::LastRow(rows);
+    PostMessageW(mainWindow, WM_COMMAND, kModifyTaskCommand, 0);
+    HWND stack = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        stack = runtest::FindTaskControl(mainWindow, "ModifyTask", kModifyStackList);
+        DWORD_PTR count = 0;
+        return stack && SendMessageTimeoutA(stack, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) && count == 3;
+    })) << "the stack lists both entries and the box";
+    PostMessageW(stack, LB_SETSEL, FALSE, -1);
+    PostMessageW(stack, LB_SETSEL, TRUE, 0);
+    PostMessageW(GetParent(stack), WM_COMMAND, MAKEWPARAM(kModifyStackList, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(stack));
+    PostMessageW(GetParent(stack), WM_COMMAND, kRemoveModifierTool, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        shown = modifiers();
+        return shown == "modifiers=Test Bend";
+    })) << shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return tvrows::LastRow(rows) == beforeRemoval - 1; }))
+        << beforeRemoval << " -> " << tvrows::LastRow(rows);
 
     EXPECT_EQ(CloseWithoutSaving(program, mainWindow), 0) << program.Transcript();
 }

@@ -562,8 +562,16 @@ TEST_F(TrackViewTrackCopyTest, AModifiedObjectListsItsModifiersThenItsObjectWith
     EXPECT_EQ(wrapped->GetModifier(0), &bend);
 
     const int before = list.Count();
+    tv->RepaintTrackView();
+    auto rowRange = [tv] {
+        int low = 0, high = 0;
+        GetScrollRange(tv->RowScroll(0), SB_CTL, &low, &high);
+        return high;
+    };
+    ASSERT_EQ(rowRange(), list.GetTrackListLineCount());
     derived->DeleteModifier(0);
     EXPECT_EQ(list.Count(), before - 1);
+    EXPECT_EQ(rowRange(), list.GetTrackListLineCount()) << "the row bar follows a change made outside the view";
     EXPECT_EQ(list.FindTrackRow(replacement, 0), list.FindTrackRow(derived, 0) + 1);
 
     steps.clear();
