@@ -123,7 +123,7 @@ TEST(GridRun, AnActivatedGridObjectIsNudgedAndTheHomeGridTakesItsPlaceBack)
 
     PostMessageW(main, WM_COMMAND, kGridRunActivateHome, 0);
     PostMessageW(main, WM_COMMAND, kGridRunNudgeUp, 0);
-    ASSERT_TRUE(runtest::Settle(main));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     float after = 0.0f;
     report = runtest::RunningSceneReport(program, reportFile);
     ASSERT_TRUE(GridRunHeight(report, "Grid01", after)) << report;

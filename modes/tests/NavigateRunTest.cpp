@@ -151,7 +151,7 @@ TEST_F(NavigatePointerRun, ArrowKeysDragsAndStepsMoveTheViewAndEachCameraOrLight
     // With the pointer elsewhere the view leaves the key alone.
     PostMessageW(view, WM_KEYDOWN, VK_LEFT, 1);
     PostMessageW(view, WM_KEYUP, VK_LEFT, 1);
-    ASSERT_TRUE(runtest::Settle(main));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     EXPECT_EQ(framed, Line("view "));
     Command(kSelectModeCommand);
 

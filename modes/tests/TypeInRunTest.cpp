@@ -208,7 +208,7 @@ TEST(TypeInPointerRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     PostMessageW(main, WM_COMMAND, kTypeInRunAnimate, 0);
     for (int frame = 0; frame < 5; ++frame)
         PostMessageW(main, WM_COMMAND, kTypeInRunNextFrame, 0);
-    ASSERT_TRUE(runtest::Settle(main));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     // Another value than before, whether or not the field shows 0 again.
     SendMessageA(offsetX, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("20"));
     PostMessageA(offsetX, WM_KEYDOWN, VK_RETURN, 0);
