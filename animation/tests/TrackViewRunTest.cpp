@@ -80,7 +80,7 @@ class TrackViewRun : public testing::Test {
 
 TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L"LUMO_FIXTURE_KEYS=Box01"));
+    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L"LUMO_FIXTURE_KEYS=Box01\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
 
     // A new view shows its frame before it takes the asked name.
     char title[64] = {};
@@ -165,7 +165,7 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     SendMessageA(rows, SBM_SETPOS, 0, TRUE);
     PostMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(rows));
     PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, tvrows::kRowHeight / 2));
-    ASSERT_TRUE(runtest::Settle(frame));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     EXPECT_TRUE(IsWindow(frame));
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
@@ -482,7 +482,8 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     program.LeaveQuestionsUnscripted();
     program.AddPlugins(L"plugins", L"TestUtilities.dlu");
     const std::wstring picked = dir.Path() + L"\\picked.txt";
-    ASSERT_NO_FATAL_FAILURE(Start(L"", L"LUMO_FIXTURE_PICKTRACKS=" + picked));
+    ASSERT_NO_FATAL_FAILURE(
+        Start(L"", L"LUMO_FIXTURE_PICKTRACKS=" + picked + L"\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
 
     // The interface's multiple pick: Ctrl adds each row the view lets
     // be chosen, and OK answers that some were.
@@ -553,7 +554,7 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     EXPECT_GE(tvrows::LastRow(rows), 0) << "the scene's rows";
     PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
     PostMessageA(labels, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 8));
-    ASSERT_TRUE(runtest::Settle(labels));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     EXPECT_TRUE(IsWindow(pick)) << "a refused row is not picked";
     runtest::PressButton(pick, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(pick); }));
