@@ -6,7 +6,12 @@
 // keeps that copy) and names it in the object's linker directives, as
 // `__declspec(dllexport)` would for a function declared in this program.
 // This file is linked into Lumo.exe only.
+//
+// The NURBS trim point's and texture channel's getters are declared
+// exported inlines: including their header here is enough for the program
+// to emit and export them.
 #include <orvane/interact/OsnapManager.h>
+#include <tessal/Nurbs.h>
 
 namespace {
 

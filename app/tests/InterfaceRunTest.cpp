@@ -172,6 +172,19 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
 // The gizmo toggle writes its preference at once, and the next start reads
 // it back: a second toggle turns the gizmo on again.  What no setter wrote
 // stays out of the file.
+// A plug-in that imports the NURBS types' inline methods from the program
+// loads only when the program exports all of them, and they answer the
+// fields they were given.
+TEST(InterfaceRun, APluginImportingTheProgramsInlineMethodsLoadsAndCallsThem)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo ProgramImports.dlu");
+    const std::wstring report = program.File(L"imports.txt");
+    EXPECT_EQ("trim 0.25 1 channel 3 surface embedded\n",
+              RunProbe(program, L"LUMO_PROGRAM_IMPORTS_LOG=" + report, report));
+}
+
 TEST(InterfaceRun, APreferenceTheUserChangesIsInTheIniFileAndReadAtTheNextStart)
 {
     constexpr WORD kToggleGizmoCommand = 401;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that Lumo.exe exports the functions plug-ins import from the
-program: the undo lock and the snap class's candidate count.
+program: the undo lock, the snap class's candidate count and the NURBS
+trim point's and texture channel's inline methods.
 
 usage: check_program_exports.py OBJDUMP Lumo.exe
 
@@ -13,6 +14,11 @@ REQUIRED = {
     "_Z15DisableUndoMenuv": "DisableUndoMenu",
     "_Z14EnableUndoMenuv": "EnableUndoMenu",
     "_ZNK5Osnap13NumCandidatesEv": "Osnap::NumCandidates",
+    "_ZN14NURBSTrimPointC1Ed18NURBSTrimDirection": "NURBSTrimPoint::NURBSTrimPoint",
+    "_ZN14NURBSTrimPoint12GetParameterEv": "NURBSTrimPoint::GetParameter",
+    "_ZN14NURBSTrimPoint12GetDirectionEv": "NURBSTrimPoint::GetDirection",
+    "_ZN19NURBSTextureChannel10GetChannelEv": "NURBSTextureChannel::GetChannel",
+    "_ZN19NURBSTextureChannel17GetTextureSurfaceEv": "NURBSTextureChannel::GetTextureSurface",
 }
 
 
