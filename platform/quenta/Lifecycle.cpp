@@ -7,6 +7,7 @@
 #include "intern/Builtins.h"
 #include "intern/Engine.h"
 #include "intern/Listener.h"
+#include "intern/ScriptFont.h"
 
 #include <modal/ModalQuestion.h>
 
@@ -189,12 +190,16 @@ void show_listener()
 
 void set_script_font(const char* name)
 {
-    (void)name;
+    if (name != nullptr && name[0] != '\0') {
+        quenta::SetScriptFontName(name);
+    }
 }
 
 void set_script_fontsize(int size)
 {
-    (void)size;
+    if (size > 0) {
+        quenta::SetScriptFontSize(size);
+    }
 }
 
 BOOL is_Camtracker_window(HWND)

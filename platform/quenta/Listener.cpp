@@ -1,6 +1,7 @@
 #include "intern/Listener.h"
 
 #include "intern/Engine.h"
+#include "intern/ScriptFont.h"
 
 #include <windows.h>
 
@@ -108,6 +109,7 @@ void OnCreate(HWND hwnd)
     s_macroPane = MakePane(hwnd, kMacroPaneId, readOnlyMulti);
     s_outputPane = MakePane(hwnd, kOutputPaneId, readOnlyMulti);
     s_inputPane = MakePane(hwnd, kInputPaneId, 0);
+    RefontListenerPanes(ScriptFont());
     s_inputDefaultProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(s_inputPane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InputPaneProc)));
 }
@@ -152,6 +154,15 @@ bool RegisterListenerClass()
 }
 
 } // namespace
+
+void RefontListenerPanes(HFONT font)
+{
+    for (HWND pane : {s_macroPane, s_outputPane, s_inputPane}) {
+        if (pane != nullptr) {
+            SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+    }
+}
 
 void ShowListenerWindow()
 {

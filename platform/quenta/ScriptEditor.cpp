@@ -1,4 +1,5 @@
 #include "intern/Listener.h"
+#include "intern/ScriptFont.h"
 
 #include <windows.h>
 
@@ -42,9 +43,13 @@ void OnSize(HWND hwnd)
 
 void OnEditorCreate(HWND hwnd)
 {
-    CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                    WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 0,
-                    0, 0, 0, hwnd, reinterpret_cast<HMENU>(INT_PTR(kEditorPaneId)), EditorModule(), nullptr);
+    HWND pane = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+        hwnd, reinterpret_cast<HMENU>(INT_PTR(kEditorPaneId)), EditorModule(), nullptr);
+    if (pane != nullptr) {
+        SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(ScriptFont()), FALSE);
+    }
     s_editors.push_back(hwnd);
 }
 
@@ -117,6 +122,13 @@ void OpenScriptEditor(const std::string& path, const std::string& text)
     }
     SetWindowTextW(GetDlgItem(hwnd, kEditorPaneId), WidenText(WithCrLf(text)).c_str());
     ShowWindow(hwnd, SW_SHOW);
+}
+
+void RefontEditorPanes(HFONT font)
+{
+    for (HWND hwnd : s_editors) {
+        SendDlgItemMessageW(hwnd, kEditorPaneId, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
 }
 
 void CloseScriptEditors()

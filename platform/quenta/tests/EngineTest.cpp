@@ -66,6 +66,46 @@ TEST(QuentaLifeCycle, TheStartupNotificationStartsTheEngineOnce)
     QuentaTestSetPrefsOverride(nullptr);
 }
 
+// The face and size the preferences page tells the engine reach the open
+// listener and editor panes at once, and the panes made afterwards.
+TEST(QuentaListener, TheScriptFontReachesTheOpenPanesAndTheNextOnes)
+{
+    auto paneFont = [](HWND pane) {
+        LOGFONTA font = {};
+        HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(SendMessageW(pane, WM_GETFONT, 0, 0));
+        if (handle == nullptr || !GetObjectA(handle, sizeof font, &font))
+            return std::string("none");
+        return std::string(font.lfFaceName) + " " + std::to_string(-font.lfHeight);
+    };
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const std::string want = "Arial " + std::to_string(MulDiv(20, pixelsPerInch, 72));
+
+    show_listener();
+    HWND listener = lumotest::FindProcessWindow(GetCurrentProcessId(), L"QuentaListener");
+    ASSERT_NE(nullptr, listener);
+    new_script_editor();
+    HWND editor = lumotest::FindProcessWindow(GetCurrentProcessId(), L"QuentaEditor");
+    ASSERT_NE(nullptr, editor);
+
+    set_script_font("Arial");
+    set_script_fontsize(20);
+    for (int pane : {1, 2, 3})
+        EXPECT_EQ(want, paneFont(GetDlgItem(listener, pane))) << "listener pane " << pane;
+    EXPECT_EQ(want, paneFont(GetDlgItem(editor, 1)));
+
+    DestroyWindow(editor);
+    new_script_editor();
+    editor = lumotest::FindProcessWindow(GetCurrentProcessId(), L"QuentaEditor");
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(want, paneFont(GetDlgItem(editor, 1)));
+    DestroyWindow(editor);
+    DestroyWindow(listener);
+    set_script_font("Courier New");
+    set_script_fontsize(12);
+}
+
 TEST(QuentaListener, InputLinesRunAndRecordedLinesShow)
 {
     InitMacroRecorder();
