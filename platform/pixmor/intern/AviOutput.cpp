@@ -1,5 +1,5 @@
 // One uncompressed video stream (handler "DIB ", 24-bit bottom-up frames)
-// at a fixed rate.  The movie is written beside the target as
+// at the scene's frame rate, so the movie plays as fast as the animation.  The movie is written beside the target as
 // "<name>.tmp" and takes the target's place only when it is closed
 // complete, so a failed render never costs the movie that was there.
 // Compressors are not offered: under Wine "cvid" refuses the stream format.
@@ -8,6 +8,8 @@
 #include "ImageRows.h"
 
 #include <pixmor/Bitmap.h>
+
+#include <orvane/TimeUnits.h>
 
 #include <initguid.h>
 #include <vfw.h>
@@ -21,7 +23,6 @@ namespace pixmor {
 
 namespace {
 
-constexpr DWORD kFramesPerSecond = 30;
 const char kTempSuffix[] = ".tmp";
 
 class AviOutput : public BitmapOutput {
@@ -81,7 +82,7 @@ class AviOutput : public BitmapOutput {
         info.fccType = streamtypeVIDEO;
         info.fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
         info.dwScale = 1;
-        info.dwRate = kFramesPerSecond;
+        info.dwRate = static_cast<DWORD>(GetFrameRate());
         info.dwSuggestedBufferSize = 0;
         SetRect(&info.rcFrame, 0, 0, width, height);
         if (AVIFileCreateStreamA(m_file, &m_stream, &info) != AVIERR_OK) {

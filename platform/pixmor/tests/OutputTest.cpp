@@ -5,6 +5,8 @@
 
 #include <testsupport/LumoTest.h>
 
+#include <orvane/TimeUnits.h>
+
 #include <vfw.h>
 
 #include <cmath>
@@ -288,6 +290,9 @@ TEST_F(Outputs, CodecsWorkInAnyApartmentOfTheCallingThread)
 
 TEST_F(Outputs, AMovieHoldsEveryFrameAndTakesItsNameWhenClosed)
 {
+    // A 25 frames-per-second scene makes a movie that plays at 25.
+    const int sceneRate = GetFrameRate();
+    SetFrameRate(25);
     std::string name = File("movie.avi");
     ASSERT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(name), "the movie that was there"));
     OutputBitmapPtr b = MakePicture(37, 23, true);
@@ -319,6 +324,10 @@ TEST_F(Outputs, AMovieHoldsEveryFrameAndTakesItsNameWhenClosed)
     ASSERT_EQ(AVIERR_OK, AVIStreamReadFormat(stream, 0, &format, &size));
     EXPECT_EQ(37, format.biWidth);
     EXPECT_EQ(23, format.biHeight);
+    AVISTREAMINFOA info = {};
+    ASSERT_EQ(AVIERR_OK, AVIStreamInfoA(stream, &info, sizeof info));
+    EXPECT_EQ(25.0, static_cast<double>(info.dwRate) / info.dwScale);
+    SetFrameRate(sceneRate);
     AVIStreamRelease(stream);
     AVIFileRelease(file);
     AVIFileExit();
