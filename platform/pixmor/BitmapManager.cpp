@@ -195,10 +195,3 @@ BOOL BMMGetUniversalName(char* path)
     return FALSE;
 }
 
-void BitmapHistoryList::Init() {}
-void BitmapHistoryList::LoadDefaults() {}
-void BitmapHistoryList::SetDlgInfo(HWND, int, int) {}
-void BitmapHistoryList::LoadList() {}
-void BitmapHistoryList::SetPath() {}
-void BitmapHistoryList::NewPath(const char*) {}
-void BitmapHistoryList::SaveList() {}

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 class DllDir;
@@ -134,16 +135,34 @@ PIXMOR_API BOOL BMMIsFile(const char* name);
 // none.  `path` holds MAX_PATH characters.
 PIXMOR_API BOOL BMMGetUniversalName(char* path);
 
-// The folder history of the file dialogs.  FIXME: no history is kept yet;
-// the operations are accepted and do nothing.
+// The folder history of the file dialogs: the folders files were last
+// chosen in, the newest first, kept in the program's plug-in configuration
+// folder between runs.  A dialog binds its history combo box with
+// SetDlgInfo and fills it with LoadList; choosing an entry (SetPath) moves
+// the dialog to that folder.
 class BitmapHistoryList {
   public:
+    // Forgets the dialog and the list in memory.
     PIXMOR_API void Init();
+    // Reads the kept list (an absent or damaged file gives an empty list).
     PIXMOR_API void LoadDefaults();
+    // `dialog` is the hook's child window of a common file dialog; the
+    // combo box is its control `comboId`.  `pathId` is not used.
     PIXMOR_API void SetDlgInfo(HWND dialog, int comboId, int pathId);
     PIXMOR_API void LoadList();
     PIXMOR_API void SetPath();
+    // Puts `path` first, once (compared without case); the oldest beyond
+    // the limit drop out.
     PIXMOR_API void NewPath(const char* path);
+    // Writes the list; a failed write keeps the file that was there.
     PIXMOR_API void SaveList();
+
+    int Count() const { return static_cast<int>(m_folders.size()); }
+    const char* Folder(int i) const { return m_folders[static_cast<size_t>(i)].c_str(); }
+
+  private:
+    std::vector<std::string> m_folders;
+    HWND m_dialog = nullptr;
+    int m_comboId = 0;
 };
 PIXMOR_API extern BitmapHistoryList bmmHistoryList;

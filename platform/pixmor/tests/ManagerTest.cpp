@@ -24,7 +24,7 @@ class FakeBitmapProgram : public BMMInterface {
     HINSTANCE AppInst() override { return GetModuleHandleW(nullptr); }
     HWND AppWnd() override { return nullptr; }
     DllDir* AppDllDir() override { return nullptr; }
-    const char* GetDir(int) override { return ""; }
+    const char* GetDir(int) override { return configDir.c_str(); }
     int GetMapDirCount() override { return static_cast<int>(mapDirs.size()); }
     const char* GetMapDir(int i) override { return mapDirs[i].c_str(); }
     BOOL AddMapDir(const char* dir, int) override
@@ -34,6 +34,7 @@ class FakeBitmapProgram : public BMMInterface {
     }
     FPInterface* GetFPInterface() override { return nullptr; }
     std::vector<std::string> mapDirs;
+    std::string configDir;
 };
 
 class Manager : public testing::Test {
@@ -283,6 +284,43 @@ TEST(BitmapManagerLife, TheManagerExistsBeforeOpenAndKeepsTheInterfaceUntilClose
     BitmapInfo bi;
     bi.SetName("not-there.bmp");
     EXPECT_FALSE(BMMGetFullFilename(&bi));
+}
+
+// The folder history keeps each folder once, newest first, at most twenty,
+// and comes back from its file; a damaged file gives only its plain lines.
+TEST_F(Manager, TheFolderHistoryKeepsTheNewestFoldersBetweenRuns)
+{
+    m_program.configDir = m_root;
+    BitmapHistoryList history;
+    history.Init();
+    history.LoadDefaults();
+    EXPECT_EQ(0, history.Count());
+    history.NewPath("C:\\scenes");
+    history.NewPath("C:\\maps");
+    history.NewPath("c:\\SCENES");
+    ASSERT_EQ(2, history.Count());
+    EXPECT_STREQ("c:\\SCENES", history.Folder(0));
+    EXPECT_STREQ("C:\\maps", history.Folder(1));
+    for (int i = 0; i < 25; ++i)
+        history.NewPath(("C:\\shots\\" + std::to_string(i)).c_str());
+    ASSERT_EQ(20, history.Count());
+    EXPECT_STREQ("C:\\shots\\24", history.Folder(0));
+    history.SaveList();
+
+    BitmapHistoryList next;
+    next.Init();
+    next.LoadDefaults();
+    ASSERT_EQ(20, next.Count());
+    EXPECT_STREQ("C:\\shots\\24", next.Folder(0));
+    EXPECT_STREQ("C:\\shots\\5", next.Folder(19));
+
+    std::string damaged("C:\\good\r\nC:\\bad\x01name\r\n\r\nC:\\GOOD\r\n");
+    damaged += std::string(MAX_PATH + 10, 'x') + "\r\nC:\\also\r\n";
+    ASSERT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(m_root + "\\FolderHistory.txt"), damaged));
+    next.LoadDefaults();
+    ASSERT_EQ(2, next.Count());
+    EXPECT_STREQ("C:\\good", next.Folder(0));
+    EXPECT_STREQ("C:\\also", next.Folder(1));
 }
 
 } // namespace
