@@ -2,6 +2,8 @@
 
 #include <baskel/Assert.h>
 
+#include <winnetwk.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -190,8 +192,21 @@ void BMMCreateNumberedFilename(const char* name, int number, char* out)
 
 BOOL BMMGetUniversalName(char* path)
 {
-    // FIXME: network names need the mpr library; until then no path has one.
-    (void)path;
-    return FALSE;
+    if (!path || !path[0])
+        return FALSE;
+    // The system answers the network form of a path on a mapped drive, and
+    // an error for a local drive or a folder that is not shared.
+    union {
+        UNIVERSAL_NAME_INFOA info;
+        char bytes[sizeof(UNIVERSAL_NAME_INFOA) + MAX_PATH * 2];
+    } answer = {};
+    DWORD size = sizeof answer;
+    if (WNetGetUniversalNameA(path, UNIVERSAL_NAME_INFO_LEVEL, &answer, &size) != NO_ERROR)
+        return FALSE;
+    const char* universal = answer.info.lpUniversalName;
+    if (!universal || !universal[0] || std::strlen(universal) >= MAX_PATH)
+        return FALSE;
+    std::memmove(path, universal, std::strlen(universal) + 1);
+    return TRUE;
 }
 
