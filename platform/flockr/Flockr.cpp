@@ -12,11 +12,12 @@ HWND s_views[kFlockrMaxViews] = {};
 int s_viewsOpened = 0; // numbers the titles; restarts on reset
 bool s_classRegistered = false;
 
-// FIXME: the particle system's classes are not built yet, so the wrangler
-// has nothing to register and GetWranglerCD answers null, which the caller
-// skips.  Once they are, they enter the class directory through the
-// application interface's run-time class addition (Interface::AddClass,
-// reached with GetCOREInterface).
+// This library offers the particle views but no particle system classes of
+// its own (the program needs none of them), so the wrangler registers
+// nothing and GetWranglerCD answers null, which the caller skips.  Classes
+// added here would enter the class directory through the application
+// interface's run-time class addition (Interface::AddClass, reached with
+// GetCOREInterface).
 void RegisterParticleClasses() {}
 
 void ForgetView(HWND hwnd)
