@@ -24,6 +24,7 @@
 #include <services/ViewportServices.h>
 
 #include <orvane/builtin/Mtl.h>
+#include <orvane/NodeDisplay.h>
 #include <orvane/interact/OsnapManager.h>
 
 #include <algorithm>
@@ -351,6 +352,72 @@ void DrawSelectionBrackets(BaseNode* node, TimeValue t, Viewport* vp, const Poin
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+// The colour every node of an xref scene drawn as boxes takes while its
+// walk runs (a packed RGB), or -1.
+long s_xrefOverrideColour = -1;
+
+// Draws an xref scene as boxes in one colour for the length of a scope.
+class XRefBoxesScope {
+  public:
+    XRefBoxesScope(GraphicsWindow* gw, DWORD colour) : m_gw(gw), m_saved(gw->getRndLimits())
+    {
+        m_gw->setRndLimits(m_saved | kGWBoxMode);
+        const float scale = 1.0f / 255.0f;
+        m_gw->setColor(kGWColorLine, GetRValue(colour) * scale, GetGValue(colour) * scale, GetBValue(colour) * scale);
+        s_xrefOverrideColour = static_cast<long>(colour & 0xFFFFFF);
+    }
+    ~XRefBoxesScope()
+    {
+        s_xrefOverrideColour = -1;
+        m_gw->setRndLimits(m_saved);
+    }
+    XRefBoxesScope(const XRefBoxesScope&) = delete;
+    XRefBoxesScope& operator=(const XRefBoxesScope&) = delete;
+
+  private:
+    GraphicsWindow* m_gw;
+    DWORD m_saved;
+};
+
+// Tells the scene's node display callback that a walk begins, and that it
+// ends however the walk does.
+class DisplayWalkScope {
+  public:
+    DisplayWalkScope(TimeValue t, Viewport* vp, int flags) : m_t(t), m_vpt(ViewExpOfViewport(vp)), m_flags(flags)
+    {
+        Scene* scene = GetScene();
+        m_callback = scene ? scene->GetNodeDisplayCallback() : nullptr;
+        if (m_callback)
+            m_callback->BeginSceneDisplay(m_t, m_vpt, m_flags);
+    }
+    ~DisplayWalkScope()
+    {
+        if (m_callback)
+            m_callback->EndSceneDisplay(m_t, m_vpt, m_flags);
+    }
+    DisplayWalkScope(const DisplayWalkScope&) = delete;
+    DisplayWalkScope& operator=(const DisplayWalkScope&) = delete;
+
+  private:
+    NodeDisplayCallback* m_callback = nullptr;
+    TimeValue m_t;
+    ViewExp* m_vpt;
+    int m_flags;
+};
+
+} // namespace
+
+BOOL GetXRefOverrideColour(DWORD* colour)
+{
+    if (s_xrefOverrideColour < 0)
+        return FALSE;
+    if (colour)
+        *colour = static_cast<DWORD>(s_xrefOverrideColour);
+    return TRUE;
+}
+
 // Brings a root up to date and walks its children; a transparent child
 // marks `marked` (the scene root) so that the second pass runs.
 static int DrawRootChildren(BaseNode* marked, BaseNode* root, TimeValue t, Viewport* vp, int flags, bool firstPass)
@@ -372,6 +439,7 @@ int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
     if (!vp || !vp->gw)
         return 0;
     GraphicsWindow* gw = vp->gw;
+    DisplayWalkScope walk(t, vp, flags);
     const DWORD saved = gw->getRndLimits();
     const bool twoPasses = IsTransparencyBlocking(vp) != FALSE;
     const bool decide = (flags & kWalkDecisions) || (vp->transparencyState & kPassAskDecisions);
@@ -403,8 +471,16 @@ int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
         stop = DrawRootChildren(this, this, t, vp, flags, pass == 0);
         auto* root = dynamic_cast<RootNode*>(this);
         for (int i = 0; root && i < root->xrefRoots.Count() && !stop; ++i) {
-            if (RootNode* xref = root->xrefRoots[i])
+            RootNode* xref = root->xrefRoots[i];
+            const DWORD xrefFlags = root->GetXRefSceneFlags(i);
+            if (!xref || (xrefFlags & XREF_HIDDEN))
+                continue;
+            if (xrefFlags & XREF_AS_BOXES) {
+                XRefBoxesScope boxes(gw, xref->GetWireColour());
                 stop = DrawRootChildren(this, xref, t, vp, flags, pass == 0);
+            } else {
+                stop = DrawRootChildren(this, xref, t, vp, flags, pass == 0);
+            }
         }
     }
 
@@ -485,7 +561,8 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
     DWORD limits = guard.Saved();
     if (selected && vp->showSelection) {
         MarkNodeForRedraw(mask);
-        limits = GetViewportSelectionRenderFlags(vp) | kSelectedRenderExtra;
+        // An xref scene drawn as boxes keeps its boxes when selected.
+        limits = GetViewportSelectionRenderFlags(vp) | kSelectedRenderExtra | (limits & kGWBoxMode);
     }
     gw->setRndLimits(NodeRenderFlags(this, limits));
     if (vp->panelSlot >= 0 && vp->panelSlot < kNodeViewSlots)
@@ -636,13 +713,18 @@ int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int
         gw->setRndLimits(((saved | box) & ~kGWWireframe) | kHitSelectedRender);
     }
 
+    Scene* scene = GetScene();
+    NodeDisplayCallback* callback = scene ? scene->GetNodeDisplayCallback() : nullptr;
     BOOL hit = FALSE;
-    if (!GetLinkReplacesObject() && !IsClosedGroupHead(this)) {
+    if (!GetLinkReplacesObject() && !(callback && callback->ClaimsNodeHitTest(t, this)) && !IsClosedGroupHead(this)) {
         m_flags2 &= ~NODE2_RENDER19;
         m_flags |= NODE_OBJECT_CALL;
         hit = obj->HitTest(t, this, type, crossing, flags, const_cast<IPoint2*>(p), vpt) != 0;
         m_flags &= ~NODE_OBJECT_CALL;
     }
+    if (!hit && callback)
+        hit =
+            callback->HitTestNodePart(t, this, type, crossing, flags, const_cast<IPoint2*>(p), vpt, obj) ? TRUE : FALSE;
     if (!hit && ShowsLinks())
         hit = LinkHitTest(this, t, type, crossing, flags, p, vpt);
     if (!hit)

@@ -70,6 +70,11 @@ inline int CircleInnerHalfSide(int radius)
 // left out of centres, are not counted; (0, 0, 0) when none is.
 Point3 GetNodeTabCentre(INodeTab& nodes, TimeValue t, Viewport* vp);
 
+// ---- xref scenes ----
+// While the display walk draws an xref scene as boxes: TRUE, with the
+// colour (packed RGB, the xref root's wire colour) its nodes take.
+BOOL GetXRefOverrideColour(DWORD* colour);
+
 // ---- brackets ----
 // Draws the corner strokes of the node's object box scaled by 1.02.
 void DrawSelectionBrackets(BaseNode* node, TimeValue t, Viewport* vp, const Point3& colour);

@@ -401,7 +401,11 @@ bool DrawObjectOnce(const NodeDrawPass& s, Object* obj)
     } else {
         int untiled = 0;
         BitArray channels;
-        SetupNodeDisplayMaterial(gw, node->m_material, s.t, node, node->m_wireColour, &untiled, &channels);
+        // An xref scene drawn as boxes shows in one colour, without its
+        // materials.
+        DWORD colour = node->m_wireColour;
+        Mtl* mtl = GetXRefOverrideColour(&colour) ? nullptr : node->m_material;
+        SetupNodeDisplayMaterial(gw, mtl, s.t, node, colour, &untiled, &channels);
     }
     MarkSelection(s, obj);
     node->m_flags |= NODE_OBJECT_CALL;

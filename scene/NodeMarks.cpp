@@ -21,6 +21,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
+#include <orvane/NodeDisplay.h>
 #include <orvane/interact/CommandMode.h>
 
 #include <algorithm>
@@ -237,6 +238,9 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
         }
         node->m_flags &= ~NODE_OBJECT_CALL;
     }
+    Scene* scene = GetScene();
+    if (NodeDisplayCallback* callback = scene ? scene->GetNodeDisplayCallback() : nullptr)
+        callback->AddToNodeBox(t, node, vpt, box);
     if (node->ShowsLinks())
         AddLinkBox(node, t, box, vpt);
     PivotAxesBox(node, t, vpt ? ViewportOfViewExp(vpt) : GetActiveViewport(), box);

@@ -20,6 +20,8 @@ class XRefWatcher;
 
 // ---- xref scene entry flags ----
 constexpr DWORD XREF_AUTO_UPDATE = 0x1;  // the watcher watches the file
+constexpr DWORD XREF_AS_BOXES = 0x2;     // drawn as boxes in the xref root's wire colour
+constexpr DWORD XREF_HIDDEN = 0x4;       // not drawn (the dialog's Visible unticked)
 constexpr DWORD XREF_DISABLED = 0x8;     // the entry is not loaded
 constexpr DWORD XREF_DROP_LIGHTS = 0x10; // on load, delete nodes of superclass 0x30 ...
 constexpr DWORD XREF_DROP_CAMERAS = 0x20;

@@ -7,6 +7,7 @@
 // the tables itself (XRefWatcher.cpp).
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
+#include <scene/SceneWalks.h>
 #include <scene/XRefWatcher.h>
 
 #include <services/AppShellServices.h>
@@ -108,6 +109,20 @@ bool DropsTargetOf(DWORD flags, BaseNode* target)
     const SClass_ID ownerClass = owner->GetNodeObjectSuperClass();
     return (ownerClass == 0x30 && (flags & XREF_DROP_LIGHTS)) || (ownerClass == 0x20 && (flags & XREF_DROP_CAMERAS));
 }
+
+// The nodes of an xref scene are drawn again where they stood: its display
+// flags changed how (or whether) they show.
+class RedrawXRefSceneNodes : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        if (BaseNode* base = AsBaseNode(node)) {
+            base->InvalidateNodeRect(0, TRUE, kAllViewports);
+            base->MarkNodeForRedraw(kAllViewports);
+        }
+        return TREE_CONTINUE;
+    }
+};
 
 } // namespace
 
@@ -219,9 +234,14 @@ void RootNode::SetXRefSceneFlags(int i, DWORD bits, BOOL on)
 {
     if (!ValidEntry(i))
         return;
+    const DWORD was = xrefFlags[i];
     xrefFlags[i] = on ? (xrefFlags[i] | bits) : (xrefFlags[i] & ~bits);
     if (bits == XREF_AUTO_UPDATE)
         RestartXRefAutoUpdate();
+    if (((was ^ xrefFlags[i]) & (XREF_HIDDEN | XREF_AS_BOXES)) && xrefRoots[i]) {
+        RedrawXRefSceneNodes redraw;
+        xrefRoots[i]->EnumNodeTreeFlags(&redraw, kSceneWalkSkipRoot);
+    }
 }
 
 BOOL RootNode::FindUnresolvedXRefScenes(Tab<CStr*>& paths)

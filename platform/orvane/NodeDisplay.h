@@ -10,7 +10,9 @@
 
 #include <windows.h>
 
+class Box3;
 class INode;
+class IPoint2;
 class Object;
 class ViewExp;
 
@@ -45,6 +47,19 @@ class NodeDisplayCallback {
     virtual bool ClaimsNodeDisplay(TimeValue, INode*) { return false; }
     // Draws the callback's part of the node, after the object.
     virtual void DisplayNodePart(TimeValue, ViewExp*, int, INode*, Object*) {}
+    // Told when a display walk of the scene begins in a viewport, and when
+    // it ends there (the walk's draw flags).
+    virtual void BeginSceneDisplay(TimeValue, ViewExp*, int) {}
+    virtual void EndSceneDisplay(TimeValue, ViewExp*, int) {}
+    // Adds to a node's world box what the callback draws of the node, so
+    // that the node's screen rectangle covers it.
+    virtual void AddToNodeBox(TimeValue, INode*, ViewExp*, Box3&) {}
+    // True when the callback answers the node's hit test in place of its
+    // object: the object is then not asked.
+    virtual bool ClaimsNodeHitTest(TimeValue, INode*) { return false; }
+    // True when what the callback draws of the node is hit (the hit test's
+    // type, crossing, flags and points); asked while the node has no hit.
+    virtual bool HitTestNodePart(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, Object*) { return false; }
 
   protected:
     ~NodeDisplayCallback() = default;

@@ -126,6 +126,39 @@ TEST_F(NodeDisplayTest, SceneWalkGoesOnIntoXrefScenes)
     m_root->DeleteAllXRefScenes();
 }
 
+// The XRef Scenes dialog's Visible switch hides a scene; its As Boxes
+// switch draws it as boxes in the xref root's wire colour.
+TEST_F(NodeDisplayTest, XrefScenesHonourTheirHiddenAndBoxesFlags)
+{
+    Node* own = NewDrawnNode("own", 0, 0, 10, 10);
+    m_root->AddXRefSceneFile("street.lumo", FALSE);
+    m_root->AddXRefSceneFile("park.lumo", FALSE);
+    RootNode* street = m_root->GetXRefSceneTree(0);
+    RootNode* park = m_root->GetXRefSceneTree(1);
+    Node* house = NewDrawnNode("house", 20, 20, 30, 30, street);
+    Node* tree = NewDrawnNode("tree", 40, 40, 50, 50, park);
+    park->SetWireColour(RGB(255, 0, 51));
+    Gw().rndLimits = kGWZBuffer;
+
+    m_root->SetXRefSceneFlags(0, XREF_HIDDEN, TRUE);
+    m_root->SetXRefSceneFlags(1, XREF_AS_BOXES, TRUE);
+    DrawAll();
+    ASSERT_EQ(DrawnNodes(), (std::vector<INode*>{own, tree}));
+    EXPECT_EQ(m_drawings[0].limits & kGWBoxMode, 0u);
+    EXPECT_EQ(m_drawings[1].limits & kGWBoxMode, DWORD(kGWBoxMode));
+    ExpectColour(m_drawings[1].material.Kd, Point3(1.0f, 0.0f, 0.2f));
+    EXPECT_EQ(Gw().rndLimits, DWORD(kGWZBuffer));
+    EXPECT_FALSE(GetXRefOverrideColour(nullptr)) << "the colour holds only while the scene is walked";
+
+    m_drawings.clear();
+    m_root->SetXRefSceneFlags(0, XREF_HIDDEN, FALSE);
+    m_root->SetXRefSceneFlags(1, XREF_AS_BOXES, FALSE);
+    DrawAll();
+    ASSERT_EQ(DrawnNodes(), (std::vector<INode*>{own, house, tree}));
+    EXPECT_EQ(m_drawings[2].limits & kGWBoxMode, 0u);
+    m_root->DeleteAllXRefScenes();
+}
+
 TEST_F(NodeDisplayTest, WalkSetsTheNodesRenderFlagsAndPutsThemBack)
 {
     Node* node = NewDrawnNode("box", 0, 0, 10, 10);
@@ -329,6 +362,61 @@ TEST_F(NodeDisplayTest, CurrentNodeDisplayCallbackMayClaimANodeAndDrawsItsPartAf
     EXPECT_EQ(callback.parts[0].objectDrawingsBefore, 3u) << "after the object drew";
     EXPECT_EQ(callback.parts[1].node, claimed);
     EXPECT_EQ(callback.parts[1].obj, ObjectOf(claimed));
+    m_scene.UnRegisterNodeDisplayCallback(&callback);
+}
+
+// The current callback hears each walk begin and end, and may widen a
+// node's box, answer its hit test in place of the object or add a hit.
+TEST_F(NodeDisplayTest, CurrentNodeDisplayCallbackFollowsTheWalkBoxesAndHits)
+{
+    struct ExtendingCallback : NodeDisplayCallback {
+        void BeginSceneDisplay(TimeValue, ViewExp*, int flags) override
+        {
+            log.push_back("begin " + std::to_string(flags));
+        }
+        void EndSceneDisplay(TimeValue, ViewExp*, int) override { log.push_back("end"); }
+        void AddToNodeBox(TimeValue, INode* node, ViewExp*, Box3& box) override
+        {
+            if (node == widened)
+                box += Point3(200.0f, 200.0f, 0.0f);
+        }
+        bool ClaimsNodeHitTest(TimeValue, INode* node) override { return node == claimed; }
+        bool HitTestNodePart(TimeValue, INode* node, int, int, int, IPoint2*, ViewExp*, Object* obj) override
+        {
+            log.push_back(std::string("part ") + node->GetNodeName());
+            return node == claimed && obj != nullptr;
+        }
+        INode* widened = nullptr;
+        INode* claimed = nullptr;
+        std::vector<std::string> log;
+    } callback;
+    Node* plain = NewDrawnNode("plain", 0, 0, 10, 10);
+    Node* claimed = NewDrawnNode("claimed", 20, 20, 30, 30);
+    callback.widened = plain;
+    callback.claimed = claimed;
+    m_scene.RegisterNodeDisplayCallback(&callback);
+    ASSERT_TRUE(m_scene.SetNodeDisplayCallback(&callback));
+
+    DrawAll();
+    EXPECT_EQ(callback.log, (std::vector<std::string>{"begin 8", "end"}));
+    RECT rect{};
+    plain->MarkNodeForRedraw(kAllViewports);
+    plain->GetNodeScreenRectIn(0, Vp(0), &rect);
+    EXPECT_GE(rect.right, 200);
+
+    callback.log.clear();
+    ObjectOf(plain)->hitAnswer = 0;
+    ObjectOf(claimed)->hitAnswer = 0;
+    const IPoint2 point(25, 25);
+    IPoint2 points[1] = {point};
+    ViewExp* vpt = ViewExpOfViewport(Vp(0));
+    EXPECT_EQ(plain->NodeHitTest(0, vpt, kHitRegionPoint, 0, kHitAbortOnHit, points), 0);
+    EXPECT_EQ(claimed->NodeHitTest(0, vpt, kHitRegionPoint, 0, kHitAbortOnHit, points), 1);
+    // The object of the claimed node is not asked; the callback's part is
+    // asked for both, as neither object hit.
+    ASSERT_EQ(m_hitTests.size(), 1u);
+    EXPECT_EQ(m_hitTests[0].node, plain);
+    EXPECT_EQ(callback.log, (std::vector<std::string>{"part plain", "part claimed"}));
     m_scene.UnRegisterNodeDisplayCallback(&callback);
 }
 

@@ -17,6 +17,7 @@
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Log.h>
+#include <orvane/NodeDisplay.h>
 #include <orvane/Object.h>
 #include <orvane/Reference.h>
 #include <orvane/RenderView.h>
@@ -3158,6 +3159,39 @@ struct ProbeSceneDisplayCallback : SceneDisplayCallback {
     }
 };
 
+struct ProbeNodeDisplayCallback : NodeDisplayCallback {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "Activate", "void()",
+              static_cast<void (NodeDisplayCallback::*)()>(&ProbeNodeDisplayCallback::Activate));
+        t.Row(1, "Deactivate", "void()",
+              static_cast<void (NodeDisplayCallback::*)()>(&ProbeNodeDisplayCallback::Deactivate));
+        t.Row(2, "ClaimsNodeDisplay", "bool(TimeValue, INode*)",
+              static_cast<bool (NodeDisplayCallback::*)(TimeValue, INode*)>(
+                  &ProbeNodeDisplayCallback::ClaimsNodeDisplay));
+        t.Row(3, "DisplayNodePart", "void(TimeValue, ViewExp*, int, INode*, Object*)",
+              static_cast<void (NodeDisplayCallback::*)(TimeValue, ViewExp*, int, INode*, Object*)>(
+                  &ProbeNodeDisplayCallback::DisplayNodePart));
+        t.Row(4, "BeginSceneDisplay", "void(TimeValue, ViewExp*, int)",
+              static_cast<void (NodeDisplayCallback::*)(TimeValue, ViewExp*, int)>(
+                  &ProbeNodeDisplayCallback::BeginSceneDisplay));
+        t.Row(5, "EndSceneDisplay", "void(TimeValue, ViewExp*, int)",
+              static_cast<void (NodeDisplayCallback::*)(TimeValue, ViewExp*, int)>(
+                  &ProbeNodeDisplayCallback::EndSceneDisplay));
+        t.Row(6, "AddToNodeBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+              static_cast<void (NodeDisplayCallback::*)(TimeValue, INode*, ViewExp*, Box3&)>(
+                  &ProbeNodeDisplayCallback::AddToNodeBox));
+        t.Row(7, "ClaimsNodeHitTest", "bool(TimeValue, INode*)",
+              static_cast<bool (NodeDisplayCallback::*)(TimeValue, INode*)>(
+                  &ProbeNodeDisplayCallback::ClaimsNodeHitTest));
+        t.Row(8, "HitTestNodePart", "bool(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, Object*)",
+              static_cast<bool (NodeDisplayCallback::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, Object*)>(
+                  &ProbeNodeDisplayCallback::HitTestNodePart));
+        t.End(9, &ProbeNodeDisplayCallback::SlotAfterLast);
+    }
+};
+
 struct ProbeViewportDisplayCallback : ViewportDisplayCallback {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3862,6 +3896,7 @@ const Layout kLayouts[] = {
     {"IUIExtension", "platform/orvane/AppServices.h", &ProbeIUIExtension::Rows},
     {"LogSys", "platform/orvane/Log.h", &ProbeLogSys::Rows},
     {"SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", &ProbeSceneDisplayCallback::Rows},
+    {"NodeDisplayCallback", "platform/orvane/NodeDisplay.h", &ProbeNodeDisplayCallback::Rows},
     {"ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", &ProbeViewportDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
@@ -4024,6 +4059,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Renderer", 23, 0x84313889ec0461c5ull},
     {"SpecialFX", 23, 0xd5bfc7c1e0546a31ull},
     {"Effect", 23, 0x96ab78dbe9d385edull},
+    {"NodeDisplayCallback", 24, 0xa636b32c62f18f78ull},
 };
 
 } // namespace slotlayout
