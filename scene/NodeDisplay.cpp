@@ -409,6 +409,23 @@ class DisplayWalkScope {
 
 } // namespace
 
+Control* AsGizmoController(Animatable* anim)
+{
+    if (!anim)
+        return nullptr;
+    switch (anim->SuperClassID()) {
+    case CTRL_FLOAT_CLASS_ID:
+    case CTRL_POINT3_CLASS_ID:
+    case CTRL_MATRIX3_CLASS_ID:
+    case CTRL_POSITION_CLASS_ID:
+    case CTRL_ROTATION_CLASS_ID:
+    case CTRL_SCALE_CLASS_ID:
+        return static_cast<Control*>(anim);
+    default:
+        return nullptr;
+    }
+}
+
 BOOL GetXRefOverrideColour(DWORD* colour)
 {
     if (s_xrefOverrideColour < 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <orvane/BaseTypes.h>
+#include <orvane/Control.h>
 #include <orvane/Interval.h>
 
 #include <tessal/Point3.h>
@@ -69,6 +70,30 @@ inline int CircleInnerHalfSide(int radius)
 // target whose owner is in the table, and a node whose object asks to be
 // left out of centres, are not counted; (0, 0, 0) when none is.
 Point3 GetNodeTabCentre(INodeTab& nodes, TimeValue t, Viewport* vp);
+
+// ---- controller gizmos ----
+// The sub-controllers of a transform controller that draw gizmos beside it:
+// those of the float, point, matrix, position, rotation and scale
+// superclasses.  A controller that is not one answers null.
+Control* AsGizmoController(Animatable* anim);
+// Calls `fn` with the node's transform controller, then its gizmo
+// sub-controllers, and with `depth` 2 their gizmo sub-controllers too.
+template <class Fn> void ForEachGizmoController(Control* transform, int depth, Fn fn)
+{
+    if (!transform)
+        return;
+    fn(transform);
+    for (int i = 0; i < transform->NumSubs(); ++i) {
+        Control* sub = AsGizmoController(transform->SubAnim(i));
+        if (!sub)
+            continue;
+        fn(sub);
+        for (int k = 0; depth > 1 && k < sub->NumSubs(); ++k) {
+            if (Control* subSub = AsGizmoController(sub->SubAnim(k)))
+                fn(subSub);
+        }
+    }
+}
 
 // ---- xref scenes ----
 // While the display walk draws an xref scene as boxes: TRUE, with the

@@ -203,6 +203,9 @@ void BaseNode::GetNodeScreenRectIn(TimeValue t, Viewport* vp, RECT* rect)
     gw->setTransform(Matrix3());
     Projection projection;
     ProjectBox(gw, world, projection);
+    // An object may draw beyond its box (a label, a marker of a fixed size).
+    if (obj && !world.IsEmpty())
+        obj->MaybeEnlargeViewportRect(gw, projection.rect);
     Projection extra;
     ProjectBox(gw, DerivedObjectBox(this, t, vpt), extra);
     projection.rect += extra.rect;
@@ -218,6 +221,20 @@ void BaseNode::GetNodeScreenRectIn(TimeValue t, Viewport* vp, RECT* rect)
     *rect = result;
     m_cachedRect = result;
     m_cachedRectViewport = vp;
+}
+
+// The world box of the gizmos the node's transform controller and its
+// position, rotation and scale parts draw.
+static Box3 ControllerGizmoBox(BaseNode* node, TimeValue t, ViewExp* vpt)
+{
+    Box3 all;
+    ForEachGizmoController(node->m_tmControl, 1, [&](Control* control) {
+        Box3 box;
+        control->GetGizmoBox(t, node, vpt, box);
+        if (!box.IsEmpty())
+            all += box;
+    });
+    return all;
 }
 
 // The world box of GetNodeWorldBox; ComputeNodeScreenRect leaves out the
@@ -248,6 +265,7 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
         EnsureNodeTrajectory(node);
         GetTrajectoryBox(node, vpt, box);
     }
+    box += ControllerGizmoBox(node, t, vpt);
     Tab<ReferenceTarget*>* manipulators = node->m_manipulators.manipulators;
     Box3 manipBox;
     if (manipulators && manipulators->Count() > 0 && ManipulatorsGetBoundBox(node, t, manipBox) && !manipBox.IsEmpty())

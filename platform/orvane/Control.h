@@ -14,6 +14,7 @@
 #include <tessal/Matrix3.h>
 #include <tessal/Quat.h>
 
+class Box3;
 class INode;
 class Interface;
 class IPoint2;
@@ -198,6 +199,13 @@ class ORVANE_API Control : public ReferenceTarget {
     virtual void ClearSelection(int /*level*/) {}
     virtual void SelectAll(int /*level*/) {}
     virtual void InvertSelection(int /*level*/) {}
+
+    // ---- gizmos and caches ----
+    // A transform controller (and its position, rotation and scale parts)
+    // may draw a gizmo in the viewports beside its node: its world box
+    // (which the node's box and screen rectangle take in).  The default
+    // draws none.
+    virtual void GetGizmoBox(TimeValue /*t*/, INode* /*node*/, ViewExp* /*vpt*/, Box3& /*box*/) {}
 };
 
 // Control::BeginEditParams flags: the panel that asks for the pages.

@@ -14,6 +14,7 @@
 #include <tessal/IPoint2.h>
 #include <tessal/Matrix3.h>
 
+class GraphicsWindow;
 class Object;
 class INode;
 class ModApp;
@@ -144,6 +145,11 @@ class ORVANE_API Object : public BaseObject {
     {
         return FALSE;
     }
+    // An object that draws beyond its box in a window (a label, a marker of
+    // a fixed size in pixels) widens its node's screen rectangle there: the
+    // projected box's pixels, before the node adds its margin.  The default
+    // leaves the rectangle as it is.
+    virtual void MaybeEnlargeViewportRect(GraphicsWindow* /*gw*/, RECT& /*rect*/) {}
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace scenetest {
 
@@ -69,6 +71,40 @@ class DrawnObject : public TestObject, public ObjectSelDisplay {
     int selFlags = -1; // none handed yet
     // The selection display flags held at each box query.
     std::vector<int> boxSelFlags;
+};
+
+// A controller of a given superclass with a gizmo: it answers a box the
+// test sets and holds sub-controllers.  As a transform controller it
+// leaves the parent's transform as it is.
+class GizmoControl : public Control {
+  public:
+    GizmoControl(SClass_ID superClass, const char* name, std::vector<std::string>* log)
+        : m_superClass(superClass), m_name(name), m_log(log)
+    {
+    }
+    ~GizmoControl() override
+    {
+        for (GizmoControl* sub : subs)
+            delete sub;
+    }
+    SClass_ID SuperClassID() override { return m_superClass; }
+    int NumSubs() override { return static_cast<int>(subs.size()); }
+    Animatable* SubAnim(int i) override { return subs[static_cast<size_t>(i)]; }
+    void GetValue(TimeValue, void* value, Interval&, int method) override
+    {
+        if (m_superClass == CTRL_MATRIX3_CLASS_ID && method == CTRL_ABSOLUTE)
+            *static_cast<Matrix3*>(value) = Matrix3();
+    }
+    void SetValue(TimeValue, void*, int, int) override {}
+    void GetGizmoBox(TimeValue, INode*, ViewExp*, Box3& out) override { out = box; }
+
+    Box3 box;
+    std::vector<GizmoControl*> subs; // owned
+
+  private:
+    SClass_ID m_superClass;
+    std::string m_name;
+    std::vector<std::string>* m_log;
 };
 
 // The view panel with the display walk's own answers.

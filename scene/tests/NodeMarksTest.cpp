@@ -93,6 +93,44 @@ TEST_F(NodeMarksTest, NodeWithoutABoxHasAnEmptyRectangle)
     EXPECT_TRUE(ScreenRect(bare, Vp(0)).IsEmpty());
 }
 
+// An object that draws a label beyond its box, and a transform controller
+// whose position part draws a gizmo: the node's rectangle covers both, so
+// a move leaves no trail of them.
+TEST_F(NodeMarksTest, ScreenRectTakesInWhatTheObjectAndTheControllerGizmosDrawBeyondTheBox)
+{
+    struct LabelledObject : DrawnObject {
+        void MaybeEnlargeViewportRect(GraphicsWindow*, RECT& rect) override { rect.right += 40; }
+    };
+    Node* node = NewTestNode("labelled", nullptr, false);
+    auto* obj = new LabelledObject;
+    obj->box = Box3(Point3(100, 100, 0), Point3(200, 150, 0));
+    node->ReplaceReference(NODE_REF_OBJECT, obj);
+    ExpectRect(ScreenRect(node, Vp(0)), 94, 94, 248, 158);
+
+    std::vector<std::string> log;
+    auto* transform = new GizmoControl(CTRL_MATRIX3_CLASS_ID, "transform", &log);
+    auto* position = new GizmoControl(CTRL_POSITION_CLASS_ID, "position", &log);
+    auto* nested = new GizmoControl(CTRL_FLOAT_CLASS_ID, "nested", &log);
+    auto* other = new GizmoControl(0x9999, "other", &log);
+    position->box = Box3(Point3(90, 60, 0), Point3(95, 70, 0));
+    nested->box = Box3(Point3(0, 0, 0), Point3(1, 1, 0));        // two levels down: not boxed
+    other->box = Box3(Point3(500, 500, 0), Point3(501, 501, 0)); // not a gizmo class
+    position->subs.push_back(nested);
+    transform->subs = {position, other};
+    node->ReplaceReference(NODE_REF_TM, transform);
+    node->MarkNodeForRedraw(kAllViewports);
+
+    Box3 world;
+    node->GetNodeWorldBox(0, world, ViewExpOfViewport(Vp(0)));
+    EXPECT_EQ(world.pmin, Point3(90, 60, 0));
+    EXPECT_EQ(world.pmax, Point3(200, 150, 0));
+    ExpectRect(ScreenRect(node, Vp(0)), 84, 54, 248, 158);
+    float box[4];
+    node->ComputeNodeScreenRect(0, Vp(0), box);
+    EXPECT_EQ(box[0], 90.0f);
+    EXPECT_EQ(box[1], 60.0f);
+}
+
 TEST_F(NodeMarksTest, InvalidateNodeRectDamagesStoredOrFreshRectangles)
 {
     Node* node = NewDrawnNode("box", 100, 100, 200, 150);

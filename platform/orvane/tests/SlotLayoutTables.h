@@ -2040,7 +2040,9 @@ struct ProbeControl : Control {
         t.Row(165, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
         t.Row(166, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
         t.Row(167, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
-        t.End(168, &ProbeControl::SlotAfterLast);
+        t.Row(168, "GetGizmoBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+              static_cast<void (Control::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeControl::GetGizmoBox));
+        t.End(169, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -2191,7 +2193,9 @@ struct ProbeObject : Object {
         t.Row(186, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
         t.Row(187, "GetLabelledCounts", "BOOL(TimeValue, CStr&, CStr&, CStr&, CStr&)",
               static_cast<BOOL (Object::*)(TimeValue, CStr&, CStr&, CStr&, CStr&)>(&ProbeObject::GetLabelledCounts));
-        t.End(188, &ProbeObject::SlotAfterLast);
+        t.Row(188, "MaybeEnlargeViewportRect", "void(GraphicsWindow*, RECT&)",
+              static_cast<void (Object::*)(GraphicsWindow*, RECT&)>(&ProbeObject::MaybeEnlargeViewportRect));
+        t.End(189, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2259,28 +2263,28 @@ struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(188, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+        t.Row(189, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
               static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
                   &ProbeCameraObject::EvalCameraState));
-        t.Row(189, "SetFOV", "void(TimeValue, float)",
+        t.Row(190, "SetFOV", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
-        t.Row(190, "GetFOV", "float(TimeValue)",
+        t.Row(191, "GetFOV", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
-        t.Row(191, "SetTDist", "void(TimeValue, float)",
+        t.Row(192, "SetTDist", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
-        t.Row(192, "GetTDist", "float(TimeValue)",
+        t.Row(193, "GetTDist", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
-        t.Row(193, "UpdateTargDistance", "void(TimeValue, INode*)",
+        t.Row(194, "UpdateTargDistance", "void(TimeValue, INode*)",
               static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
-        t.Row(194, "RenderApertureChanged", "void(TimeValue)",
+        t.Row(195, "RenderApertureChanged", "void(TimeValue)",
               static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
-        t.Row(195, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+        t.Row(196, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
               static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
-        t.Row(196, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+        t.Row(197, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
               static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
-        t.Row(197, "GetMPassEffectPerPass", "BOOL()",
+        t.Row(198, "GetMPassEffectPerPass", "BOOL()",
               static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
-        t.End(198, &ProbeCameraObject::SlotAfterLast);
+        t.End(199, &ProbeCameraObject::SlotAfterLast);
     }
 };
 
@@ -4060,6 +4064,9 @@ const RecordedFingerprint kFingerprints[] = {
     {"SpecialFX", 23, 0xd5bfc7c1e0546a31ull},
     {"Effect", 23, 0x96ab78dbe9d385edull},
     {"NodeDisplayCallback", 24, 0xa636b32c62f18f78ull},
+    {"Control", 25, 0xa0fb59eb2ba58104ull},
+    {"Object", 25, 0xfbc7f9da69823d8bull},
+    {"CameraObject", 25, 0x5ec295f56d8565d9ull},
 };
 
 } // namespace slotlayout
