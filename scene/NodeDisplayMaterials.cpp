@@ -23,6 +23,7 @@
 
 #include <drawsy/UIColors.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/XTCObject.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Gamma.h>
@@ -411,9 +412,20 @@ bool DrawObjectOnce(const NodeDrawPass& s, Object* obj)
     node->m_flags |= NODE_OBJECT_CALL;
     HandSelDisplayFlags(node, obj);
     const bool claimed = s.callback && s.callback->ClaimsNodeDisplay(s.t, node);
-    if (!claimed)
+    // The extension channel objects ride on the object: any of them may
+    // draw in its place, and each draws after it.
+    bool suppressed = false;
+    for (int i = 0; !claimed && !suppressed && i < obj->NumXTCObjects(); ++i) {
+        XTCObject* extension = obj->GetXTCObject(i);
+        suppressed = extension && extension->SuppressesObjectDisplay(s.t, node, s.vpt, s.flags);
+    }
+    if (!claimed && !suppressed)
         obj->Display(s.t, node, s.vpt, s.flags);
     node->m_flags &= ~NODE_OBJECT_CALL;
+    for (int i = 0; !claimed && i < obj->NumXTCObjects(); ++i) {
+        if (XTCObject* extension = obj->GetXTCObject(i))
+            extension->DisplayAfterObject(s.t, node, s.vpt, s.flags, obj);
+    }
     if (s.callback)
         s.callback->DisplayNodePart(s.t, s.vpt, s.flags, node, obj);
     return true;
@@ -473,6 +485,9 @@ int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
         if (drawn)
             DrawGhostFrameNumber(s, limits);
     }
+    // The transform controller and its parts draw their gizmos.
+    ForEachGizmoController(m_tmControl, 2,
+                           [this, t, vpt, flags](Control* control) { control->DisplayGizmo(t, this, vpt, flags); });
     DisplayNodeLinks(this, t, vpt, flags);
     DisplayPivotAxes(this, t, vpt);
     if (m_manipulators.manipulators && m_manipulators.manipulators->Count() > 0)

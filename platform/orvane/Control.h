@@ -203,9 +203,10 @@ class ORVANE_API Control : public ReferenceTarget {
     // ---- gizmos and caches ----
     // A transform controller (and its position, rotation and scale parts)
     // may draw a gizmo in the viewports beside its node: its world box
-    // (which the node's box and screen rectangle take in).  The default
-    // draws none.
+    // (which the node's box and screen rectangle take in) and its drawing.
+    // The defaults draw nothing.
     virtual void GetGizmoBox(TimeValue /*t*/, INode* /*node*/, ViewExp* /*vpt*/, Box3& /*box*/) {}
+    virtual int DisplayGizmo(TimeValue /*t*/, INode* /*node*/, ViewExp* /*vpt*/, int /*flags*/) { return 0; }
 };
 
 // Control::BeginEditParams flags: the panel that asks for the pages.

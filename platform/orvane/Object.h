@@ -23,6 +23,7 @@ class Interface;
 class CreateMouseCallBack;
 class Ray;
 class SnapInfo;
+class XTCObject;
 
 // The generic input type of modifiers that accept any object.
 const Class_ID defObjectClassID(0x0AF4, 0);
@@ -150,6 +151,10 @@ class ORVANE_API Object : public BaseObject {
     // projected box's pixels, before the node adds its margin.  The default
     // leaves the rectangle as it is.
     virtual void MaybeEnlargeViewportRect(GraphicsWindow* /*gw*/, RECT& /*rect*/) {}
+    // The extension channel objects that ride on this object and take part
+    // in its display (XTCObject.h); the default has none.
+    virtual int NumXTCObjects() { return 0; }
+    virtual XTCObject* GetXTCObject(int /*i*/) { return nullptr; }
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

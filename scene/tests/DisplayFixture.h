@@ -74,8 +74,8 @@ class DrawnObject : public TestObject, public ObjectSelDisplay {
 };
 
 // A controller of a given superclass with a gizmo: it answers a box the
-// test sets and holds sub-controllers.  As a transform controller it
-// leaves the parent's transform as it is.
+// test sets, logs each drawing by its name and holds sub-controllers.  As
+// a transform controller it leaves the parent's transform as it is.
 class GizmoControl : public Control {
   public:
     GizmoControl(SClass_ID superClass, const char* name, std::vector<std::string>* log)
@@ -97,6 +97,11 @@ class GizmoControl : public Control {
     }
     void SetValue(TimeValue, void*, int, int) override {}
     void GetGizmoBox(TimeValue, INode*, ViewExp*, Box3& out) override { out = box; }
+    int DisplayGizmo(TimeValue, INode*, ViewExp*, int) override
+    {
+        m_log->push_back("gizmo " + m_name);
+        return 0;
+    }
 
     Box3 box;
     std::vector<GizmoControl*> subs; // owned

@@ -5,6 +5,7 @@
 #include <services/SelectServices.h>
 
 #include <drawsy/UIColors.h>
+#include <orvane/XTCObject.h>
 #include <orvane/builtin/Mtl.h>
 
 #include <cmath>
@@ -418,6 +419,63 @@ TEST_F(NodeDisplayTest, CurrentNodeDisplayCallbackFollowsTheWalkBoxesAndHits)
     EXPECT_EQ(m_hitTests[0].node, plain);
     EXPECT_EQ(callback.log, (std::vector<std::string>{"part plain", "part claimed"}));
     m_scene.UnRegisterNodeDisplayCallback(&callback);
+}
+
+// Extension channel objects draw after the object and may draw in its
+// place; then the transform controller and its gizmo parts, two levels
+// down, draw their gizmos.
+TEST_F(NodeDisplayTest, ExtensionObjectsAndControllerGizmosTakePartInTheNodesDisplay)
+{
+    std::vector<std::string> log;
+    struct Extension : XTCObject {
+        Extension(const char* name, BOOL suppress, std::vector<std::string>* log)
+            : name(name), suppress(suppress), log(log)
+        {
+        }
+        BOOL SuppressesObjectDisplay(TimeValue, INode*, ViewExp*, int) override { return suppress; }
+        int DisplayAfterObject(TimeValue, INode*, ViewExp*, int flags, Object* obj) override
+        {
+            log->push_back("after " + name + " " + std::to_string(flags) + (obj ? "" : " no object"));
+            return 0;
+        }
+        std::string name;
+        BOOL suppress;
+        std::vector<std::string>* log;
+    };
+    struct ExtendedObject : DrawnObject {
+        int NumXTCObjects() override { return static_cast<int>(extensions.size()); }
+        XTCObject* GetXTCObject(int i) override { return extensions[static_cast<size_t>(i)]; }
+        std::vector<XTCObject*> extensions;
+    };
+    Extension first("first", FALSE, &log);
+    Extension second("second", FALSE, &log);
+    Node* node = NewTestNode("extended", nullptr, false);
+    auto* obj = new ExtendedObject;
+    obj->drawings = &m_drawings;
+    obj->extensions = {&first, &second};
+    node->ReplaceReference(NODE_REF_OBJECT, obj);
+    auto* transform = new GizmoControl(CTRL_MATRIX3_CLASS_ID, "transform", &log);
+    auto* rotation = new GizmoControl(CTRL_ROTATION_CLASS_ID, "rotation", &log);
+    rotation->subs.push_back(new GizmoControl(CTRL_FLOAT_CLASS_ID, "angle", &log));
+    rotation->subs.push_back(new GizmoControl(0x9999, "not a gizmo", &log));
+    transform->subs.push_back(rotation);
+    node->ReplaceReference(NODE_REF_TM, transform);
+    auto draw = [this, node] {
+        node->EvalNodeForDisplay(0);
+        node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0x8);
+    };
+
+    draw();
+    EXPECT_EQ(m_drawings.size(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"after first 8", "after second 8", "gizmo transform", "gizmo rotation",
+                                             "gizmo angle"}));
+
+    log.clear();
+    second.suppress = TRUE;
+    draw();
+    EXPECT_EQ(m_drawings.size(), 1u) << "the object draws nothing when an extension draws in its place";
+    EXPECT_EQ(log, (std::vector<std::string>{"after first 8", "after second 8", "gizmo transform", "gizmo rotation",
+                                             "gizmo angle"}));
 }
 
 // A plain material with a diffuse colour and a transparency.

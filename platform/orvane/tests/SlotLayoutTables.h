@@ -23,6 +23,7 @@
 #include <orvane/RenderView.h>
 #include <orvane/SceneFile.h>
 #include <orvane/ToolInterfaces.h>
+#include <orvane/XTCObject.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/interact/ActionManager.h>
@@ -2042,7 +2043,9 @@ struct ProbeControl : Control {
         t.Row(167, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
         t.Row(168, "GetGizmoBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Control::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeControl::GetGizmoBox));
-        t.End(169, &ProbeControl::SlotAfterLast);
+        t.Row(169, "DisplayGizmo", "int(TimeValue, INode*, ViewExp*, int)",
+              static_cast<int (Control::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeControl::DisplayGizmo));
+        t.End(170, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -2195,7 +2198,10 @@ struct ProbeObject : Object {
               static_cast<BOOL (Object::*)(TimeValue, CStr&, CStr&, CStr&, CStr&)>(&ProbeObject::GetLabelledCounts));
         t.Row(188, "MaybeEnlargeViewportRect", "void(GraphicsWindow*, RECT&)",
               static_cast<void (Object::*)(GraphicsWindow*, RECT&)>(&ProbeObject::MaybeEnlargeViewportRect));
-        t.End(189, &ProbeObject::SlotAfterLast);
+        t.Row(189, "NumXTCObjects", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumXTCObjects));
+        t.Row(190, "GetXTCObject", "XTCObject*(int)",
+              static_cast<XTCObject* (Object::*)(int)>(&ProbeObject::GetXTCObject));
+        t.End(191, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2263,28 +2269,28 @@ struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(189, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+        t.Row(191, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
               static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
                   &ProbeCameraObject::EvalCameraState));
-        t.Row(190, "SetFOV", "void(TimeValue, float)",
+        t.Row(192, "SetFOV", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
-        t.Row(191, "GetFOV", "float(TimeValue)",
+        t.Row(193, "GetFOV", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
-        t.Row(192, "SetTDist", "void(TimeValue, float)",
+        t.Row(194, "SetTDist", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
-        t.Row(193, "GetTDist", "float(TimeValue)",
+        t.Row(195, "GetTDist", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
-        t.Row(194, "UpdateTargDistance", "void(TimeValue, INode*)",
+        t.Row(196, "UpdateTargDistance", "void(TimeValue, INode*)",
               static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
-        t.Row(195, "RenderApertureChanged", "void(TimeValue)",
+        t.Row(197, "RenderApertureChanged", "void(TimeValue)",
               static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
-        t.Row(196, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+        t.Row(198, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
               static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
-        t.Row(197, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+        t.Row(199, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
               static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
-        t.Row(198, "GetMPassEffectPerPass", "BOOL()",
+        t.Row(200, "GetMPassEffectPerPass", "BOOL()",
               static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
-        t.End(199, &ProbeCameraObject::SlotAfterLast);
+        t.End(201, &ProbeCameraObject::SlotAfterLast);
     }
 };
 
@@ -3196,6 +3202,20 @@ struct ProbeNodeDisplayCallback : NodeDisplayCallback {
     }
 };
 
+struct ProbeXTCObject : XTCObject {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "SuppressesObjectDisplay", "BOOL(TimeValue, INode*, ViewExp*, int)",
+              static_cast<BOOL (XTCObject::*)(TimeValue, INode*, ViewExp*, int)>(
+                  &ProbeXTCObject::SuppressesObjectDisplay));
+        t.Row(1, "DisplayAfterObject", "int(TimeValue, INode*, ViewExp*, int, Object*)",
+              static_cast<int (XTCObject::*)(TimeValue, INode*, ViewExp*, int, Object*)>(
+                  &ProbeXTCObject::DisplayAfterObject));
+        t.End(2, &ProbeXTCObject::SlotAfterLast);
+    }
+};
+
 struct ProbeViewportDisplayCallback : ViewportDisplayCallback {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3901,6 +3921,7 @@ const Layout kLayouts[] = {
     {"LogSys", "platform/orvane/Log.h", &ProbeLogSys::Rows},
     {"SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", &ProbeSceneDisplayCallback::Rows},
     {"NodeDisplayCallback", "platform/orvane/NodeDisplay.h", &ProbeNodeDisplayCallback::Rows},
+    {"XTCObject", "platform/orvane/XTCObject.h", &ProbeXTCObject::Rows},
     {"ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", &ProbeViewportDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
@@ -4067,6 +4088,10 @@ const RecordedFingerprint kFingerprints[] = {
     {"Control", 25, 0xa0fb59eb2ba58104ull},
     {"Object", 25, 0xfbc7f9da69823d8bull},
     {"CameraObject", 25, 0x5ec295f56d8565d9ull},
+    {"Control", 26, 0xccd30d70ed820529ull},
+    {"Object", 26, 0x147c9acbd31a0bfdull},
+    {"CameraObject", 26, 0x08b47f156733c154ull},
+    {"XTCObject", 26, 0x0c2d92ee8fe0be8cull},
 };
 
 } // namespace slotlayout
