@@ -250,8 +250,10 @@ void BaseNode::InvalidateDisplayState()
     if (!m_object)
         m_worldState = ObjectState();
     MarkNodeForRedraw(kAllViewports);
-    // The object's display-cache notice is not offered by the scene core's
-    // objects yet; there is nothing to tell the base object.
+    if (m_object && !(m_flags2 & NODE2_NO_BASE_NOTICE)) {
+        if (Object* base = m_object->FindBaseObject())
+            base->NotifyDisplayCacheStale();
+    }
 }
 
 void BaseNode::InvalidateWorldState()
@@ -270,6 +272,8 @@ void BaseNode::InvalidateNodeTM()
         static_cast<DerivedObject*>(wsm)->InvalidateTM();
     }
     InvalidateDisplayState();
+    if (m_tmControl)
+        m_tmControl->InvalidateCache();
     NotifyDependents(FOREVER, PART_TM, REFMSG_CHANGE);
 }
 
@@ -421,7 +425,7 @@ Mtl* AssignToSubObjectSelection(BaseNode* node, Mtl* mtl)
     if (!current || !FindSubMtlIndex(node, current, slot))
         return mtl;
     auto* faces = static_cast<IFaceMtlID*>(current->GetInterface(I_FACE_MTLID));
-    if (!faces || slot < 0)
+    if (!faces || slot < 0 || !faces->AcceptsFaceMtlID(static_cast<MtlID>(slot)))
         return mtl;
 
     Mtl* multi = node->m_material;
@@ -567,12 +571,24 @@ float BaseNode::GetViewVisibility(TimeValue t)
 
 float BaseNode::GetViewVisibilityIn(TimeValue t, ViewExp* view, Interval* valid)
 {
+    const bool hasParent = m_parent && !m_parent->IsSceneRoot();
     float inherited = 1.0f;
-    if ((m_flags2 & NODE2_INHERIT_VIS) && m_parent && !m_parent->IsSceneRoot())
+    if ((m_flags2 & NODE2_INHERIT_VIS) && hasParent)
         inherited = m_parent->GetViewVisibilityIn(t, view, valid);
-    // The scene core's controllers have no view-dependent value: the
-    // controller's value at t stands for it.
-    return GetOwnVisibilityValid(t, valid) * inherited;
+    if (!m_visControl)
+        return inherited;
+    // The controller sees the view and the parent's deformed box in world
+    // space (a visibility that depends on where the parent stands).
+    Box3 parentBox;
+    if (hasParent) {
+        const ObjectState& os = m_parent->EvalWorldStateAt(t);
+        if (os.obj) {
+            Matrix3 objectTM = m_parent->GetObjectTransform(t);
+            os.obj->GetDeformBBox(t, parentBox, &objectTM, FALSE);
+        }
+    }
+    Interval local = FOREVER;
+    return m_visControl->GetViewVisibility(t, view, parentBox, valid ? *valid : local) * inherited;
 }
 
 void BaseNode::SetVisibilityValue(TimeValue t, float value)

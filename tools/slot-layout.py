@@ -86,6 +86,7 @@ INTERFACES = [
     ("SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", 0, None),
     ("NodeDisplayCallback", "platform/orvane/NodeDisplay.h", 0, None),
     ("XTCObject", "platform/orvane/XTCObject.h", 0, None),
+    ("IFaceMtlID", "platform/orvane/ExtInterfaces.h", 0, None),
     ("ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", 0, None),
     ("NameMaker", "platform/orvane/services/NameMaker.h", 0, None),
     ("UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", 0, None),

@@ -1203,6 +1203,13 @@ Control* GetRollController(Control* transform)
 
 void Control::Copy(Control*) {}
 
+float Control::GetViewVisibility(TimeValue t, ViewExp*, const Box3&, Interval& valid)
+{
+    float value = 1.0f;
+    GetValue(t, &value, valid, CTRL_ABSOLUTE);
+    return value;
+}
+
 int Control::CreateLockKey(TimeValue t, int which)
 {
     if (which != 0 && which != 1)

@@ -207,6 +207,13 @@ class ORVANE_API Control : public ReferenceTarget {
     // The defaults draw nothing.
     virtual void GetGizmoBox(TimeValue /*t*/, INode* /*node*/, ViewExp* /*vpt*/, Box3& /*box*/) {}
     virtual int DisplayGizmo(TimeValue /*t*/, INode* /*node*/, ViewExp* /*vpt*/, int /*flags*/) { return 0; }
+    // Told that the node's cached transform is stale (the node invalidated
+    // it): a controller that caches what it answers drops that cache.
+    virtual void InvalidateCache() {}
+    // A visibility controller's value as seen from a view, with the world
+    // box of the node's parent (empty without one); `valid` narrows.  The
+    // default is the plain value at t.
+    virtual float GetViewVisibility(TimeValue t, ViewExp* view, const Box3& parentBox, Interval& valid);
 };
 
 // Control::BeginEditParams flags: the panel that asks for the pages.

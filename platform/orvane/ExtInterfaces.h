@@ -21,6 +21,10 @@ class IFaceMtlID {
     virtual MtlID GetSelFaceMtlID() = 0;
     virtual void SetSelFaceMtlID(MtlID id) = 0;
     virtual MtlID HighestFaceMtlID() = 0;
+    // Whether the selected faces take material id `id` when a material is
+    // dropped on them; false keeps the node's material as it is.  The
+    // default takes any id.
+    virtual BOOL AcceptsFaceMtlID(MtlID /*id*/) { return TRUE; }
 
   protected:
     ~IFaceMtlID() = default;

@@ -155,6 +155,10 @@ class ORVANE_API Object : public BaseObject {
     // in its display (XTCObject.h); the default has none.
     virtual int NumXTCObjects() { return 0; }
     virtual XTCObject* GetXTCObject(int /*i*/) { return nullptr; }
+    // Told that the node showing this object dropped its display state (a
+    // change of the object or of the node's transform): what the object
+    // keeps for drawing is stale.  The default keeps nothing.
+    virtual void NotifyDisplayCacheStale() {}
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

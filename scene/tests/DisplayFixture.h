@@ -102,6 +102,7 @@ class GizmoControl : public Control {
         m_log->push_back("gizmo " + m_name);
         return 0;
     }
+    void InvalidateCache() override { m_log->push_back("stale " + m_name); }
 
     Box3 box;
     std::vector<GizmoControl*> subs; // owned

@@ -58,8 +58,12 @@ class PipelineObject : public GeomObject, public IFaceMtlID {
     MtlID GetSelFaceMtlID() override { return selectedId; }
     void SetSelFaceMtlID(MtlID id) override { assignedIds.push_back(id); }
     MtlID HighestFaceMtlID() override { return highestId; }
+    BOOL AcceptsFaceMtlID(MtlID) override { return !refusesIds; }
+    void NotifyDisplayCacheStale() override { ++staleNotices; }
 
     std::vector<int> notices;
+    bool refusesIds = false;
+    int staleNotices = 0;
     bool offersFaces = false;
     MtlID selectedId = 0;
     MtlID highestId = 0;
@@ -290,6 +294,41 @@ TEST_F(NodeTransformTest, InheritedVisibilityMultipliesUpToTheRoot)
     EXPECT_FLOAT_EQ(child->GetInheritedVisibility(0), 0.4f);
 }
 
+// A visibility controller may answer by the view and by where the node's
+// parent stands: it is handed the parent's deformed box in world space.
+TEST_F(NodeTransformTest, ViewVisibilityAsksTheControllerWithTheParentsWorldBox)
+{
+    struct ViewControl : Control {
+        SClass_ID SuperClassID() override { return CTRL_FLOAT_CLASS_ID; }
+        void GetValue(TimeValue, void* value, Interval&, int) override { *static_cast<float*>(value) = 1.0f; }
+        void SetValue(TimeValue, void*, int, int) override {}
+        float GetViewVisibility(TimeValue, ViewExp*, const Box3& box, Interval& valid) override
+        {
+            boxes.push_back(box);
+            valid &= Interval(0, 10);
+            return 0.25f;
+        }
+        std::vector<Box3> boxes;
+    };
+    struct PlacedObject : TestObject {
+        void GetDeformBBox(TimeValue, Box3& out, Matrix3* tm, BOOL) override { out = tm ? box * *tm : box; }
+    };
+    Node* parent = NodeWith(new PlacedObject);
+    parent->SetNodeTM(0, TransMatrix(Point3(10, 0, 0)));
+    Node* child = NewTestNode("child", parent);
+    auto* control = new ViewControl;
+    child->SetVisibilityController(control);
+    parent->SetVisibilityValue(0, 0.5f);
+
+    Interval valid = FOREVER;
+    EXPECT_FLOAT_EQ(child->GetViewVisibilityIn(0, nullptr, &valid), 0.125f);
+    ASSERT_EQ(control->boxes.size(), 1u);
+    EXPECT_EQ(control->boxes[0].pmin, Point3(9, -1, -1));
+    EXPECT_EQ(control->boxes[0].pmax, Point3(11, 1, 1));
+    EXPECT_EQ(valid.End(), 10);
+    EXPECT_FLOAT_EQ(child->GetInheritedVisibility(0), 0.5f) << "the plain visibility is the controller's value";
+}
+
 TEST_F(NodeTransformTest, NodeIsAnimatedWhenItsTracksOrAChildsAre)
 {
     Node* parent = NewTestNode("parent");
@@ -431,6 +470,7 @@ TEST_F(SubMaterialTest, WithoutEveryConditionTheMaterialIsAssignedWhole)
         {"preference off", [this] { m_preferences.autoSubMtl = 0; }},
         {"selection not found", [this] { m_mtlEditor.found = FALSE; }},
         {"no face interface", [this] { m_faces->offersFaces = false; }},
+        {"the faces refuse the id", [this] { m_faces->refusesIds = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,6 +478,7 @@ TEST_F(SubMaterialTest, WithoutEveryConditionTheMaterialIsAssignedWhole)
         m_preferences.autoSubMtl = 1;
         m_mtlEditor.found = TRUE;
         m_faces->offersFaces = true;
+        m_faces->refusesIds = false;
         c.breakIt();
         Mtl* mtl = NewDefaultStdMat();
         m_node->SetNodeMaterial(mtl);
@@ -468,6 +509,45 @@ class NullModifier : public Modifier {
   public:
     void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
 };
+
+// Objects and controllers that cache what they draw or answer hear when
+// the node drops its display state or its transform.
+TEST_F(NodeTransformTest, TheBaseObjectAndTheTransformControllerHearTheirCachesAreStale)
+{
+    struct CachingControl : Control {
+        SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+        void GetValue(TimeValue, void* value, Interval&, int method) override
+        {
+            if (method == CTRL_ABSOLUTE)
+                *static_cast<Matrix3*>(value) = Matrix3();
+        }
+        void SetValue(TimeValue, void*, int, int) override {}
+        void InvalidateCache() override { ++staleNotices; }
+        int staleNotices = 0;
+    };
+    auto* base = new PipelineObject;
+    Node* node = NodeWith(base);
+    auto* control = new CachingControl;
+    node->ReplaceReference(NODE_REF_TM, control);
+    const int before = base->staleNotices;
+    const int controlBefore = control->staleNotices;
+
+    node->InvalidateNodeTM();
+    EXPECT_EQ(control->staleNotices, controlBefore + 1);
+    EXPECT_EQ(base->staleNotices, before + 1);
+
+    // Below a modifier, the base object is still the one told.
+    node->NodeAddModifier(new NullModifier, nullptr, TRUE, FALSE, nullptr);
+    const int afterModifier = base->staleNotices;
+    node->InvalidateDisplayState();
+    EXPECT_EQ(base->staleNotices, afterModifier + 1);
+    // A change that only looks like one (the flag the change-like message
+    // raises) is not passed down.
+    node->m_flags2 |= NODE2_NO_BASE_NOTICE;
+    node->InvalidateDisplayState();
+    node->m_flags2 &= ~NODE2_NO_BASE_NOTICE;
+    EXPECT_EQ(base->staleNotices, afterModifier + 1);
+}
 
 TEST_F(NodeTransformTest, AddingModifiersAnswersWhereTheyWent)
 {

@@ -11,6 +11,7 @@
 #include <orvane/BaseObject.h>
 #include <orvane/BaseTypes.h>
 #include <orvane/Control.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
 #include <orvane/IAppInternal.h>
@@ -2045,7 +2046,11 @@ struct ProbeControl : Control {
               static_cast<void (Control::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeControl::GetGizmoBox));
         t.Row(169, "DisplayGizmo", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Control::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeControl::DisplayGizmo));
-        t.End(170, &ProbeControl::SlotAfterLast);
+        t.Row(170, "InvalidateCache", "void()", static_cast<void (Control::*)()>(&ProbeControl::InvalidateCache));
+        t.Row(171, "GetViewVisibility", "float(TimeValue, ViewExp*, const Box3&, Interval&)",
+              static_cast<float (Control::*)(TimeValue, ViewExp*, const Box3&, Interval&)>(
+                  &ProbeControl::GetViewVisibility));
+        t.End(172, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -2201,7 +2206,9 @@ struct ProbeObject : Object {
         t.Row(189, "NumXTCObjects", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumXTCObjects));
         t.Row(190, "GetXTCObject", "XTCObject*(int)",
               static_cast<XTCObject* (Object::*)(int)>(&ProbeObject::GetXTCObject));
-        t.End(191, &ProbeObject::SlotAfterLast);
+        t.Row(191, "NotifyDisplayCacheStale", "void()",
+              static_cast<void (Object::*)()>(&ProbeObject::NotifyDisplayCacheStale));
+        t.End(192, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2269,28 +2276,28 @@ struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(191, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+        t.Row(192, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
               static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
                   &ProbeCameraObject::EvalCameraState));
-        t.Row(192, "SetFOV", "void(TimeValue, float)",
+        t.Row(193, "SetFOV", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
-        t.Row(193, "GetFOV", "float(TimeValue)",
+        t.Row(194, "GetFOV", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
-        t.Row(194, "SetTDist", "void(TimeValue, float)",
+        t.Row(195, "SetTDist", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
-        t.Row(195, "GetTDist", "float(TimeValue)",
+        t.Row(196, "GetTDist", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
-        t.Row(196, "UpdateTargDistance", "void(TimeValue, INode*)",
+        t.Row(197, "UpdateTargDistance", "void(TimeValue, INode*)",
               static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
-        t.Row(197, "RenderApertureChanged", "void(TimeValue)",
+        t.Row(198, "RenderApertureChanged", "void(TimeValue)",
               static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
-        t.Row(198, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+        t.Row(199, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
               static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
-        t.Row(199, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+        t.Row(200, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
               static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
-        t.Row(200, "GetMPassEffectPerPass", "BOOL()",
+        t.Row(201, "GetMPassEffectPerPass", "BOOL()",
               static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
-        t.End(201, &ProbeCameraObject::SlotAfterLast);
+        t.End(202, &ProbeCameraObject::SlotAfterLast);
     }
 };
 
@@ -3216,6 +3223,21 @@ struct ProbeXTCObject : XTCObject {
     }
 };
 
+struct ProbeIFaceMtlID : IFaceMtlID {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetSelFaceMtlID", "MtlID()", static_cast<MtlID (IFaceMtlID::*)()>(&ProbeIFaceMtlID::GetSelFaceMtlID));
+        t.Row(1, "SetSelFaceMtlID", "void(MtlID)",
+              static_cast<void (IFaceMtlID::*)(MtlID)>(&ProbeIFaceMtlID::SetSelFaceMtlID));
+        t.Row(2, "HighestFaceMtlID", "MtlID()",
+              static_cast<MtlID (IFaceMtlID::*)()>(&ProbeIFaceMtlID::HighestFaceMtlID));
+        t.Row(3, "AcceptsFaceMtlID", "BOOL(MtlID)",
+              static_cast<BOOL (IFaceMtlID::*)(MtlID)>(&ProbeIFaceMtlID::AcceptsFaceMtlID));
+        t.End(4, &ProbeIFaceMtlID::SlotAfterLast);
+    }
+};
+
 struct ProbeViewportDisplayCallback : ViewportDisplayCallback {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3922,6 +3944,7 @@ const Layout kLayouts[] = {
     {"SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", &ProbeSceneDisplayCallback::Rows},
     {"NodeDisplayCallback", "platform/orvane/NodeDisplay.h", &ProbeNodeDisplayCallback::Rows},
     {"XTCObject", "platform/orvane/XTCObject.h", &ProbeXTCObject::Rows},
+    {"IFaceMtlID", "platform/orvane/ExtInterfaces.h", &ProbeIFaceMtlID::Rows},
     {"ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", &ProbeViewportDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
@@ -4092,6 +4115,10 @@ const RecordedFingerprint kFingerprints[] = {
     {"Object", 26, 0x147c9acbd31a0bfdull},
     {"CameraObject", 26, 0x08b47f156733c154ull},
     {"XTCObject", 26, 0x0c2d92ee8fe0be8cull},
+    {"Control", 27, 0xfc347d24f3bd9a7aull},
+    {"Object", 27, 0xc7ad4f3a144da3f5ull},
+    {"CameraObject", 27, 0x1e9b2666471c988full},
+    {"IFaceMtlID", 27, 0x4e01403e3b1fad69ull},
 };
 
 } // namespace slotlayout
