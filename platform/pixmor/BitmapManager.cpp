@@ -1,5 +1,7 @@
 #include "BitmapManager.h"
 
+#include "intern/FrameWindows.h"
+
 #include <baskel/Assert.h>
 
 #include <winnetwk.h>
@@ -92,7 +94,10 @@ void BitmapManager::Reset()
     m_loadDepth = 0;
 }
 
-void BitmapManager::DisplayGammaChanged() {}
+void BitmapManager::DisplayGammaChanged()
+{
+    pixmor::RepaintFrameWindows();
+}
 
 void BitmapManager::SetSceneFileGatherer(SceneFileGatherer gatherer)
 {
@@ -209,4 +214,3 @@ BOOL BMMGetUniversalName(char* path)
     std::memmove(path, universal, std::strlen(universal) + 1);
     return TRUE;
 }
-

@@ -90,6 +90,7 @@ class BitmapManager {
     PIXMOR_API void BeginSceneLoad();
     PIXMOR_API void EndSceneLoad();
     PIXMOR_API void Reset();
+    // Shown bitmaps are drawn anew through the new display gamma table.
     PIXMOR_API void DisplayGammaChanged();
 
     // The external files of the scene that cannot be found as given nor

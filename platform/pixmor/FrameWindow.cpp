@@ -1,7 +1,15 @@
-// The frame-buffer window: a plain top-level window that shows a bitmap.
+// The frame-buffer window: a plain top-level window that shows a bitmap
+// through the display gamma table, as every picture on the screen is shown.
 // It never owns the bitmap; the bitmap closes it when it goes.
 #include "Bitmap.h"
 #include "BitmapManager.h"
+
+#include "intern/FrameWindows.h"
+
+#include <orvane/controls/Gamma.h>
+
+#include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -13,6 +21,20 @@ Bitmap* BitmapOf(HWND hwnd)
     return reinterpret_cast<Bitmap*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// The 32-bit picture's blue, green and red bytes through the display table.
+void ToDisplayGamma(BITMAPINFOHEADER* dib)
+{
+    if (!gammaMgr.IsEnabled())
+        return;
+    BYTE* pixel = reinterpret_cast<BYTE*>(dib + 1);
+    const size_t count = static_cast<size_t>(dib->biWidth) * static_cast<size_t>(std::abs(dib->biHeight));
+    for (size_t i = 0; i < count; ++i, pixel += 4) {
+        pixel[0] = gammaMgr.DisplayByte(pixel[0]);
+        pixel[1] = gammaMgr.DisplayByte(pixel[1]);
+        pixel[2] = gammaMgr.DisplayByte(pixel[2]);
+    }
+}
+
 void OnPaint(HWND hwnd)
 {
     PAINTSTRUCT ps;
@@ -20,6 +42,7 @@ void OnPaint(HWND hwnd)
     Bitmap* bitmap = BitmapOf(hwnd);
     BITMAPINFOHEADER* dib = bitmap ? bitmap->ToDib(32) : nullptr;
     if (dib) {
+        ToDisplayGamma(dib);
         SetDIBitsToDevice(dc, 0, 0, dib->biWidth, dib->biHeight, 0, 0, 0, dib->biHeight, dib + 1,
                           reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
         BMMFree(dib);
@@ -60,7 +83,23 @@ bool RegisterFrameClass()
     return s_registered;
 }
 
+BOOL CALLBACK RepaintIfFrameWindow(HWND hwnd, LPARAM)
+{
+    wchar_t className[64] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == GetCurrentProcessId() && GetClassNameW(hwnd, className, 64) &&
+        wcscmp(className, kFrameWindowClass) == 0)
+        InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
 } // namespace
+
+void pixmor::RepaintFrameWindows()
+{
+    EnumWindows(RepaintIfFrameWindow, 0);
+}
 
 BOOL Bitmap::Display(const char* title, int /*position*/, BOOL /*autonomous*/, BOOL /*saveButton*/)
 {

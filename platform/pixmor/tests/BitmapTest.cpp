@@ -1,5 +1,7 @@
 #include <pixmor/BitmapManager.h>
 
+#include <orvane/controls/Gamma.h>
+
 #include <gtest/gtest.h>
 
 #include <testsupport/LumoTest.h>
@@ -256,6 +258,38 @@ TEST(Bitmap, DisplayShowsAWindowThatGoesWithTheBitmap)
     EXPECT_STREQ("Frame", title);
     b.reset();
     EXPECT_FALSE(IsWindow(w));
+}
+
+// A shown bitmap is drawn through the display gamma table, and drawn anew
+// when the display gamma changes.
+TEST(Bitmap, TheFrameWindowShowsThePictureThroughTheDisplayGamma)
+{
+    BitmapPtr b = Make(8, 8);
+    std::vector<BMM_Color_64> grey(8, Rgb8(64, 64, 64));
+    for (int y = 0; y < 8; ++y)
+        ASSERT_TRUE(b->PutPixels(0, y, 8, grey.data()));
+    ASSERT_TRUE(b->Display("Gamma", 0));
+    HWND w = b->GetWindow();
+    ASSERT_NE(nullptr, w);
+    auto shown = [w] {
+        UpdateWindow(w);
+        HDC dc = GetDC(w);
+        const COLORREF colour = GetPixel(dc, 4, 4);
+        ReleaseDC(w, dc);
+        return static_cast<int>(GetRValue(colour));
+    };
+    const BOOL wasOn = gammaMgr.IsEnabled();
+    const float wasGamma = gammaMgr.GetDisplayGamma();
+    gammaMgr.Enable(FALSE);
+    TheManager->DisplayGammaChanged();
+    EXPECT_EQ(64, shown());
+    gammaMgr.SetDisplayGamma(2.2f);
+    gammaMgr.Enable(TRUE);
+    TheManager->DisplayGammaChanged();
+    EXPECT_EQ(gammaMgr.DisplayByte(64), shown());
+    EXPECT_GT(shown(), 64);
+    gammaMgr.Enable(wasOn);
+    gammaMgr.SetDisplayGamma(wasGamma);
 }
 
 } // namespace
