@@ -103,6 +103,10 @@ class LiveShadeWindow final : public InteractiveRenderHost,
     // through a posted WM_CLOSE when it is busy.  Hosted windows leave
     // their slot, which deletes them.
     void Close();
+    // Frees the window without ending its session or keeping its place: a
+    // window in a slot leaves the slot (the slot's view window owns it and
+    // frees it), any other is deleted.
+    void Destroy();
     // The viewer off the screen first, so that none of its hooks reaches
     // this window again, then the window freed.
     void Delete();

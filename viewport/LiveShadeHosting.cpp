@@ -319,15 +319,22 @@ BOOL LiveShadeInterface::OpenFloating(int style, int hostSerial)
 }
 
 // Ends the session and takes the viewer away before freeing, as deleting
-// the window does: the viewer's hooks must never reach a freed window.
+// the window does: the viewer's hooks must never reach a freed window.  A
+// window in a slot goes through its slot, whose view window owns it; while
+// a call into its renderer is under way the window must outlive the call,
+// so the destruction waits for it as a close does.
 void LiveShadeInterface::DestroyCurrent()
 {
     LiveShadeWindow* window = GetCurrentLiveShadeWindow();
     if (!window)
         return;
+    if (window->IsBusy()) {
+        window->Close();
+        return;
+    }
     if (InteractiveRenderInterface* interactive = window->GetInteractive())
         interactive->EndSession();
-    window->Delete();
+    window->Destroy();
 }
 
 void LiveShadeInterface::StartCurrent()
@@ -372,20 +379,19 @@ BOOL LiveShadeInterface::NodeIsSelected(ULONG handle)
     return window && window->NodePasses(NodeOfHandle(handle)) ? TRUE : FALSE;
 }
 
+// Works on the list itself: an empty list passes every node, so asking the
+// filter whether a node is selected would never let a first node in.
 void LiveShadeInterface::SetNodeSelected(ULONG handle, BOOL on)
 {
     LiveShadeWindow* window = GetCurrentLiveShadeWindow();
-    if (!window || (NodeIsSelected(handle) != FALSE) == (on != FALSE))
+    INode* node = window ? NodeOfHandle(handle) : nullptr;
+    if (!node)
         return;
-    INode* node = NodeOfHandle(handle);
     std::vector<INode*>& listed = window->SelectedNodes();
-    if (on) {
-        if (node)
-            listed.push_back(node);
-        return;
-    }
     auto found = std::find(listed.begin(), listed.end(), node);
-    if (found != listed.end())
+    if (on && found == listed.end())
+        listed.push_back(node);
+    else if (!on && found != listed.end())
         listed.erase(found);
 }
 

@@ -435,11 +435,16 @@ void LiveShadeWindow::Close()
             UpdateWindow(main);
         return;
     }
-    ViewPanel* panel = GetViewPanel();
+    Destroy();
+}
+
+void LiveShadeWindow::Destroy()
+{
+    ViewPanel* panel = m_style == kLiveShadeHosted ? GetViewPanel() : nullptr;
     int slot = -1;
     HostedSlotWindow* hosted = panel ? panel->FindHostedWindowByHwnd(GetHWnd(), &slot) : nullptr;
     if (!dynamic_cast<LiveShadeViewWindow*>(hosted) || slot < 0) {
-        // No slot holds this window any longer: nothing else would free it.
+        // No slot holds this window (any longer): nothing else would free it.
         Delete();
         return;
     }

@@ -472,8 +472,16 @@ TEST_F(LiveShadeTest, TheServiceWithoutAWindowAnswersNothingAndDestroyEndsTheSes
     EXPECT_FALSE(service.OpenFloating(kLiveShadeFloating, -1)) << "one is current";
     EXPECT_TRUE(service.NodeIsSelected(7)) << "an empty list passes every node";
     service.SetNodeSelected(7, FALSE);
+    EXPECT_TRUE(window->SelectedNodes().empty()) << "an unlisted node is not removed";
+    // Fault mended: the empty list passing every node kept "on" from ever
+    // listing a first node.
     service.SetNodeSelected(7, TRUE);
-    EXPECT_TRUE(window->SelectedNodes().empty()) << "an empty list already passes the node";
+    service.SetNodeSelected(7, TRUE);
+    EXPECT_EQ(std::vector<INode*>{&box}, window->SelectedNodes()) << "listed once";
+    service.SetNodeSelected(7, FALSE);
+    EXPECT_TRUE(window->SelectedNodes().empty());
+    service.SetNodeSelected(99, TRUE);
+    EXPECT_TRUE(window->SelectedNodes().empty()) << "no node has that handle";
     HWND viewer = window->GetHWnd();
     Interactive().calls.clear();
     service.DestroyCurrent();
@@ -582,6 +590,47 @@ TEST_F(LiveShadeTest, TheViewportCommandHostsLiveShadeInTheActiveSlotAndClosingG
     window->Close();
     EXPECT_FALSE(m_panel->IsSlotHosted(slot));
     EXPECT_TRUE(GetLiveShadeWindows().empty());
+}
+
+// Fault mended: the service freed a window in a slot behind the slot's back;
+// the next layout reached the freed window and the panel freed it again.
+// It goes through its slot now, and waits while its renderer is busy.
+TEST_F(LiveShadeTest, DestroyingTheCurrentWindowInASlotGivesTheSlotBackAndWaitsForABusyRenderer)
+{
+    LiveShadeInterface& service = GetLiveShadeServiceObject();
+    m_panel->SetActiveViewportIndex(1);
+    const int slot = m_panel->GetSlotOfViewport(1);
+    GetViewportServices().OpenLiveShadeInActiveViewport(1);
+    ASSERT_TRUE(m_panel->IsSlotHosted(slot));
+    HWND viewer = GetCurrentLiveShadeWindow()->GetHWnd();
+
+    Interactive().renderingNow = TRUE;
+    Interactive().calls.clear();
+    service.DestroyCurrent();
+    EXPECT_TRUE(IsWindow(viewer)) << "kept while the renderer draws into it";
+    EXPECT_TRUE(m_panel->IsSlotHosted(slot));
+    EXPECT_TRUE(GetCurrentLiveShadeWindow()->IsClosePending());
+    EXPECT_TRUE(Interactive().calls.empty()) << "the session is not ended under the renderer";
+    Interactive().renderingNow = FALSE;
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, viewer, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    DispatchMessageA(&msg);
+    EXPECT_FALSE(IsWindow(viewer));
+    EXPECT_FALSE(m_panel->IsSlotHosted(slot));
+
+    GetViewportServices().OpenLiveShadeInActiveViewport(1);
+    ASSERT_TRUE(m_panel->IsSlotHosted(slot));
+    viewer = GetCurrentLiveShadeWindow()->GetHWnd();
+    Interactive().calls.clear();
+    service.DestroyCurrent();
+    EXPECT_EQ(std::vector<std::string>{"EndSession"}, Interactive().calls);
+    EXPECT_FALSE(IsWindow(viewer));
+    EXPECT_FALSE(m_panel->IsSlotHosted(slot)) << "the slot holds its viewport again";
+    EXPECT_TRUE(GetLiveShadeWindows().empty());
+    EXPECT_EQ(nullptr, service.GetCurrentWindow());
+    // A layout after it must not reach the freed window.
+    MoveWindow(m_panel->GetWindow(), 0, 0, kLiveShadePanelWidth - 20, kLiveShadePanelHeight - 20, TRUE);
+    EXPECT_NE(nullptr, m_panel->GetViewport(1));
 }
 
 // A layout being applied opens LiveShade in its slot without asking about
