@@ -69,6 +69,24 @@ size_t FramePixelBytes(const std::vector<BYTE>& frame, int size)
     return static_cast<size_t>(pixels);
 }
 
+// Copies the window's frame into `frame`, growing it when the window grew
+// since the last copy; the frame's size in `size`.  False when the window
+// has no frame to give.
+bool CopyPassFrame(GraphicsWindow& gw, std::vector<BYTE>& frame, int& size)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        size = static_cast<int>(frame.size());
+        if (frame.empty())
+            gw.getDIB(nullptr, &size);
+        else if (gw.getDIB(reinterpret_cast<BITMAPINFO*>(frame.data()), &size))
+            return true;
+        if (size <= static_cast<int>(frame.size()))
+            return false;
+        frame.resize(static_cast<size_t>(size));
+    }
+    return false;
+}
+
 void ShowFrame(Viewport& vp, const std::vector<BYTE>& frame)
 {
     HWND window = vp.gw ? vp.gw->getHWnd() : nullptr;
@@ -83,29 +101,44 @@ void ShowFrame(Viewport& vp, const std::vector<BYTE>& frame)
     ReleaseDC(window, dc);
 }
 
-// The passes' frames summed: 32-bit sums keep the average exact for any
-// pass count a frame's bytes can reach (the 16-bit sums of old overflowed
-// beyond 128 full-intensity passes).
+// The passes' frames summed, with the header of the frames summed and how
+// many were: the average is over the passes actually in the sum, so a
+// pass whose copy failed does not darken the picture.  A frame of another
+// size than the ones before (the window was resized between passes)
+// starts the sum again from it, as the picture is shown in the window as
+// it is now.  32-bit sums keep the average exact for any pass count a
+// frame's bytes can reach.
 class PassSum {
   public:
-    void Add(const BYTE* pixels, size_t bytes)
+    void Add(const std::vector<BYTE>& frame, size_t pixelBytes)
     {
-        if (m_sums.size() != bytes)
-            m_sums.assign(bytes, 0);
+        if (m_sums.size() != pixelBytes) {
+            m_sums.assign(pixelBytes, 0);
+            m_count = 0;
+        }
+        std::memcpy(&m_header, frame.data(), sizeof m_header);
+        const BYTE* pixels = frame.data() + kDibHeaderSize;
         uint32_t* sum = m_sums.data();
-        for (size_t i = 0; i < bytes; ++i)
+        for (size_t i = 0; i < pixelBytes; ++i)
             sum[i] += pixels[i];
+        ++m_count;
     }
-    void Average(BYTE* pixels, size_t bytes, int passes) const
+    // The packed DIB of the average: header and pixels.
+    std::vector<BYTE> Average() const
     {
-        const size_t n = bytes < m_sums.size() ? bytes : m_sums.size();
-        for (size_t i = 0; i < n; ++i)
-            pixels[i] = static_cast<BYTE>(m_sums[i] / static_cast<uint32_t>(passes));
+        std::vector<BYTE> average(kDibHeaderSize + m_sums.size());
+        std::memcpy(average.data(), &m_header, sizeof m_header);
+        BYTE* pixels = average.data() + kDibHeaderSize;
+        for (size_t i = 0; i < m_sums.size(); ++i)
+            pixels[i] = static_cast<BYTE>(m_sums[i] / m_count);
+        return average;
     }
-    bool Empty() const { return m_sums.empty(); }
+    bool Empty() const { return m_count == 0; }
 
   private:
+    BITMAPINFOHEADER m_header{};
     std::vector<uint32_t> m_sums;
+    uint32_t m_count = 0;
 };
 
 } // namespace
@@ -135,15 +168,11 @@ int DisplayViewportMultiPassEffect(Viewport& vp, int bufferSize, void* buffer)
         SetViewportBufferCaching(FALSE);
 
     const Matrix3 savedTM = vp.worldToView;
-    int frameSize = 0;
-    if (vp.gw)
-        vp.gw->getDIB(nullptr, &frameSize);
-    std::vector<BYTE> frame(frameSize > 0 ? static_cast<size_t>(frameSize) : 0);
+    std::vector<BYTE> frame;
     BuildViewportLights(t0);
 
     PassSum sum;
     bool interrupted = false;
-    size_t pixelBytes = 0;
     for (int pass = 0; pass < passes && !interrupted; ++pass) {
         TimeValue t = t0;
         ViewParams* view = effect->Apply(node, camera, pass, t);
@@ -160,22 +189,21 @@ int DisplayViewportMultiPassEffect(Viewport& vp, int bufferSize, void* buffer)
         AddViewportDamageRect(vp, vp.foregroundRect);
         RedrawForPass(&vp, t);
 
-        int size = frameSize;
-        if (frame.empty() || !vp.gw->getDIB(reinterpret_cast<BITMAPINFO*>(frame.data()), &size))
+        int size = 0;
+        if (!vp.gw || !CopyPassFrame(*vp.gw, frame, size))
             continue;
-        pixelBytes = FramePixelBytes(frame, size);
+        const size_t pixelBytes = FramePixelBytes(frame, size);
         if (PassInterrupted())
             interrupted = true;
         else if (pixelBytes)
-            sum.Add(frame.data() + kDibHeaderSize, pixelBytes);
+            sum.Add(frame, pixelBytes);
     }
 
-    if (!interrupted && passes > 0 && !sum.Empty() && !PassInterrupted()) {
-        sum.Average(frame.data() + kDibHeaderSize, pixelBytes, passes);
-        const size_t whole = kDibHeaderSize + pixelBytes;
-        if (buffer && bufferSize >= 0 && static_cast<size_t>(bufferSize) >= whole)
-            std::memcpy(buffer, frame.data(), whole);
-        ShowFrame(vp, frame);
+    if (!interrupted && !sum.Empty() && !PassInterrupted()) {
+        const std::vector<BYTE> average = sum.Average();
+        if (buffer && bufferSize >= 0 && static_cast<size_t>(bufferSize) >= average.size())
+            std::memcpy(buffer, average.data(), average.size());
+        ShowFrame(vp, average);
     }
 
     if (CmdGetTime() != t0)

@@ -25,29 +25,33 @@ constexpr int kFrameWidth = 3;
 constexpr int kFrameHeight = 2;
 constexpr int kFrameBytes = static_cast<int>(sizeof(BITMAPINFOHEADER)) + kFrameWidth * kFrameHeight * 4;
 
-// A window whose frame is one flat 32-bit colour, top-down.
+// A window whose frame is one flat 32-bit colour, top-down, of a width
+// that may change; a copy may be made to fail.
 class FlatFrameGW : public drawsytest::RecordingGW {
   public:
     int getDIB(BITMAPINFO* bmi, int* size) override
     {
-        if (!bmi || *size < kFrameBytes) {
-            *size = kFrameBytes;
+        const int bytes = static_cast<int>(sizeof(BITMAPINFOHEADER)) + width * kFrameHeight * 4;
+        if (!bmi || *size < bytes || failCopy) {
+            *size = bytes;
             return 0;
         }
         BITMAPINFOHEADER header{};
         header.biSize = sizeof header;
-        header.biWidth = kFrameWidth;
+        header.biWidth = width;
         header.biHeight = -kFrameHeight;
         header.biPlanes = 1;
         header.biBitCount = 32;
         std::memcpy(bmi, &header, sizeof header);
         BYTE* pixels = reinterpret_cast<BYTE*>(bmi) + sizeof header;
-        for (int i = 0; i < kFrameWidth * kFrameHeight; ++i)
+        for (int i = 0; i < width * kFrameHeight; ++i)
             std::memcpy(pixels + 4 * i, &colour, 4);
-        *size = kFrameBytes;
+        *size = bytes;
         return 1;
     }
     DWORD colour = 0;
+    int width = kFrameWidth;
+    bool failCopy = false;
 };
 
 class CameraNode : public PipelineNode {
@@ -120,6 +124,8 @@ class MultiPassDisplayTest : public ::testing::Test {
             m_redrawTrans.push_back(vp->worldToView.GetTrans().x);
             const size_t pass = m_redrawTimes.size() - 1;
             m_gw.colour = pass < m_colours.size() ? m_colours[pass] : m_colours.back();
+            m_gw.width = pass < m_widths.size() ? m_widths[pass] : kFrameWidth;
+            m_gw.failCopy = pass < m_failedCopies.size() && m_failedCopies[pass];
         };
         system.interrupted = [this] { return ++m_polls == m_interruptAtPoll; };
         m_previous = SetMultiPassSystem(system);
@@ -152,6 +158,8 @@ class MultiPassDisplayTest : public ::testing::Test {
     Viewport m_vp;
     Matrix3 m_savedTM;
     std::vector<DWORD> m_colours{0};
+    std::vector<int> m_widths;
+    std::vector<bool> m_failedCopies;
     std::vector<TimeValue> m_redrawTimes;
     std::vector<float> m_redrawTrans;
     int m_polls = 0;
@@ -187,6 +195,50 @@ TEST_F(MultiPassDisplayTest, TheCallersBufferGetsTheExactAverageOfThePasses)
         std::memcpy(&header, buffer.data(), sizeof header);
         EXPECT_EQ(kFrameWidth, header.biWidth);
     }
+}
+
+// Fault mended: the sum was divided by every pass, also those whose copy
+// failed or that a size change dropped, which darkened the picture; and a
+// window that grew between passes was never copied again.  The average is
+// over the passes in the sum, of the window's latest size.
+TEST_F(MultiPassDisplayTest, TheAverageIsOverThePassesSummedAtTheWindowsLatestSize)
+{
+    constexpr DWORD kGrey = 0x00606060;
+    constexpr int kWider = kFrameWidth + 2;
+    constexpr int kWiderBytes = static_cast<int>(sizeof(BITMAPINFOHEADER)) + kWider * kFrameHeight * 4;
+    struct Case {
+        const char* what;
+        std::vector<int> widths;
+        std::vector<bool> failed;
+        int width;
+    };
+    const Case cases[] = {
+        {"a failed copy", {}, {false, true, false}, kFrameWidth},
+        {"the window grew", {kFrameWidth, kWider, kWider}, {}, kWider},
+        {"the window shrank", {kWider, kFrameWidth, kFrameWidth}, {}, kFrameWidth},
+        {"the last copy failed", {}, {false, false, true}, kFrameWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GiveEffect(3);
+        m_colours = {kGrey};
+        m_widths = c.widths;
+        m_failedCopies = c.failed;
+        m_redrawTimes.clear();
+        std::vector<BYTE> buffer(kWiderBytes, 0xAA);
+        EXPECT_EQ(1, DisplayViewportMultiPassEffect(m_vp, kWiderBytes, buffer.data()));
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, buffer.data(), sizeof header);
+        EXPECT_EQ(c.width, header.biWidth);
+        for (int i = 0; i < c.width * kFrameHeight; ++i)
+            EXPECT_EQ(kGrey, PixelOf(buffer, i)) << "pixel " << i;
+    }
+    m_failedCopies = {true, true};
+    m_redrawTimes.clear();
+    GiveEffect(2);
+    std::vector<BYTE> buffer(kFrameBytes, 0xAA);
+    EXPECT_EQ(1, DisplayViewportMultiPassEffect(m_vp, kFrameBytes, buffer.data()));
+    EXPECT_EQ(std::vector<BYTE>(kFrameBytes, 0xAA), buffer) << "no pass copied: nothing to show";
 }
 
 TEST_F(MultiPassDisplayTest, EachPassHasItsViewAndTimeAndEverythingComesBackAfterwards)
