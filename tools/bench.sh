@@ -3,7 +3,9 @@
 # and with the benchmarks (build/ARCH-bench), and runs every benchmark: each
 # program named *_bench in the build, in name order, with its default
 # arguments.  Each prints its own figures against a baseline measured in
-# the same run.  Benchmarks are not part of tools/test.sh or CI.
+# the same run.  The test suite (tools/test.sh, CI) runs each once with a
+# small argument, for what it calls, not for its figures
+# (bench/CMakeLists.txt).
 #   tools/bench.sh [name filter, e.g. corvix]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
