@@ -144,7 +144,10 @@ void SelectDriverEntry(HWND dialog, int list, bool byName, const std::string& na
 void OnDriverDialogInit(HWND dialog, int code)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, code);
-    CenterWindow(dialog, GetParent(dialog));
+    // At the first start the main window is not on the screen yet: the
+    // dialog is centred on the work area then, not over that hidden frame.
+    HWND parent = GetParent(dialog);
+    CenterWindow(dialog, parent && IsWindowVisible(parent) && !IsIconic(parent) ? parent : nullptr);
     const int type = (code >> kDriverTypeShift) & kDriverNibbleMask;
     int typeButton = kTorvaButton;
     if (type <= kDirect3DButton - kTorvaButton)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -203,6 +205,39 @@ TEST_F(DriverSetupTest, TheKeysDecideWhetherTheDialogOpensWithWhichCodeAndWhatIs
         EXPECT_EQ(c.writtenType, Get("GFXType"));
         EXPECT_EQ(c.writtenRenderer, Get("GFXRenderer"));
         EXPECT_EQ(c.writtenDevice, Get("GFXDevice"));
+    }
+}
+
+// Fault mended: at the first start the dialog was centred over the main
+// window, which is not on the screen yet; it is centred on the work area.
+// Over a shown parent it stays centred on the parent.
+TEST_F(DriverSetupTest, TheDialogIsCentredOnTheScreenWhileItsParentIsHidden)
+{
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT parentRect{work.left, work.top, work.left + 300, work.top + 200};
+    for (bool shown : {false, true}) {
+        HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | (shown ? WS_VISIBLE : 0), parentRect.left,
+                                      parentRect.top, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        RECT placed{};
+        ModalAnswer answer;
+        answer.drive = [&placed](HWND dialog) {
+            GetWindowRect(dialog, &placed);
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        Modal::QueueAnswer(answer);
+        RunGraphicsDriverSetup(parent, 1);
+        DestroyWindow(parent);
+        const RECT& over = shown ? parentRect : work;
+        const int width = placed.right - placed.left;
+        const int height = placed.bottom - placed.top;
+        ASSERT_GT(width, 0) << shown;
+        int wantX = over.left + (over.right - over.left - width) / 2;
+        int wantY = over.top + (over.bottom - over.top - height) / 2;
+        wantX = std::max(static_cast<int>(work.left), std::min(wantX, static_cast<int>(work.right) - width));
+        wantY = std::max(static_cast<int>(work.top), std::min(wantY, static_cast<int>(work.bottom) - height));
+        EXPECT_EQ(wantX, placed.left) << shown;
+        EXPECT_EQ(wantY, placed.top) << shown;
     }
 }
 
