@@ -23,6 +23,7 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
+#include <orvane/Log.h>
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/ControlIds.h>
@@ -32,6 +33,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -39,6 +41,8 @@ namespace {
 constexpr int kJobTitle = 20541;
 constexpr int kFirstShadingName = 20132;
 constexpr int kNoDeviceText = 20802;
+constexpr int kMovieNotWrittenText = 20618;
+constexpr int kMakePreviewCaption = 20903;
 constexpr DWORD kSettingsHelpContext = 8100;
 constexpr int kRedrawEnd = 2;
 // WM_COMMAND's word for View Preview (command 40170 sent as from an
@@ -435,6 +439,17 @@ void MakePreviewFolder(const char* path)
     CreateDirectoryA(folder.c_str(), nullptr);
 }
 
+// The movie could not be made at all: whatever the folder holds is not
+// this preview, so it is not played either.
+void ReportMovieNotWritten(const char* path)
+{
+    char text[MAX_PATH + 512];
+    std::snprintf(text, sizeof text, Res(kMovieNotWrittenText), path);
+    AppLogEntry(SYSLOG_ERROR, FALSE, Res(kMakePreviewCaption), text);
+    ModalMessageBoxA(GetAppMainWindow(), text, Res(kMakePreviewCaption), MB_OK | MB_ICONWARNING);
+    GetPreviewRun().playAfter = 0;
+}
+
 DWORD WINAPI RunPreviewJob(LPVOID)
 {
     PreviewRun& run = GetPreviewRun();
@@ -449,9 +464,9 @@ DWORD WINAPI RunPreviewJob(LPVOID)
             char path[MAX_PATH] = "";
             GetPreviewFileName(kPreviewFileMode, path, sizeof path);
             MakePreviewFolder(path);
-            if (path[0])
-                WritePreviewAvi(path, state.vp, run.firstFrame, run.lastFrame, settings.everyNth,
-                                settings.framesPerSecond > 0 ? settings.framesPerSecond : GetFrameRate());
+            if (!path[0] || !WritePreviewAvi(path, state.vp, run.firstFrame, run.lastFrame, settings.everyNth,
+                                             settings.framesPerSecond > 0 ? settings.framesPerSecond : GetFrameRate()))
+                ReportMovieNotWritten(path);
         } else {
             WritePreviewFrames(GetAppMainWindow(), state.vp, run.firstFrame, run.lastFrame, settings.everyNth);
         }

@@ -288,7 +288,10 @@ AVICOMPRESSOPTIONS CompressOptions()
 AviOpen OpenPreviewMovie(const char* path, AVICOMPRESSOPTIONS& options, int fps, int length, MovieFrame& frame,
                          PreviewAviFile& movie)
 {
-    DeleteFileA(path);
+    // An old movie that cannot be removed (read-only, or still open in a
+    // player) would be left behind as if it were the new one.
+    if (!DeleteFileA(path) && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return AviOpen::kNoFile;
     if (AVIFileOpenA(&movie.file, path, OF_CREATE | OF_WRITE, nullptr) != AVIERR_OK) {
         movie.file = nullptr;
         return AviOpen::kNoFile;

@@ -19,7 +19,7 @@ constexpr int kSaveAsTitle = 20610;
 constexpr int kMovieFilterName = 20739;
 constexpr int kSameFileText = 10514;
 constexpr int kReplaceText = 20611;
-constexpr int kCopyFailedText = 10150;
+constexpr int kCopyFailedText = 20619;
 constexpr int kPreviewDir = 6;
 const char kMovieExtension[] = ".avi";
 const char kMoviePattern[] = "*.avi";
@@ -141,5 +141,5 @@ void RunSavePreviewAs(HWND owner, int mode)
     if (!AskCopyName(owner, source, target))
         return;
     if (!CopyMovie(source, target))
-        Warn(owner, Res(kCopyFailedText));
+        Warn(owner, WithPath(kCopyFailedText, target));
 }

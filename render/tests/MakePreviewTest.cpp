@@ -624,6 +624,43 @@ TEST_F(PreviewTest, TheJobSetsTheViewportUpForTheFramesPutsItBackAndPlaysTheMovi
     UnregisterClassA("PreviewTestMain", nullptr);
 }
 
+// Fault mended: a movie that could not be written was not reported, and
+// auto-play then played the old movie as the new one.
+TEST_F(PreviewTest, AMovieThatCannotBeWrittenIsReportedByNameAndNotPlayed)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = RecordCommands;
+    windowClass.lpszClassName = "PreviewTestMain";
+    RegisterClassA(&windowClass);
+    m_shell.main =
+        CreateWindowExA(0, "PreviewTestMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    UseCompressor("DIB ", 0);
+    const std::string old("old movie");
+    const std::wstring movie = lumotest::Widen(m_shell.previewFile);
+    lumotest::WriteFileBytes(movie, old);
+    SetFileAttributesW(movie.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string missingFolder = File("gone\\deeper\\_scene.avi");
+    for (const std::string& path : {m_shell.previewFile, missingFolder}) {
+        m_shell.previewFile = path;
+        s_mainCommands.clear();
+        ModalAnswer ok;
+        ok.drive = [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); };
+        Modal::QueueAnswer(ok);
+        Modal::QueueAnswer(IDOK);
+        ASSERT_EQ(1, RunMakePreview(nullptr)) << path;
+        EXPECT_EQ(0u, Modal::PendingAnswers()) << path;
+        const auto asked = Modal::TakeTranscript();
+        ASSERT_EQ(2u, asked.size()) << path;
+        EXPECT_EQ(ModalKind::MessageBox, asked[1].kind);
+        EXPECT_NE(std::wstring::npos, asked[1].text.find(lumotest::Widen(path))) << "the movie is named";
+        EXPECT_TRUE(s_mainCommands.empty()) << "nothing is played: " << path;
+    }
+    SetFileAttributesW(movie.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(old, lumotest::ReadFileBytes(movie)) << "the old movie is left as it was";
+    DestroyWindow(m_shell.main);
+    UnregisterClassA("PreviewTestMain", nullptr);
+}
+
 TEST_F(PreviewTest, RenamePreviewCopiesTheMovieToTheChosenName)
 {
     lumotest::WriteFileBytes(lumotest::Widen(m_shell.previewFile), std::string("movie\0bytes", 11));
@@ -645,6 +682,16 @@ TEST_F(PreviewTest, RenamePreviewCopiesTheMovieToTheChosenName)
     ASSERT_EQ(6u, asked.size());
     EXPECT_NE(std::wstring::npos, asked[1].text.find(L"the preview file itself"));
     EXPECT_NE(std::wstring::npos, asked[3].text.find(L"already exists"));
+
+    // Fault mended: a failed copy showed only a caption; it names the file.
+    const std::string unreachable = File("gone\\copy.avi");
+    Modal::QueueAnswer(ModalAnswer{TRUE, lumotest::Widen(unreachable), nullptr});
+    Modal::QueueAnswer(IDOK);
+    RunSavePreviewAs(nullptr, 0);
+    const auto failed = Modal::TakeTranscript();
+    ASSERT_EQ(2u, failed.size());
+    EXPECT_NE(std::wstring::npos, failed[1].text.find(L"could not be copied to " + lumotest::Widen(unreachable)))
+        << lumotest::Narrow(failed[1].text);
 
     DeleteFileA(m_shell.previewFile.c_str());
     Modal::QueueAnswer(IDOK);
