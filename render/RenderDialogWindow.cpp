@@ -544,7 +544,10 @@ void OnDestroy(HWND dialog)
     GetRenderDialog().m_viewportRenderVariant = 0;
 }
 
-// The rollup takes the height, the controls below it follow.
+// The rollup takes the height, the controls below it follow.  The moved
+// controls paint themselves afresh: copying their old pixels would copy
+// what was not painted yet when the dialog is resized right after it
+// opened (a loaded machine), and they would stay blank.
 void OnSize(HWND dialog, int height)
 {
     const int delta = height - s_frame.clientHeight;
@@ -560,8 +563,10 @@ void OnSize(HWND dialog, int height)
             SetWindowPos(child, nullptr, 0, 0, rect.right - rect.left, std::max(0L, rect.bottom - rect.top + delta),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         else
-            SetWindowPos(child, nullptr, rect.left, rect.top + delta, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(child, nullptr, rect.left, rect.top + delta, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 void OnRender(HWND dialog)

@@ -45,10 +45,16 @@ constexpr int kDialogHeight = 1000;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
 // Loading the renderer and rendering take longer than showing a window.
 constexpr DWORD kWaitMs = 20000;
-// Lets the frame window paint after it came to the top.
-constexpr DWORD kSettleMs = 500;
 // The program's log says why a render did not happen.
 constexpr bool kWithLog = true;
+
+// Paints the window and its children now, in the program's own thread,
+// and returns once they are painted: after a move or a resize a loaded
+// machine may leave them unpainted for longer than any fixed wait.
+void PaintNow(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
 int Width(HWND window)
 {
@@ -72,7 +78,7 @@ HWND ShowRenderDialog(HWND mainWindow, DWORD processId)
     SetWindowPos(dialog, HWND_TOPMOST, kDialogLeft, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     const int before = Width(dialog);
     SetWindowPos(dialog, nullptr, 0, 0, before + kWiderBy, kDialogHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(kSettleMs);
+    PaintNow(dialog);
     probe::PrintWindowRect("dialog", dialog);
     std::printf("widths %d %d\n", before, Width(dialog));
     RECT shown{};
@@ -119,7 +125,7 @@ int main()
     if (!frame)
         return probe::Fail(program, "no frame buffer window", kWithLog);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    Sleep(kSettleMs);
+    PaintNow(frame);
     probe::PrintClientRect("frame", frame);
     probe::PrintReady();
 
