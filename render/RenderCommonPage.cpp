@@ -531,27 +531,38 @@ void RenderPageInit(HWND page)
     RenderPageFill(page);
 }
 
-// Cameras draw their cone from the render aperture and the output size.
+// Cameras draw their cone from the render aperture and the output size:
+// the old cone's place is damaged before the camera hears of the change.
 void TellCamerasApertureChanged(INode* node, TimeValue t)
 {
     if (!node)
         return;
     Object* object = node->EvalWorldStateAt(t).obj;
-    if (object && object->SuperClassID() == CAMERA_CLASS_ID)
+    if (object && object->SuperClassID() == CAMERA_CLASS_ID) {
+        if (BaseNode* base = AsBaseNode(node))
+            base->InvalidateNodeRect(t, FALSE, kAllViewports);
         static_cast<CameraObject*>(object)->RenderApertureChanged(t);
+    }
     for (int i = 0; i < node->CountChildren(); ++i)
         TellCamerasApertureChanged(node->ChildAt(i), t);
 }
 
-void RefreshSafeFrameViews()
+// The safe frame and a background matched to the output take their shape
+// from the output size.
+void RefreshOutputShapedViews()
 {
     bool any = false;
     for (int i = 0; i < GetNumViewports(); ++i) {
         Viewport* vp = GetLayoutViewport(i);
-        if (vp && vp->safeFrameOn) {
+        if (!vp)
+            continue;
+        if (vp->safeFrameOn) {
             InvalidateViewport(vp, 0);
+            ResetNodeDisplayCaches();
             any = true;
         }
+        if (ViewportGetBkgDisplay(vp))
+            MarkBackgroundDirty(vp);
     }
     if (any)
         RedrawViews(CmdGetTime(), kRedrawKindInteractive);
@@ -656,6 +667,11 @@ void RenderPageFill(HWND page)
     state.m_workOutput = settings.m_output;
     state.m_workDevice = settings.m_device;
     ShowOutputNames(page);
+    // Element files are named after the output; LiveShade writes none.
+    if (mode != kRenderModeLiveShade) {
+        if (RenderElementMgr* elements = settings.GetElementManager())
+            elements->SetMainOutput(state.m_workOutput);
+    }
     UpdateActiveSegmentText(page);
 
     SendDlgItemMessageA(page, kFormatList, CB_RESETCONTENT, 0, 0);
@@ -746,7 +762,7 @@ int CommitRenderPage(HWND page)
     settings.m_handOff = IsChecked(page, kHandOff);
     settings.m_output = state.m_workOutput;
     settings.m_device = state.m_workDevice;
-    RefreshSafeFrameViews();
+    RefreshOutputShapedViews();
     return 1;
 }
 

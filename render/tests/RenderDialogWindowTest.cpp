@@ -8,6 +8,7 @@
 #include <render/OutputFormats.h>
 #include <render/RenderDialogWindow.h>
 #include <render/intern/RenderCommonPage.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 #include <render/intern/RenderDialogIds.h>
 #include <render/testing/EnvironmentFakes.h>
@@ -23,6 +24,7 @@
 #include <orvane/Control.h>
 #include <orvane/controls/CustCtrl.h>
 #include <drawsy/GraphicsWindow.h>
+#include <holdra/PBBitmap.h>
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
@@ -789,14 +791,61 @@ TEST_F(RenderDialogWindowTest, ASizeChangeTellsEachCameraOnceACommit)
         parent = node; // the second camera is the first one's child
     }
 
+    m_view.maskBit = 1;
     SpinInt(m_page, kWidthSpin, 500);
     EXPECT_EQ(500, Current().m_width) << "without the image-aspect lock a size edit commits";
     EXPECT_EQ(1, notices[0]);
     EXPECT_EQ(1, notices[1]);
+    EXPECT_EQ(2, m_viewports.damages) << "each camera's old place is damaged";
     ASSERT_EQ(1, CommitRenderPage(m_page));
     EXPECT_EQ(1, notices[0]) << "nothing changed";
     EXPECT_EQ(1, notices[1]);
+    EXPECT_EQ(2, m_viewports.damages);
     SetCurrentScene(nullptr);
+}
+
+// The commit refreshes what takes its shape from the output: views with
+// the safe frame are drawn again with fresh node caches, backgrounds are
+// loaded again.
+TEST_F(RenderDialogWindowTest, ACommitRefreshesSafeFramesAndReloadsShownBackgrounds)
+{
+    const struct {
+        int safeFrame;
+        BOOL background;
+        int cacheResets;
+        size_t reloads;
+    } cases[] = {{0, FALSE, 0, 0}, {1, FALSE, 1, 0}, {0, TRUE, 0, 1}, {1, TRUE, 1, 1}};
+    for (const auto& c : cases) {
+        m_view.safeFrameOn = c.safeFrame;
+        m_viewports.backgroundShown = c.background;
+        m_viewports.dirtyBackgrounds.clear();
+        m_modes.cacheResets = 0;
+        ASSERT_EQ(1, CommitRenderPage(m_page));
+        EXPECT_EQ(c.cacheResets, m_modes.cacheResets) << c.safeFrame << c.background;
+        ASSERT_EQ(c.reloads, m_viewports.dirtyBackgrounds.size()) << c.safeFrame << c.background;
+        if (c.reloads) {
+            EXPECT_EQ(&m_view, m_viewports.dirtyBackgrounds[0]);
+        }
+    }
+}
+
+// The page tells the element manager the output it shows, so element files
+// follow an output name from a loaded scene or another mode at once.
+TEST_F(RenderDialogWindowTest, FillingThePageNamesTheElementFilesAfterTheOutput)
+{
+    rendertest::ManagerPtr manager(new RenderElementMgr(kRenderModeProduction));
+    auto* element = new rendertest::FakeElement("Alpha");
+    ASSERT_TRUE(manager->AddRenderElement(element));
+    RenderSettings& settings = Current();
+    settings.SetElementManager(manager.get());
+    settings.m_output.SetName("C:\\shots\\take.png");
+    RenderPageFill(m_page);
+    PBBitmap* output = nullptr;
+    element->GetPBBitmap(output);
+    ASSERT_NE(nullptr, output);
+    EXPECT_NE(std::string::npos, std::string(output->bi.Name()).find("take")) << output->bi.Name();
+    EXPECT_STREQ(settings.m_output.Name(), manager->GetMainOutput().Name());
+    settings.SetElementManager(nullptr);
 }
 
 // A drag on the ground of the renderer assignment page or the common page

@@ -59,7 +59,13 @@ class ViewportDouble : public ViewportServices {
     Viewport* GetLayoutViewport(int index) override { return index == 0 ? view : nullptr; }
     BOOL IsSlotHosted(int) override { return FALSE; }
     const char* GetViewportName(Viewport*) override { return "Front"; }
+    void AddViewportDamageRect(Viewport*, const RECT*) override { ++damages; }
+    BOOL ViewportGetBkgDisplay(Viewport*) override { return backgroundShown; }
+    void MarkBackgroundDirty(Viewport* vp) override { dirtyBackgrounds.push_back(vp); }
     Viewport* view = nullptr;
+    int damages = 0;
+    BOOL backgroundShown = FALSE;
+    std::vector<Viewport*> dirtyBackgrounds;
 };
 
 class ModeDouble : public ModeServices {
@@ -71,7 +77,9 @@ class ModeDouble : public ModeServices {
     TimeValue CmdGetAnimEnd() override { return 3 * GetTicksPerFrame(); }
     void ModeStackPushStd(int id) override { pushed.push_back(id); }
     int ModeStackGetTopID() override { return topMode; }
+    void ResetNodeDisplayCaches() override { ++cacheResets; }
     TimeValue now = 0;
+    int cacheResets = 0;
     int topMode = 0;
     std::vector<int> pushed;
 };
