@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 using namespace renderdlg;
 
@@ -568,6 +569,23 @@ void RefreshOutputShapedViews()
         RedrawViews(CmdGetTime(), kRedrawKindInteractive);
 }
 
+// Everything a commit may write into the settings, to tell whether it
+// changed anything: closing the dialog commits, and that alone must not
+// make the next New or Open ask to save the scene.
+auto CommittedValues(const RenderSettings& s)
+{
+    return std::make_tuple(s.m_renderToFields, s.m_optionA, s.m_optionB, s.m_optionC, s.m_optionD, s.m_optionE,
+                           s.m_atmospherics, s.m_effects, s.m_skipExistingFiles, s.m_optionF, s.m_optionG,
+                           s.m_rangeStart, s.m_rangeEnd, s.m_everyNth, s.m_fileNumberBase, s.m_width, s.m_height,
+                           s.m_pixelAspect, s.m_apertureWidth, s.m_outputFormat, s.m_imageAspectLocked,
+                           s.m_pixelAspectLocked, s.m_customWidth, s.m_customHeight, s.m_customPixelAspect,
+                           s.m_customAperture, s.m_customImageAspectLock, s.m_customPixelAspectLock, s.m_timeType,
+                           std::string(s.m_frameList.data()), s.m_showRenderedFrame, s.m_saveFile, s.m_useDevice,
+                           s.m_handOff, s.m_output.WriteRecord(), s.m_device.WriteRecord());
+}
+
+int CommitRenderPageValues(HWND page, RenderSettings& settings);
+
 } // namespace
 
 HIMAGELIST RenderLockImages()
@@ -689,9 +707,19 @@ void RenderPageFill(HWND page)
 
 int CommitRenderPage(HWND page)
 {
+    RenderSettings& settings = GetRenderDialog().GetCurrentRenderSettings();
+    const auto before = CommittedValues(settings);
+    const int result = CommitRenderPageValues(page, settings);
+    if (CommittedValues(settings) != before)
+        SetSaveRequiredFlag(1);
+    return result;
+}
+
+namespace {
+
+int CommitRenderPageValues(HWND page, RenderSettings& settings)
+{
     RenderDialog& state = GetRenderDialog();
-    RenderSettings& settings = state.GetCurrentRenderSettings();
-    SetSaveRequiredFlag(1);
     if (!page)
         return 1;
     int* const values[] = {&settings.m_renderToFields, &settings.m_optionA, &settings.m_optionB,
@@ -765,6 +793,8 @@ int CommitRenderPage(HWND page)
     RefreshOutputShapedViews();
     return 1;
 }
+
+} // namespace
 
 INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {

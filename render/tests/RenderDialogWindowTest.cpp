@@ -29,6 +29,7 @@
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/Notify.h>
+#include <orvane/services/SceneState.h>
 #include <pixmor/BitmapManager.h>
 #include <pixmor/testing/RecordingDevice.h>
 #include <pravel/ConfigManager.h>
@@ -802,6 +803,31 @@ TEST_F(RenderDialogWindowTest, ASizeChangeTellsEachCameraOnceACommit)
     EXPECT_EQ(1, notices[1]);
     EXPECT_EQ(2, m_viewports.damages);
     SetCurrentScene(nullptr);
+}
+
+// Fault mended: every commit marked the scene changed, and closing the
+// dialog commits, so opening and closing it made the next New ask to save.
+TEST_F(RenderDialogWindowTest, ACommitMarksTheSceneChangedOnlyWhenAValueChanged)
+{
+    struct Step {
+        const char* what;
+        void (*edit)(HWND page);
+        BOOL marks;
+    };
+    const Step steps[] = {
+        {"nothing", [](HWND) {}, FALSE},
+        {"a check box", [](HWND page) { CheckDlgButton(page, kEffects, BST_UNCHECKED); }, TRUE},
+        {"the same check box again", [](HWND page) { CheckDlgButton(page, kEffects, BST_UNCHECKED); }, FALSE},
+        {"a time type", [](HWND page) { CheckRadioButton(page, kTimeSingle, kTimeFrames, kTimeRange); }, TRUE},
+        {"the frame list", [](HWND page) { SetDlgItemTextA(page, kFrameList, "2,4"); }, TRUE},
+        {"the width", [](HWND page) { GetISpinner(GetDlgItem(page, kWidthSpin))->SetValue(321, FALSE); }, TRUE},
+    };
+    for (const Step& s : steps) {
+        SetSaveRequiredFlag(0);
+        s.edit(m_page);
+        ASSERT_EQ(1, CommitRenderPage(m_page)) << s.what;
+        EXPECT_EQ(s.marks, GetSaveRequiredFlag()) << s.what;
+    }
 }
 
 // The commit refreshes what takes its shape from the output: views with
