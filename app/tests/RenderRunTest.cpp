@@ -23,6 +23,7 @@
 
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,24 @@ constexpr int kPreviewNth = 25;
 constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
 constexpr WPARAM kUndoChoiceCommand = 40015;
+constexpr int kModeProductionRadio = 1589;
+constexpr int kModeDraftRadio = 1590;
+constexpr int kCopySettingsButton = 1592;
+constexpr int kLockViewButton = 1049;
+constexpr int kViewList = 1595;
+constexpr int kRenderCancelButton = 1697;
+constexpr int kWidthEdit = 1297;
+constexpr int kProductionRendererName = 1142;
+constexpr int kProductionRendererChoose = 1143;
+constexpr int kEffectsDelete = 1401;
+constexpr int kEffectsMoveDown = 1402;
+constexpr int kEffectsMerge = 1403;
+constexpr int kEffectsMoveUp = 1405;
+constexpr int kEffectsPreviewSelected = 1425;
+constexpr int kEffectsUpdateEffect = 1427;
+constexpr int kEffectsActive = 1432;
+constexpr int kMergePickList = 1107;
+constexpr int kMergePickAll = 1108;
 constexpr int kRadiosityClasses = 1000;
 constexpr int kRadiosityActive = 1002;
 constexpr int kTestRadiosityLabel = 2003;
@@ -226,6 +246,157 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     EXPECT_STRNE(L"", place) << "the viewport render dialog keeps its own place";
 }
 
+std::wstring DialogControlText(HWND control)
+{
+    wchar_t text[MAX_PATH] = {};
+    SendTimeout(control, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A click on a custom button (a picture button of the program's controls)
+// as the mouse gives it: pressed and let go over its middle.
+void ClickCustomButton(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    RECT client{};
+    GetClientRect(button, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+}
+
+// Types into a spinner's edit; Enter hands the value to the spinner.
+void TypeIntoSpinnerEdit(HWND edit, const wchar_t* value)
+{
+    SendTimeout(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// Chooses the combo box's line that reads `line` as a click on it does.
+bool ChooseDialogComboLine(HWND dialog, int id, const wchar_t* line)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    const LRESULT at = SendTimeout(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line));
+    if (at < 0)
+        return false;
+    SendTimeout(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendTimeout(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
+// The render dialog's own buttons as a user clicks them: the mode radios
+// show each mode's settings, the copy button copies production's into
+// draft once its question is answered, the view list makes the chosen view
+// the active one until the lock-view button locks the render to it, the
+// renderer chooser offers the renderers the mode lacks, and Cancel puts
+// back the mode
+// and the settings the dialog opened with.
+TEST(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancelPutsThemBack)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    const std::wstring report = dir.File(L"report.txt");
+    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
+                                 L"LUMO_FIXTURE_SCREEN=" + report +
+                                     L"\nLUMO_SCENE_REPORT_CAMERA=1\nLUMO_TESTRENDERER_GI_PUBLIC=1");
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr);
+    const auto activeView = [&] { return runtest::ReportLine(runtest::RunningSceneReport(program, report), "view "); };
+
+    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND common = PageWithControl(dialog, kWidthEdit);
+    HWND assign = PageWithControl(dialog, kProductionRendererChoose);
+    ASSERT_TRUE(common != nullptr && assign != nullptr);
+    HWND width = GetDlgItem(common, kWidthEdit);
+    const std::wstring openedWidth = DialogControlText(width);
+    const std::wstring openedRenderer = DialogControlText(GetDlgItem(assign, kProductionRendererName));
+    EXPECT_EQ(L"640", openedWidth);
+    TypeIntoSpinnerEdit(width, L"800");
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+
+    runtest::ClickButton(dialog, kModeDraftRadio);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return DialogControlText(width) == L"640"; })) << "draft's own width";
+    ClickCustomButton(dialog, kCopySettingsButton);
+    HWND copy = runtest::WaitForDialog(program, L"Copy Render Settings");
+    ASSERT_TRUE(copy != nullptr) << program.Transcript();
+    runtest::PressButton(copy, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return DialogControlText(width) == L"800"; })) << "production's width copied";
+    runtest::ClickButton(dialog, kModeProductionRadio);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ(L"800", DialogControlText(width));
+
+    // The view list makes the view it names the active one; locked, the
+    // render keeps to the chosen view and the active one stays.
+    ASSERT_TRUE(ChooseDialogComboLine(dialog, kViewList, L"Top"));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    const std::string top = activeView();
+    EXPECT_EQ(0u, top.find("view persp=0")) << top;
+    ClickCustomButton(dialog, kLockViewButton);
+    ASSERT_TRUE(ChooseDialogComboLine(dialog, kViewList, L"Perspective"));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ(top, activeView()) << "a locked render view leaves the active view";
+
+    runtest::PressButton(assign, kProductionRendererChoose);
+    HWND chooser = runtest::WaitForDialog(program, L"Choose Renderer");
+    ASSERT_TRUE(chooser != nullptr) << program.Transcript();
+    // The chooser offers the renderer the mode lacks, not the one it has.
+    ASSERT_TRUE(runtest::PickListLine(chooser, kClassChooserList, L"Test GI Renderer"));
+    EXPECT_EQ(LB_ERR, SendTimeout(GetDlgItem(chooser, kClassChooserList), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(L"Test Renderer")));
+    runtest::PressButton(chooser, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_EQ(openedRenderer, DialogControlText(GetDlgItem(assign, kProductionRendererName)));
+
+    runtest::PressButton(dialog, kRenderCancelButton);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
+    dialog = runtest::WaitForDialog(program, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    common = PageWithControl(dialog, kWidthEdit);
+    assign = PageWithControl(dialog, kProductionRendererChoose);
+    ASSERT_TRUE(common != nullptr && assign != nullptr);
+    EXPECT_EQ(openedWidth, DialogControlText(GetDlgItem(common, kWidthEdit))) << "Cancel put the width back";
+    EXPECT_EQ(openedRenderer, DialogControlText(GetDlgItem(assign, kProductionRendererName)));
+    EXPECT_EQ(BST_CHECKED, SendTimeout(GetDlgItem(dialog, kModeProductionRadio), BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, SendTimeout(GetDlgItem(dialog, kModeDraftRadio), BM_GETCHECK, 0, 0));
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+// Fault mended: every commit marked the scene changed, and closing the
+// dialog commits, so opening and closing it made the next New, Open or exit
+// ask to save.  Closed untouched, it leaves the scene unchanged: the program
+// ends without a question.  (A changed option still asks: the first test.)
+TEST(RenderRun, OpeningAndClosingTheRenderDialogLeavesTheSceneUnchanged)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        question = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"lumo");
+        return question || !program.Running();
+    }));
+    EXPECT_EQ(nullptr, question) << "the scene was not changed";
+    if (question)
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
 // Rendering > Effects... as a user works it: the dialog opens, Add... lists
 // the test effect, which joins the list, and Update Scene renders the frame
 // with the shipped renderer and shows it processed.
@@ -302,6 +473,119 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
     ASSERT_TRUE(question != nullptr) << "adding an effect changes the scene";
     runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, program.Wait());
+}
+
+std::vector<std::wstring> EffectListLines(HWND list)
+{
+    std::vector<std::wstring> lines;
+    const LRESULT count = SendTimeout(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t line[128] = {};
+        SendTimeout(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Selects a line of the page's effect list as a click on it does.
+void SelectEffectLine(HWND page, int line)
+{
+    HWND list = GetDlgItem(page, kEffectsList);
+    SendTimeout(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    SendTimeout(page, WM_COMMAND, MAKEWPARAM(kEffectsList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+// The Effects dialog's list buttons as a user works them: two test effects
+// added and named, Move Down and Move Up reorder them, Active keeps each
+// effect's own switch, the Selected preview mode and Update Effect show
+// the frame processed, Delete empties the list and Merge takes both back
+// from the saved scene through the real file and pick dialogs.
+TEST(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND page = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (page = PageWithControl(dialog, kEffectsAdd)) != nullptr; }));
+    HWND list = GetDlgItem(page, kEffectsList);
+    const wchar_t* names[] = {L"One", L"Two"};
+    for (int i = 0; i < 2; ++i) {
+        runtest::PressButton(page, kEffectsAdd);
+        HWND add = runtest::WaitForDialog(program, L"Add Effect");
+        ASSERT_TRUE(add != nullptr) << program.Transcript();
+        SendTimeout(GetDlgItem(add, kAddEffectClasses), LB_SETCURSEL, 0, 0);
+        runtest::PressButton(add, IDOK);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LB_GETCOUNT, 0, 0) == i + 1; }));
+        SelectEffectLine(page, i);
+        HWND name = GetDlgItem(page, kEffectsNameEdit);
+        SendTimeout(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names[i]));
+        PostMessageW(name, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            return EffectListLines(list).size() == static_cast<size_t>(i + 1) && EffectListLines(list)[i] == names[i];
+        }));
+    }
+
+    const std::vector<std::wstring> ordered{L"One", L"Two"};
+    const std::vector<std::wstring> swapped{L"Two", L"One"};
+    SelectEffectLine(page, 0);
+    runtest::PressButton(page, kEffectsMoveDown);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return EffectListLines(list) == swapped; }));
+    runtest::PressButton(page, kEffectsMoveUp);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return EffectListLines(list) == ordered; }));
+
+    // Active belongs to the selected effect: off for One, still on for Two.
+    HWND active = GetDlgItem(page, kEffectsActive);
+    SelectEffectLine(page, 0);
+    ASSERT_EQ(BST_CHECKED, SendTimeout(active, BM_GETCHECK, 0, 0));
+    runtest::ClickButton(page, kEffectsActive);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(active, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    SelectEffectLine(page, 1);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return SendTimeout(active, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    SelectEffectLine(page, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return SendTimeout(active, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+
+    runtest::ClickButton(page, kEffectsPreviewSelected);
+    runtest::PressButton(page, kEffectsUpdateScene);
+    HWND frame = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        return frame != nullptr;
+    })) << program.Transcript();
+    runtest::PressButton(page, kEffectsUpdateEffect);
+    EXPECT_TRUE(runtest::WaitForCaption(frame, L" -- Processed"));
+
+    // Saved with both, deleted, merged back from the saved scene.
+    const std::wstring scene = dir.File(L"fixture.lumo");
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(window, WM_COMMAND, runids::kFileSaveCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    for (int i = 0; i < 2; ++i) {
+        SelectEffectLine(page, 0);
+        runtest::PressButton(page, kEffectsDelete);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LB_GETCOUNT, 0, 0) == 1 - i; }));
+    }
+    runtest::PressButton(page, kEffectsMerge);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Merge Render Effects", scene)) << program.Transcript();
+    HWND pick = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        pick = runtest::WaitForDialog(program, L"Merge Render Effects", 1000);
+        return pick && GetDlgItem(pick, kMergePickList);
+    })) << program.Transcript();
+    EXPECT_EQ(2u, EffectListLines(GetDlgItem(pick, kMergePickList)).size()) << "the saved scene's two effects";
+    runtest::PressButton(pick, kMergePickAll);
+    runtest::PressButton(pick, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return EffectListLines(list).size() == 2u; })) << "both merged back";
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
 }
 
 // Rendering > Render... with the test renderer, which fills render

@@ -389,10 +389,17 @@ class TestRendererDesc : public ClassDesc {
 TestRendererDesc g_desc;
 
 // A renderer under the global-illumination renderer's class id, whose
-// presence the scene report notices.  Not public: no chooser offers it.
+// presence the scene report notices.  Not public, so that no chooser offers
+// it, unless LUMO_TESTRENDERER_GI_PUBLIC=1 asks for a second renderer to
+// choose.
 class TestGIRendererDesc : public TestRendererDesc {
   public:
-    int IsPublic() override { return 0; }
+    int IsPublic() override
+    {
+        char value[8] = {};
+        const DWORD length = GetEnvironmentVariableA("LUMO_TESTRENDERER_GI_PUBLIC", value, sizeof value);
+        return length > 0 && length < sizeof value && value[0] == '1' ? 1 : 0;
+    }
     const char* ClassName() override { return kTestGIRendererClassName; }
     Class_ID ClassID() override { return kTestGIRendererClass; }
 };
