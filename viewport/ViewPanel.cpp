@@ -270,6 +270,9 @@ bool ViewPanel::CreateGraphicsWindows()
         vp->SetViewportGraphicsWindow(gw);
         gw->setColor(kGWColorBackground, background.x, background.y, background.z);
         vp->maskBit = static_cast<BYTE>(1 << i);
+        // The nodes keep the rectangle they covered in each viewport under
+        // this index: without it a moved node's old place is never damaged.
+        vp->panelSlot = i;
         vp->panel = this;
         for (int state = 0; state < kGWStateCount; ++state)
             gw->setStateValue(state, static_cast<DWORD>(m_bufferCaching));

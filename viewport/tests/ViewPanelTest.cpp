@@ -120,6 +120,18 @@ TEST_F(ViewPanelTest, StartsWithFourDefaultViewsInTwoByTwo)
     EXPECT_EQ(m_panel.GetViewport(3), m_panel.GetActiveViewport());
 }
 
+// The nodes keep the rectangle they last covered in each viewport under the
+// viewport's slot, and damage it when they move: a viewport outside the
+// panel's slots keeps none, and a moved node's old place stayed drawn.
+TEST_F(ViewPanelTest, EachViewportCarriesItsOwnSlotAndRedrawBit)
+{
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i, m_panel.GetViewport(i)->panelSlot);
+        EXPECT_EQ(1 << i, m_panel.GetViewport(i)->maskBit);
+    }
+}
+
 TEST_F(ViewPanelTest, LaysTheSlotsOutAndFollowsTheWindowSize)
 {
     // Slot 0 and slot 3 of a 400 x 300 two-by-two area.
