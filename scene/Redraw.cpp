@@ -221,6 +221,8 @@ void RedrawWithForegroundHandler(TimeValue t, SceneRedrawHandler* handler)
             InvalidateViewportRect(vp, &whole);
             AddViewportBkgDamageRect(vp, &whole);
         }
+        if (IsViewportValid(vp))
+            DamageBackgroundNodesToRedraw(vp, t);
         if (!IsViewportValid(vp) || AnyBackgroundNodeNeedsRedraw(vp->maskBit) || HasViewportDamage(vp)) {
             const BOOL depth = ViewportCanCacheDepth(vp);
             if (depth)
@@ -331,6 +333,8 @@ void SceneRedrawViewport(Viewport* vp, TimeValue t, int kind)
     FitClipPlanesToBox(vp, SceneBoundBox(t, vp));
 
     if (IsViewportValid(vp) && !bkgChanged) {
+        if (IsViewportFrameCacheInvalid(vp))
+            DamageBackgroundNodesToRedraw(vp, t);
         if (!IsViewportFrameCacheInvalid(vp)) {
             RedrawViewportFromScratch(vp, t);
             InvalidateViewportFrameCache(vp);

@@ -47,6 +47,12 @@ void DrawGhosts(Viewport* vp, TimeValue t, int flags, GhostOrder order);
 void ClearForegroundFlags();
 void SetBackgroundFlags();
 bool AnyBackgroundNodeNeedsRedraw(BYTE bits);
+// Adds the old place (the stored rectangle) and the new place of every
+// background node marked for redraw in the viewport to its background
+// damage: the cached background holds such a node where it was (a time
+// change moves animated nodes without damaging them).  True when it added
+// something.
+bool DamageBackgroundNodesToRedraw(Viewport* vp, TimeValue t);
 void MarkForegroundForRedraw(BYTE bits);
 void MarkBackgroundForRedraw(BYTE bits);
 // The screen area of the foreground nodes and foreground callbacks.

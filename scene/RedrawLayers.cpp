@@ -221,6 +221,32 @@ bool AnyBackgroundNodeNeedsRedraw(BYTE bits)
     return found;
 }
 
+bool DamageBackgroundNodesToRedraw(Viewport* vp, TimeValue t)
+{
+    bool damaged = false;
+    const int mask = vp->maskBit;
+    WalkSceneNodes([vp, t, mask, &damaged](BaseNode* node) {
+        if (!(node->m_flags & NODE_IN_BACKGROUND) || !node->NeedsRedraw(mask))
+            return TREE_CONTINUE;
+        Box2 was = node->GetStoredViewRect(vp);
+        Box2 now;
+        node->GetNodeScreenRectIn(t, vp, &now);
+        for (Box2* rect : {&was, &now}) {
+            if (rect->IsEmpty())
+                continue;
+            AddViewportBkgDamageRect(vp, rect);
+            damaged = true;
+        }
+        // A node with no place in this view now draws nothing there: its
+        // old place, damaged once, is forgotten, so that a later pass does
+        // not damage it again.
+        if (now.IsEmpty() && vp->panelSlot >= 0 && vp->panelSlot < kNodeViewSlots)
+            node->m_viewRects[vp->panelSlot].SetEmpty();
+        return TREE_CONTINUE;
+    });
+    return damaged;
+}
+
 void MarkForegroundForRedraw(BYTE bits)
 {
     ForEachDisplayCallback([bits](SceneDisplayCallback* callback) {

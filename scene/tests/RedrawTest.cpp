@@ -41,10 +41,13 @@ class RecordingRoot : public BaseNode {
         ViewPanelGhosting* ghosting = GetViewPanelGhosting();
         panel->log.push_back("Nodes " + std::to_string(vp->panelSlot) + " " + std::to_string(flags) + " " +
                              std::to_string(t) + " " + std::to_string(ghosting ? ghosting->ghostSide : 0));
+        updateRects.push_back(vp->updateRect);
         return 1;
     }
 
     RecordingViewPanel* panel = nullptr;
+    // The viewport's update rectangle at each tree display.
+    std::vector<Box2> updateRects;
 };
 
 class TestCallback : public SceneDisplayCallback {
@@ -276,6 +279,36 @@ TEST_F(RedrawTest, CachedBackgroundIsRestoredAndOnlyTheForegroundDrawn)
     EXPECT_EQ(Only({"Nodes", "RestoreViewportFrame", "EndViewportRedraw"}),
               (Lines{"RestoreViewportFrame 0", "Nodes 0 2 0 0", "EndViewportRedraw 0 1"}));
     EXPECT_EQ(m_scene.redrawFlags & 0x1, 0);
+}
+
+// A time change re-evaluates an animated node in the background and marks
+// it for redraw without damaging anything: the cached background still
+// holds it where it stood, so its old place is drawn again.
+TEST_F(RedrawTest, ABackgroundNodeMarkedForRedrawIsDrawnAgainOverTheCachedBackground)
+{
+    BaseNode* animated = AddNode();
+    animated->m_flags |= NODE_IN_BACKGROUND;
+    const Box2 was(IPoint2(20, 20), IPoint2(40, 40));
+    animated->m_viewRects[0] = was;
+    animated->MarkNodeForRedraw(0x1);
+    m_panel.At(0).frameCacheInvalid = 1;
+    m_panel.At(1).frameCacheInvalid = 1;
+
+    SceneRedrawViewport(m_panel.Vp(0), 0, kRedrawKindInteractive);
+
+    EXPECT_EQ(Only({"Nodes", "RestoreViewportFrame", "EndViewportRedraw"}),
+              (Lines{"Nodes 0 4 0 0", "Nodes 0 2 0 0", "EndViewportRedraw 0 1"}));
+    ASSERT_FALSE(m_root->updateRects.empty());
+    const Box2& drawn = m_root->updateRects.front();
+    EXPECT_TRUE(drawn.left <= was.left && drawn.top <= was.top && drawn.right >= was.right &&
+                drawn.bottom >= was.bottom);
+    // The other viewport's cache does not hold it (the node is not marked
+    // for it): only its foreground is drawn.
+    m_panel.log.clear();
+    animated->ClearRedrawBits(0x1);
+    m_scene.redrawFlags |= 0x2;
+    SceneRedrawViewport(m_panel.Vp(1), 0, kRedrawKindInteractive);
+    EXPECT_EQ(Only({"Nodes"}), (Lines{"Nodes 1 2 0 0"}));
 }
 
 TEST_F(RedrawTest, DegradedForegroundKeepsTheRedrawBit)
