@@ -608,6 +608,10 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
         return 0;
     if (needs)
         AddViewportDamageRect(vp, &rect);
+    // The node draws whole, wherever the damage lies: all of it reaches the
+    // screen, or a part outside the damage (its new place after a move or
+    // an undo) would not show.
+    gw->enlargeUpdateRect(&rect);
 
     int displayFlags = (selected && GetPanelTaskId() == kNodeDisplayModifyTaskId) ? kDisplayModifyTask : 0;
     if (lastCase && !needs)

@@ -113,8 +113,11 @@ void SetViewportUpdateRect(Viewport* vp, const Box2& rect)
     vp->updateRect = rect;
     if (!vp->gw)
         return;
+    // The window's update rectangle is also what it copies to the screen at
+    // the end of the redraw: it keeps what an earlier layer of this redraw
+    // changed (a background restored or drawn outside this rectangle), or
+    // the screen would go on showing the old picture there.
     RECT copy = rect;
-    vp->gw->resetUpdateRect();
     vp->gw->enlargeUpdateRect(&copy);
 }
 

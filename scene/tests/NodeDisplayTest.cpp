@@ -116,6 +116,25 @@ TEST_F(NodeDisplayTest, WalkDrawsWhatNeedsRedrawingOrMeetsTheDamage)
     EXPECT_EQ(marked->GetStoredViewRect(Vp(0)).right, 18);
 }
 
+// A node draws whole wherever the damage lies: its new place after a move
+// or an undo may lie outside the damage of its old one, and all of it must
+// reach the screen.
+TEST_F(NodeDisplayTest, ADrawnNodesRectangleJoinsTheWindowsUpdateRectangle)
+{
+    constexpr int kForeground = 0x2;
+    Node* moved = NewDrawnNode("moved", 100, 100, 110, 110);
+    moved->m_flags |= NODE_FOREGROUND;
+    moved->MarkNodeForRedraw(Vp(0)->maskBit);
+    Vp(0)->damageRect = Box2(IPoint2(0, 0), IPoint2(20, 20)); // where it was
+    Gw().Clear();
+
+    m_root->DrawSceneTree(0, Vp(0), kForeground);
+    ASSERT_EQ(DrawnNodes(), (std::vector<INode*>{moved}));
+    const drawsytest::RecordingGW::Call* update = Gw().Last("enlargeUpdateRect");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->values, (std::vector<float>{94, 94, 118, 118}));
+}
+
 TEST_F(NodeDisplayTest, SceneWalkGoesOnIntoXrefScenes)
 {
     Node* own = NewDrawnNode("own", 0, 0, 10, 10);
