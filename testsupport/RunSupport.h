@@ -42,6 +42,14 @@ bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::stri
 // the task while it shows.
 HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownOnly = true);
 
+// Raises the program's main window until the window under the screen point
+// is one of the program's (another program on the shared display may
+// cover it); false when it never is.
+bool ProgramOnTopAt(ProgramCopy& program, HWND main, POINT screen);
+// The pixels of a window as the display shows them (0x00RRGGBB, rows top
+// first); empty when the display could not be read.
+std::vector<DWORD> ScreenPixelsOf(HWND window);
+
 // The main window's first shown viewport (its label window), or null.
 HWND FirstShownViewport(HWND mainWindow);
 

@@ -916,59 +916,8 @@ class FixtureScreen {
     ProgramCopy& m_program;
 };
 
-// Raises the program's main window until the window under the screen point
-// is one of the program's (another program on the shared display may
-// cover it).
-bool ProgramOnTopAt(ProgramCopy& program, HWND main, POINT screen)
-{
-    return WaitUntil([&] {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(WindowFromPoint(screen), &owner);
-        if (owner == program.ProcessId())
-            return true;
-        SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return false;
-    });
-}
-
-// The pixels of a window as the display shows them (0x00RRGGBB, rows top
-// first); empty when the display could not be read.
-std::vector<DWORD> ScreenPixelsOf(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    std::vector<DWORD> pixels;
-    if (width <= 0 || height <= 0)
-        return pixels;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
-            GdiFlush();
-            const DWORD* first = static_cast<const DWORD*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(width) * height);
-            for (DWORD& pixel : pixels)
-                pixel &= 0xFFFFFF;
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using runtest::ProgramOnTopAt;
+using runtest::ScreenPixelsOf;
 
 int CountDifferent(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
 {
