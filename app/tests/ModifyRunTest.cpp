@@ -25,6 +25,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -988,6 +989,107 @@ TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResult
             << " pixels differ";
     }
     EXPECT_EQ("Test Bend\nTest Box*\n", ListRows(list));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
+// Whether a pixel is the selection's white, which neither the background
+// nor the grid reaches.
+bool IsSelectionWhite(DWORD pixel)
+{
+    constexpr DWORD kAbove = 230;
+    return ((pixel >> 16) & 0xFF) > kAbove && ((pixel >> 8) & 0xFF) > kAbove && (pixel & 0xFF) > kAbove;
+}
+
+// Why the top view's picture of a box at `centre` (a pixel of `pixels`,
+// `width` across) does not show its outline alone: empty when it does.
+std::string OutlineWithoutDiagonals(const std::vector<DWORD>& pixels, int width, POINT centre)
+{
+    constexpr int kMaxHalfSide = 80;
+    constexpr int kMinHalfSide = 6;
+    const int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    auto white = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && IsSelectionWhite(pixels[size_t(y) * width + x]);
+    };
+    // Two rows below the pivot: the move gizmo's x axis covers its own row.
+    constexpr int kBelowGizmo = 2;
+    int half = 1;
+    while (half < kMaxHalfSide && !white(centre.x + half, centre.y + kBelowGizmo))
+        ++half;
+    if (half < kMinHalfSide || half >= kMaxHalfSide)
+        return "no outline right of the pivot (" + std::to_string(half) + ")";
+    // Points along both diagonals, away from the outline and the axes
+    // through the pivot, each with its neighbours.
+    for (double t : {0.35, 0.5, 0.65}) {
+        const int d = static_cast<int>(t * half + 0.5);
+        for (POINT p : {POINT{centre.x + d, centre.y - d}, POINT{centre.x - d, centre.y + d},
+                        POINT{centre.x + d, centre.y + d}, POINT{centre.x - d, centre.y - d}}) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (white(p.x + dx, p.y + dy))
+                        return "a line across the box at " + std::to_string(p.x + dx - centre.x) + "," +
+                               std::to_string(p.y + dy - centre.y) + " of its pivot (half side " +
+                               std::to_string(half) + ")";
+                }
+            }
+        }
+    }
+    return "";
+}
+
+// Box01 converted to an editable mesh through the stack menu: the top view
+// (wireframe) shows the mesh as the box it was, its outline without the
+// diagonals its sides are split along.  The test reads the display, so it
+// runs with the pointer cases, alone.
+TEST(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheTopView)
+{
+    constexpr int kEditableMeshItem = 5;
+    constexpr LPARAM kBox01 = 0;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    FixtureScreen screen(dir, program);
+    std::string rows;
+    HWND list =
+        ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"NO", rows, FixtureScreen::Environment(dir));
+    ASSERT_TRUE(list) << rows;
+    HWND main = GetAncestor(list, GA_ROOT);
+    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kEditableMeshItem)) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Editable Mesh*\n";
+    })) << rows
+        << program.Transcript();
+
+    // The shown viewport highest and furthest left: the top view of the
+    // four-view layout, which draws wireframe.
+    const auto topView = [main] {
+        HWND found = nullptr;
+        LONG best = LONG_MAX;
+        for (HWND label : probe::FindChildren(main, "Label")) {
+            RECT r{};
+            if (IsWindowVisible(label) && GetWindowRect(label, &r) && r.left + r.top < best) {
+                best = r.left + r.top;
+                found = label;
+            }
+        }
+        return found;
+    };
+    HWND top = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (top = topView()) != nullptr; }));
+    POINT pivot{};
+    ASSERT_TRUE(WaitUntil([&] { return screen.PointOf(top, kBox01, pivot); }));
+    POINT onScreen = pivot;
+    ClientToScreen(top, &onScreen);
+    ASSERT_TRUE(ProgramOnTopAt(program, main, onScreen));
+    RECT rect{};
+    GetWindowRect(top, &rect);
+    const POINT centre{onScreen.x - rect.left, onScreen.y - rect.top};
+    std::string why;
+    EXPECT_TRUE(WaitUntil([&] {
+        why = OutlineWithoutDiagonals(ScreenPixelsOf(top), rect.right - rect.left, centre);
+        return why.empty();
+    })) << why;
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }

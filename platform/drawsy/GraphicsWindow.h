@@ -82,7 +82,8 @@ enum GWRenderLimit : DWORD {
     kGWBoxMode = 0x2000,
     kGWShadeSelectedFaces = 0x10000,
     // Per-node drawing flags the scene's walk adds and restores around
-    // each node.
+    // each node.  kGWEdgesOnly is the node's all-edges switch (its "Edges
+    // Only" box cleared): meshes draw their hidden edges too.
     kGWEdgesOnly = 0x4000,
     kGWVertexTicks = 0x8000,
     kGWShowVertexColors = 0x400,

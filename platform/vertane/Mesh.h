@@ -20,7 +20,9 @@ class Face {
   public:
     DWORD v[3] = {0, 0, 0};
     DWORD smGroup = 0;
-    DWORD flags = 0; // the material id sits in the upper 16 bits
+    // The material id sits in the upper 16 bits; bits 0 to 2 hide edges 0
+    // to 2.
+    DWORD flags = 0;
 
     void setVerts(DWORD a, DWORD b, DWORD c)
     {
@@ -32,9 +34,36 @@ class Face {
     void setMatID(MtlID id) { flags = (flags & kFlagsMask) | (DWORD(id) << kMatIdShift); }
     MtlID getMatID() const { return MtlID(flags >> kMatIdShift); }
 
+    // Edge i runs from corner i to corner i + 1 (edge 2 back to corner 0).
+    // Every edge shows until it is hidden: a quad made of two triangles
+    // hides the diagonal they share, so wireframe shows the quad.  The bits
+    // say hidden, not shown, so faces stored before they existed show all
+    // their edges.  An edge number outside 0 to 2 changes nothing and reads
+    // as hidden.
+    void setEdgeVis(int edge, BOOL visible)
+    {
+        if (edge < 0 || edge >= kEdgesPerFace)
+            return;
+        const DWORD bit = kEdgeHiddenA << edge;
+        flags = visible ? (flags & ~bit) : (flags | bit);
+    }
+    BOOL getEdgeVis(int edge) const
+    {
+        return edge >= 0 && edge < kEdgesPerFace && !(flags & (kEdgeHiddenA << edge)) ? TRUE : FALSE;
+    }
+    void setEdgeVisFlags(BOOL a, BOOL b, BOOL c)
+    {
+        setEdgeVis(0, a);
+        setEdgeVis(1, b);
+        setEdgeVis(2, c);
+    }
+
+    static constexpr int kEdgesPerFace = 3;
+
   private:
     static constexpr int kMatIdShift = 16;
     static constexpr DWORD kFlagsMask = 0xFFFF;
+    static constexpr DWORD kEdgeHiddenA = 0x1;
 };
 
 class VERTANE_API Mesh {
@@ -72,8 +101,9 @@ class VERTANE_API Mesh {
 
     // Display.  The mesh draws through the window's current transform,
     // render limits and material, as the viewport's display level set
-    // them: box mode draws the bounding box's edges, wireframe every
-    // face's edges in the material's diffuse colour, a shaded window the
+    // them: box mode draws the bounding box's edges, wireframe the faces'
+    // visible edges in the material's diffuse colour (every edge when the
+    // node shows all edges, kGWEdgesOnly), a shaded window the
     // faces (smooth across faces that share a smoothing group unless the
     // window is faceted), and vertex ticks add a marker at each vertex.
     // Faces naming a vertex the mesh lacks are left out.

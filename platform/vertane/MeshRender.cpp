@@ -34,13 +34,24 @@ void DrawBoxEdges(GraphicsWindow* gw, const Box3& box)
     }
 }
 
-void DrawEdges(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces)
+// The faces' visible edges, or all of them when `allEdges`; a face whose
+// edges are all hidden draws nothing.
+void DrawEdges(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces, bool allEdges)
 {
     for (int f = 0; f < numFaces; ++f) {
-        if (!FaceInMesh(faces[f], numVerts))
+        const Face& face = faces[f];
+        if (!FaceInMesh(face, numVerts))
             continue;
-        Point3 tri[3] = {verts[faces[f].v[0]], verts[faces[f].v[1]], verts[faces[f].v[2]]};
-        gw->polyline(3, tri, nullptr, 1, nullptr);
+        int shown[Face::kEdgesPerFace];
+        int count = 0;
+        for (int e = 0; e < Face::kEdgesPerFace; ++e) {
+            shown[e] = allEdges || face.getEdgeVis(e) ? 1 : 0;
+            count += shown[e];
+        }
+        if (count == 0)
+            continue;
+        Point3 tri[3] = {verts[face.v[0]], verts[face.v[1]], verts[face.v[2]]};
+        gw->polyline(3, tri, nullptr, 1, count == Face::kEdgesPerFace ? nullptr : shown);
     }
 }
 
@@ -150,7 +161,7 @@ void Mesh::render(GraphicsWindow* gw)
         return;
     }
     if (limits & kGWWireframe)
-        DrawEdges(gw, m_verts, m_numVerts, m_faces, m_numFaces);
+        DrawEdges(gw, m_verts, m_numVerts, m_faces, m_numFaces, (limits & kGWEdgesOnly) != 0);
     else if (!(limits & kGWFaceted) && AnySmoothingGroup(m_faces, m_numFaces))
         DrawSmoothFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces);
     else
@@ -172,7 +183,7 @@ BOOL Mesh::select(GraphicsWindow* gw, HitRegion* region)
     if (saved & kGWBoxMode)
         DrawBoxEdges(gw, getBoundingBox());
     else if (saved & kGWWireframe)
-        DrawEdges(gw, m_verts, m_numVerts, m_faces, m_numFaces);
+        DrawEdges(gw, m_verts, m_numVerts, m_faces, m_numFaces, (saved & kGWEdgesOnly) != 0);
     else
         DrawFlatFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces);
     const BOOL hit = gw->checkHitCode() ? TRUE : FALSE;

@@ -133,10 +133,14 @@ Object* TestBox::ConvertToType(TimeValue t, Class_ID cid)
     mesh.setNumFaces(2 * kFaceCount);
     for (int f = 0; f < kFaceCount; ++f) {
         const int* q = kFaces[f];
+        // The two triangles share their diagonal q0-q2: wireframe shows the
+        // side, not its triangles.
         Face first;
         first.setVerts(q[0], q[1], q[2]);
+        first.setEdgeVisFlags(TRUE, TRUE, FALSE);
         Face second;
         second.setVerts(q[0], q[2], q[3]);
+        second.setEdgeVisFlags(FALSE, TRUE, TRUE);
         mesh.setFace(2 * f, first);
         mesh.setFace(2 * f + 1, second);
     }

@@ -68,12 +68,16 @@ class MeshMaker {
         m_verts.push_back(p);
         return static_cast<int>(m_verts.size()) - 1;
     }
-    void Tri(int a, int b, int c) { m_faces.push_back({a, b, c}); }
-    // Counter-clockwise seen from outside.
+    // A triangle; the flags hide its first edge (a-b) or its last (c-a).
+    void Tri(int a, int b, int c, bool hideAB = false, bool hideCA = false)
+    {
+        m_faces.push_back({{a, b, c}, {!hideAB, TRUE, !hideCA}});
+    }
+    // Counter-clockwise seen from outside; the diagonal a-c is hidden.
     void Quad(int a, int b, int c, int d)
     {
-        Tri(a, b, c);
-        Tri(a, c, d);
+        Tri(a, b, c, false, true);
+        Tri(a, c, d, true, false);
     }
     void Into(Mesh& mesh) const
     {
@@ -84,6 +88,7 @@ class MeshMaker {
         for (size_t f = 0; f < m_faces.size(); ++f) {
             Face face;
             face.setVerts(DWORD(m_faces[f].v[0]), DWORD(m_faces[f].v[1]), DWORD(m_faces[f].v[2]));
+            face.setEdgeVisFlags(m_faces[f].shown[0], m_faces[f].shown[1], m_faces[f].shown[2]);
             mesh.setFace(static_cast<int>(f), face);
         }
     }
@@ -91,6 +96,7 @@ class MeshMaker {
   private:
     struct Tri3 {
         int v[3];
+        BOOL shown[3];
     };
     std::vector<Point3> m_verts;
     std::vector<Tri3> m_faces;
@@ -145,8 +151,9 @@ void MakeCylinder(MeshMaker& m, double radius, double height, int heightSegments
     const int top = m.Vert(Point3(0.0f, 0.0f, static_cast<float>(height)));
     for (int j = 0; j < sides; ++j) {
         const int k = (j + 1) % sides;
-        m.Tri(bottom, rings.front()[k], rings.front()[j]);
-        m.Tri(top, rings.back()[j], rings.back()[k]);
+        // The caps show their rims, not the spokes of their fans.
+        m.Tri(bottom, rings.front()[k], rings.front()[j], true, true);
+        m.Tri(top, rings.back()[j], rings.back()[k], true, true);
     }
 }
 

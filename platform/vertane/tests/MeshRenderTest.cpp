@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,104 @@ TEST(VertaneMeshRender, SelectPicksThroughThePickModeAndPutsTheLimitsBack)
     EXPECT_FALSE(mesh.select(&gw, &region));
     EXPECT_FALSE(mesh.select(nullptr, &region));
     EXPECT_FALSE(mesh.select(&gw, nullptr));
+}
+
+// Keeps every segment a polyline draws, as a pair of points.
+class SegmentsGW : public RecordingGW {
+  public:
+    void polyline(int count, Point3* points, Point3* colours, int closed, int* edges) override
+    {
+        RecordingGW::polyline(count, points, colours, closed, edges);
+        const int segments = closed ? count : count - 1;
+        for (int i = 0; i < segments; ++i) {
+            if (!edges || edges[i])
+                drawn.push_back({points[i], points[(i + 1) % count]});
+        }
+    }
+    bool Drew(const Point3& a, const Point3& b) const
+    {
+        for (const auto& s : drawn) {
+            if ((s.first == a && s.second == b) || (s.first == b && s.second == a))
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::pair<Point3, Point3>> drawn;
+};
+
+// A unit quad of two faces sharing the diagonal 0-2, hidden on both, and a
+// third face with every edge hidden.
+Mesh QuadWithHiddenDiagonal()
+{
+    Mesh m;
+    m.setNumVerts(5);
+    m.setVert(0, Point3(0.0f, 0.0f, 0.0f));
+    m.setVert(1, Point3(1.0f, 0.0f, 0.0f));
+    m.setVert(2, Point3(1.0f, 1.0f, 0.0f));
+    m.setVert(3, Point3(0.0f, 1.0f, 0.0f));
+    m.setVert(4, Point3(2.0f, 2.0f, 0.0f));
+    m.setNumFaces(3);
+    Face first = MakeFace(0, 1, 2, 1);
+    first.setEdgeVisFlags(TRUE, TRUE, FALSE);
+    Face second = MakeFace(0, 2, 3, 1);
+    second.setEdgeVisFlags(FALSE, TRUE, TRUE);
+    Face none = MakeFace(2, 4, 3, 1);
+    none.setEdgeVisFlags(FALSE, FALSE, FALSE);
+    m.setFace(0, first);
+    m.setFace(1, second);
+    m.setFace(2, none);
+    return m;
+}
+
+TEST(VertaneMeshRender, WireframeDrawsOnlyVisibleEdgesUnlessTheNodeShowsAllEdges)
+{
+    const Point3 corner0(0.0f, 0.0f, 0.0f), corner2(1.0f, 1.0f, 0.0f), away(2.0f, 2.0f, 0.0f);
+    struct Case {
+        const char* name;
+        DWORD limits;
+        size_t segments;
+        bool diagonal;
+    };
+    const Case cases[] = {
+        {"visible edges", kGWWireframe, 4, false},
+        {"all edges", kGWWireframe | kGWEdgesOnly, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh = QuadWithHiddenDiagonal();
+        SegmentsGW gw;
+        gw.rndLimits = c.limits;
+        mesh.render(&gw);
+        EXPECT_EQ(c.segments, gw.drawn.size());
+        EXPECT_EQ(c.diagonal, gw.Drew(corner0, corner2));
+        EXPECT_EQ(c.diagonal, gw.Drew(corner2, away));
+        EXPECT_TRUE(gw.Drew(Point3(1.0f, 0.0f, 0.0f), corner2));
+
+        // A pick in wireframe tries the same edges.
+        gw.drawn.clear();
+        HitRegion region;
+        mesh.select(&gw, &region);
+        EXPECT_EQ(c.segments, gw.drawn.size());
+    }
+}
+
+TEST(VertaneMeshRender, EdgeVisibilityLivesBesideTheMaterialIdInTheFlags)
+{
+    Face f;
+    for (int e = 0; e < 3; ++e)
+        EXPECT_TRUE(f.getEdgeVis(e)) << e; // a new face, or one stored without the bits
+    f.setMatID(7);
+    f.setEdgeVis(1, FALSE);
+    EXPECT_EQ(DWORD(0x70002), f.flags);
+    EXPECT_EQ(MtlID(7), f.getMatID());
+    EXPECT_FALSE(f.getEdgeVis(1));
+    f.setMatID(9);
+    EXPECT_FALSE(f.getEdgeVis(1));
+    f.setEdgeVis(1, TRUE);
+    f.setEdgeVis(3, FALSE);
+    f.setEdgeVis(-1, FALSE);
+    EXPECT_EQ(DWORD(0x90000), f.flags);
+    EXPECT_FALSE(f.getEdgeVis(3));
 }
 
 TEST(VertaneMeshRender, BoundingBoxOfTheVerticesThroughATransform)

@@ -64,7 +64,7 @@ class TestBoxTest : public ::testing::Test {
         white.Ka = white.Kd;
         white.selfIllum = 1.0f;
         gw->setMaterial(white);
-        m_box.Display(0, nullptr, &m_view, 0);
+        (m_drawn ? m_drawn : &m_box)->Display(0, nullptr, &m_view, 0);
         int size = 0;
         gw->getBufferSize(kGWColorBuffer, &size);
         std::vector<DWORD> pixels(size / 4);
@@ -76,6 +76,7 @@ class TestBoxTest : public ::testing::Test {
     Viewport m_vp;
     ViewExpAdapter m_view{&m_vp};
     TestBox m_box;
+    Object* m_drawn = nullptr; // what Render draws in place of the box
 };
 
 TEST_F(TestBoxTest, WireframeDrawsTheOutlineAndShadedFillsIt)
@@ -93,6 +94,27 @@ TEST_F(TestBoxTest, WireframeDrawsTheOutlineAndShadedFillsIt)
     EXPECT_TRUE(Lit(shaded, 85, 115));
     EXPECT_FALSE(Lit(shaded, 60, 100));
     EXPECT_FALSE(Lit(shaded, 100, 140));
+}
+
+// Converted to a mesh (as Convert To and Collapse do), the box hides the
+// diagonals its sides are split along: wireframe shows the same outline
+// and nothing across it.
+TEST_F(TestBoxTest, ItsMeshShowsTheOutlineWithoutTheSidesDiagonals)
+{
+    Object* mesh = m_box.ConvertToType(0, triObjectClassID);
+    ASSERT_NE(nullptr, mesh);
+    m_drawn = mesh;
+    const std::vector<DWORD> wire = Render(kGWWireframe);
+    m_drawn = nullptr;
+    mesh->DeleteThis();
+    EXPECT_TRUE(Lit(wire, 80, 100));
+    EXPECT_TRUE(Lit(wire, 100, 80));
+    // The top and bottom sides are split along the same diagonal, which
+    // runs from (80, 120) to (120, 80) on the screen.
+    for (int x : {88, 95, 100, 105, 112}) {
+        EXPECT_FALSE(Lit(wire, x, 200 - x)) << x;
+        EXPECT_FALSE(Lit(wire, x, x)) << x;
+    }
 }
 
 TEST_F(TestBoxTest, PickHitsInsideTheOutlineInEveryViewKind)
