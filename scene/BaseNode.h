@@ -27,8 +27,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class Control;
 class Mtl;
+class Texmap;
+class ViewportTexHandle;
 class ITreeEnumProc;
 class INodeTab;
 class Viewport;
@@ -524,6 +528,16 @@ class BaseNode : public INode {
     Mtl* m_material = nullptr;    // reference 3
     Material* m_valueD = nullptr; // display material of the last drawing
     int m_valueE = 0;
+    // The viewport textures of the maps the material shows, one for each
+    // display material (NodeDisplayMaterials.cpp): made at the first
+    // shaded drawing that shows the map, dropped when the material changes
+    // or is replaced.  Each map is known only by what it was, to compare.
+    struct MapTexture {
+        Texmap* map = nullptr;
+        ViewportTexHandle* handle = nullptr;
+    };
+    std::vector<MapTexture> m_mapTextures;
+    void ForgetMapTextures();
     void* m_trajectoryCache = nullptr;
     Control* m_visControl = nullptr; // reference 4
     Control* m_floatTrack = nullptr; // reference 5

@@ -140,6 +140,7 @@ BaseNode::~BaseNode()
     }
     FreeNodeTrajectory(this);
     FreeNodeScriptInterface(this);
+    ForgetMapTextures();
 }
 
 void BaseNode::InitBaseNode()
@@ -360,6 +361,7 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
         break;
     case NODE_REF_MATERIAL:
         StoreTyped(m_material, target);
+        ForgetMapTextures();
         break;
     case NODE_REF_VISIBILITY:
         StoreTyped(m_visControl, target, CTRL_FLOAT_CLASS_ID);

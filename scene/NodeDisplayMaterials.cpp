@@ -13,6 +13,7 @@
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
+#include <scene/TexHandleMaker.h>
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
@@ -20,6 +21,7 @@
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+#include <services/ViewportTexHandles.h>
 
 #include <drawsy/UIColors.h>
 #include <orvane/TimeUnits.h>
@@ -203,13 +205,86 @@ float NodeDisplayOpacity(BaseNode* node, TimeValue t)
     return std::clamp(node->GetViewVisibility(t), kMinDisplayOpacity, 1.0f);
 }
 
-void ConvertNodeDisplayMaterial(BaseNode*, Material* out, Mtl* mtl, int, int subIndex, float opacity,
-                                int* untiledTexture, INode*, BitArray*, GraphicsWindow*)
+namespace {
+
+// The map a material shows in the viewports: its active map while that is
+// marked shown, or, for a standard material itself marked shown, its
+// diffuse map.
+Texmap* DisplayedMap(Mtl* mtl)
+{
+    Texmap* active = mtl->GetActiveTexmap();
+    if (active && active->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED))
+        return active;
+    if (mtl->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED) && mtl->ClassID() == stdMtlClassID)
+        return mtl->GetSubTexmap(STD_MAP_DIFFUSE);
+    return nullptr;
+}
+
+// The texture of the map `mtl` shows, made once for display material
+// `index` of the node and kept while that map stays; 0 for none.  Only maps
+// laid on the first map channel take part: the meshes carry no other.
+int NodeMapTexture(BaseNode* node, Mtl* mtl, int index, TimeValue t, GraphicsWindow* gw, BitArray* channels)
+{
+    Texmap* map = mtl ? DisplayedMap(mtl) : nullptr;
+    constexpr int kExplicitChannel = 0;
+    constexpr int kFirstChannel = 1;
+    if (map && (!map->SupportTexDisplay() || map->GetUVWSource() != kExplicitChannel ||
+                map->GetMapChannel() != kFirstChannel || gw->querySupport(kGWCapTextureStages) < 1))
+        map = nullptr;
+    if (index < 0)
+        return 0;
+    if (static_cast<size_t>(index) >= node->m_mapTextures.size()) {
+        if (!map)
+            return 0;
+        node->m_mapTextures.resize(static_cast<size_t>(index) + 1);
+    }
+    const size_t at = static_cast<size_t>(index);
+    if (node->m_mapTextures[at].map != map || !map) {
+        if (ViewportTexHandle* old = node->m_mapTextures[at].handle)
+            old->DeleteThis();
+        node->m_mapTextures[at] = BaseNode::MapTexture();
+        NodeTexHandleMaker* maker = map ? GetNodeTexHandleMaker() : nullptr;
+        if (!maker)
+            return 0;
+        // Rendering the map updates it, which may tell the node its
+        // material changed and so empty the table: look the slot up again.
+        ViewportTexHandle* made = maker->CreateMapHandle(map, t);
+        if (at >= node->m_mapTextures.size())
+            node->m_mapTextures.resize(at + 1);
+        if (ViewportTexHandle* other = node->m_mapTextures[at].handle)
+            other->DeleteThis();
+        node->m_mapTextures[at] = BaseNode::MapTexture{map, made};
+    }
+    const BaseNode::MapTexture& kept = node->m_mapTextures[at];
+    if (!kept.handle)
+        return 0;
+    if (channels) {
+        if (channels->GetSize() <= kFirstChannel)
+            channels->SetSize(kFirstChannel + 1, 1);
+        channels->Set(kFirstChannel);
+    }
+    return static_cast<int>(kept.handle->GetHandle());
+}
+
+} // namespace
+
+void BaseNode::ForgetMapTextures()
+{
+    for (MapTexture& kept : m_mapTextures) {
+        if (kept.handle)
+            kept.handle->DeleteThis();
+    }
+    m_mapTextures.clear();
+}
+
+void ConvertNodeDisplayMaterial(BaseNode* node, Material* out, Mtl* mtl, int withTextures, int subIndex, float opacity,
+                                int* untiledTexture, INode*, BitArray* channels, GraphicsWindow* gw)
 {
     if (!out)
         return;
     if (untiledTexture)
         *untiledTexture = 0;
+    out->texture = GWTexture();
     if (!mtl) {
         *out = ColorMaterial(kGreyWire);
         return;
@@ -231,6 +306,10 @@ void ConvertNodeDisplayMaterial(BaseNode*, Material* out, Mtl* mtl, int, int sub
     if (requirements & MTLREQ_FACEMAP)
         out->shadeLimit = kShadeLimitFaceMap;
     ApplyDisplayGamma(out->Kd);
+    if (node && gw) {
+        // The texture repeats across the surface in both directions.
+        out->texture.handle = NodeMapTexture(node, withTextures ? mtl : nullptr, subIndex, CmdGetTime(), gw, channels);
+    }
 }
 
 // The material a shaded window draws a node with, from its scene material.

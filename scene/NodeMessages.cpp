@@ -249,6 +249,8 @@ RefResult BaseNode::OnReferenceChanged(RefTargetHandle target, PartID partID, Re
     }
     bool isVisibility = target && target == m_visControl;
     bool isMaterial = target && target == static_cast<RefTargetHandle>(m_material);
+    if (isMaterial)
+        ForgetMapTextures();
     if (isVisibility || isMaterial) {
         NotifyDependents(FOREVER, PART_NONE, REFMSG_CHANGE, kClassFilterMaterialsOut, FALSE);
         BYTE redrawMask = GetViewportRedrawMask();

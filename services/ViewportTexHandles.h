@@ -3,9 +3,12 @@
 // it to whatever shows a map on a node.
 #pragma once
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class Bitmap;
+class Texmap;
 
 // A map's texture as the viewports know it.  DeleteThis gives the viewport
 // texture back (except while the program shuts down) and frees the DIB.
@@ -47,4 +50,8 @@ class NodeTexHandleMaker {
     // sides instead of the texture size.
     virtual BOOL UseClosestPowerOf2() = 0;
     virtual int GetViewportTexSize() = 0;
+    // A map's picture as a texture: a bitmap map's own image, scaled as
+    // above, or any other map rendered flat over u and v at the texture
+    // size.  Null when it cannot be made.
+    virtual ViewportTexHandle* CreateMapHandle(Texmap* map, TimeValue t) = 0;
 };

@@ -5,6 +5,8 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/intern/LaterParts.h>
 
+#include <services/AppShellServices.h>
+
 #include <orvane/Interval.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/ids.h>
@@ -154,6 +156,9 @@ void AnnounceDisplay(BOOL on, MtlBase* map, MtlBase* mtl, int subIndex)
     ZirodSuppressBrowserNotifications(FALSE);
     editor->MtlEditorSetMuteChanges(FALSE);
     ZirodRedrawBrowsers();
+    // A map shown or hidden changes how nodes in the views' cached
+    // backgrounds look: every view draws again from scratch.
+    GetAppShellServices().RedrawAllViewports();
 }
 
 bool SupportsDisplay(MtlBase* map)

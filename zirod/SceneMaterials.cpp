@@ -341,5 +341,7 @@ void ZirodDeactivateAllViewportMaps()
             DeactivateMapsInTree(mtl);
     }
     RefreshEditorMarks();
-    RedrawViews(GetTheMtlEditor()->CurrentTime(), kRedrawAfterMaterialChange);
+    // The maps go from nodes the views keep in their cached backgrounds:
+    // every view draws again from scratch.
+    GetAppShellServices().RedrawAllViewports();
 }

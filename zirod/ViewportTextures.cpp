@@ -1,9 +1,12 @@
 #include <zirod/ViewportTextures.h>
 
+#include <zirod/MapRender.h>
+
 #include <services/ViewportServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/Notify.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/controls/Gamma.h>
 #include <orvane/ids.h>
 #include <pixmor/Bitmap.h>
@@ -89,7 +92,47 @@ class ZirodTexHandleMaker final : public NodeTexHandleMaker {
     ViewportTexHandle* MakeHandle(BITMAPINFO* dib) override { return dib ? new ZirodTexHandle(dib) : nullptr; }
     BOOL UseClosestPowerOf2() override { return ZirodViewportTexFromBitmapSize(); }
     int GetViewportTexSize() override { return ZirodViewportTexSize(); }
+    ViewportTexHandle* CreateMapHandle(Texmap* map, TimeValue t) override;
 };
+
+// The image file of a bitmap map, read; null for another map, a map without
+// a file, or a file that cannot be read.
+Bitmap* LoadMapImage(Texmap* map)
+{
+    if (!map || !TheManager || !(map->ClassID() == bitmapTexClassID))
+        return nullptr;
+    const char* file = static_cast<BitmapTexBase*>(map)->GetMapName();
+    if (!file || !*file)
+        return nullptr;
+    BitmapInfo info;
+    info.SetName(file);
+    return TheManager->Load(&info);
+}
+
+ViewportTexHandle* ZirodTexHandleMaker::CreateMapHandle(Texmap* map, TimeValue t)
+{
+    if (!map || !TheManager)
+        return nullptr;
+    if (Bitmap* image = LoadMapImage(map)) {
+        ViewportTexHandle* handle = CreateHandle(image, 0, 0);
+        image->DeleteThis();
+        if (handle)
+            return handle;
+    }
+    // Rendered at the texture's own size, the picture needs no scaling.
+    BitmapInfo info;
+    info.SetName(kTexBitmapName);
+    info.SetType(kBitmapTypeRGBA64);
+    info.SetWidth(ZirodViewportTexSize());
+    info.SetHeight(ZirodViewportTexSize());
+    Bitmap* flat = TheManager->Create(&info);
+    if (!flat)
+        return nullptr;
+    const BOOL rendered = ZirodRenderTexmapToBitmap(nullptr, map, flat, 1.0f, FALSE, FALSE, t, nullptr, 0.0f, FALSE);
+    BITMAPINFO* dib = rendered ? DibFromBitmap(flat, 0) : nullptr;
+    flat->DeleteThis();
+    return dib ? MakeHandle(dib) : nullptr;
+}
 
 BITMAPINFO* ZirodTexHandleMaker::BitmapToViewportDib(Bitmap* bitmap, int mirrorFlags, int alphaFlags, int forceWidth,
                                                      int forceHeight)

@@ -13,6 +13,7 @@
 // the sample sphere, cylinder and box the test library's primitives make.
 #include <files/MaterialLibrary.h>
 
+#include <testsupport/BmpImage.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProgramCopy.h>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -820,6 +822,146 @@ TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
         runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, program.Wait()) << program.Transcript();
     EXPECT_EQ("video," + size + ",11", ProbedMovie(host, movie));
+}
+
+// A checker of 8 x 8 squares, red and blue, 64 pixels across, as a BMP file.
+std::string CheckerBmp()
+{
+    constexpr int kSide = 64;
+    constexpr int kSquare = 8;
+    lumotest::BmpImage image;
+    image.width = kSide;
+    image.height = kSide;
+    image.rows.assign(static_cast<size_t>(image.Stride()) * kSide, '\0');
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool red = ((x / kSquare) + (y / kSquare)) % 2 == 0;
+            char* pixel = &image.rows[static_cast<size_t>(y) * image.Stride() + 3 * static_cast<size_t>(x)];
+            pixel[0] = red ? '\0' : '\xFF'; // blue, green, red
+            pixel[2] = red ? '\xFF' : '\0';
+        }
+    }
+    return lumotest::EncodeBmp(image);
+}
+
+// The strongly red and strongly blue pixels around a point of a picture
+// `width` across: what the checker's squares look like, lit or not.
+struct CheckerCount {
+    int red = 0;
+    int blue = 0;
+};
+
+CheckerCount CountCheckerPixels(const std::vector<DWORD>& pixels, int width, POINT around, int reach)
+{
+    CheckerCount count;
+    const int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    const int cx = static_cast<int>(around.x);
+    const int cy = static_cast<int>(around.y);
+    for (int y = std::max(0, cy - reach); y < std::min(height, cy + reach); ++y) {
+        for (int x = std::max(0, cx - reach); x < std::min(width, cx + reach); ++x) {
+            const DWORD p = pixels[static_cast<size_t>(y) * width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            count.red += r > 60 && r > 2 * g && r > 2 * b ? 1 : 0;
+            count.blue += b > 60 && b > 2 * r && b > 2 * g ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The shown viewport lowest and furthest right: the perspective view of
+// the four-view layout, which draws shaded.
+HWND PerspectiveViewport(HWND mainWindow)
+{
+    HWND found = nullptr;
+    LONG best = LONG_MIN;
+    for (HWND label : probe::FindChildren(mainWindow, "Label")) {
+        RECT rect = {};
+        if (!IsWindowVisible(label) || !GetWindowRect(label, &rect))
+            continue;
+        if (rect.left + rect.top > best) {
+            best = rect.left + rect.top;
+            found = label;
+        }
+    }
+    return found;
+}
+
+// The checker map of Box01's material, shown from the material editor's
+// show-map button, appears on the box in the shaded perspective view (the
+// Display task set to show materials there), red and blue squares where the
+// box was grey; Views > Deactivate All Maps, answered Yes, takes it off.
+// The test reads the display, so it runs with the pointer cases, alone.
+TEST(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactivateAllMaps)
+{
+    constexpr WPARAM kDisplayTaskCommand = 304;
+    constexpr WPARAM kDeactivateAllMapsCommand = 40342;
+    constexpr int kShadedMaterialRadio = 10063;
+    constexpr int kPivotReach = 40;
+    constexpr int kSquaresSeen = 40;
+    constexpr LPARAM kBox01 = 0;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring checker = dir.File(L"checker.bmp");
+    ASSERT_TRUE(lumotest::WriteFileBytes(checker, CheckerBmp()));
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    const std::wstring environment = L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") +
+                                     L"\nLUMO_FIXTURE_CHECKER=Box01:0:" + checker + L"\nLUMO_FIXTURE_LIGHT=1,1,1";
+    // Yes to Deactivate All Maps, No to saving the changed scene.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"YES,NO", environment));
+    HWND window = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr) << program.Transcript();
+    HWND perspective = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (perspective = PerspectiveViewport(window)) != nullptr; }));
+    POINT box = {};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(program, perspective, kBox01, box); }));
+    POINT onScreen = box;
+    ClientToScreen(perspective, &onScreen);
+    RECT rect = {};
+    GetWindowRect(perspective, &rect);
+    const POINT inPicture = {onScreen.x - rect.left, onScreen.y - rect.top};
+    const int width = rect.right - rect.left;
+    auto squares = [&] {
+        return CountCheckerPixels(runtest::ScreenPixelsOf(perspective), width, inPicture, kPivotReach);
+    };
+    // Display task: shaded views draw in the material's colours.
+    PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
+    HWND shadedMaterial = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        shadedMaterial = runtest::FindTaskControl(window, "DisplayTask", kShadedMaterialRadio, false);
+        return shadedMaterial && IsWindowVisible(shadedMaterial) && IsWindowEnabled(shadedMaterial);
+    }));
+    SendMessageW(GetParent(shadedMaterial), WM_COMMAND, MAKEWPARAM(kShadedMaterialRadio, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(shadedMaterial));
+    ASSERT_TRUE(runtest::ProgramOnTopAt(program, window, onScreen));
+    const CheckerCount before = squares();
+
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, true));
+    // Out of the view's way: below and right of it.
+    SetWindowPos(editor, nullptr, rect.right, rect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CheckerCount shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        runtest::ProgramOnTopAt(program, window, onScreen);
+        shown = squares();
+        return shown.red > before.red + kSquaresSeen && shown.blue > before.blue + kSquaresSeen;
+    })) << "red "
+        << before.red << " -> " << shown.red << ", blue " << before.blue << " -> " << shown.blue;
+
+    // Views > Deactivate All Maps, as the menu item sends it.
+    PostMessageW(window, WM_COMMAND, kDeactivateAllMapsCommand, 0);
+    CheckerCount after;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        runtest::ProgramOnTopAt(program, window, onScreen);
+        after = squares();
+        return after.red <= before.red && after.blue <= before.blue;
+    })) << "red "
+        << after.red << ", blue " << after.blue << "; " << program.Transcript();
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace

@@ -21,13 +21,17 @@ int SupportAnswer(int capability)
     if (it != s_supportOverrides.end())
         return it->second;
     switch (capability) {
+    case kGWCapTextureCorrection:
     case kGWCapColorBufferReadable:
     case kGWCapDepthBufferKeepable:
     case kGWCapNoInvalidateOnPaint:
         return 1;
+    case kGWCapTextureStages:
+        return 1;
     default:
-        // Not always depth-buffered (1), no full redraw on repaint (4),
-        // no textures (6, 8, 15) and no magnifier (9) yet.
+        // Not always depth-buffered (1), no full redraw on repaint (4), one
+        // texture a triangle (6), no background texture (8) and no
+        // magnifier (9) yet.
         return 0;
     }
 }

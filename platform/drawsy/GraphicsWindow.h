@@ -56,6 +56,7 @@ constexpr int kGWDefaultTextureSize = 256;
 
 // Capability numbers of GraphicsWindow::querySupport.
 enum GWCapability {
+    kGWCapTextureCorrection = 0,
     kGWCapZBuffered = 1,
     kGWCapColorBufferReadable = 3,
     kGWCapFullRedrawOnRepaint = 4,
@@ -170,6 +171,15 @@ struct Light {
     float fallOffAngle = 0.0f;
 };
 
+// The viewport texture a material shows: the handle setTexture made (0 for
+// none), and whether it repeats along u and along v (else the texels at its
+// edges stretch on).
+struct GWTexture {
+    int handle = 0;
+    int tileU = 1;
+    int tileV = 1;
+};
+
 struct Material {
     Point3 Ka{0.0f, 0.0f, 0.0f};
     Point3 Kd{0.5f, 0.5f, 0.5f};
@@ -180,6 +190,7 @@ struct Material {
     float selfIllum = 0.0f;
     int dblSided = 0;
     int shadeLimit = 0;
+    GWTexture texture; // the window's single texture stage
 };
 
 class GraphicsWindow {
@@ -273,7 +284,12 @@ class GraphicsWindow {
     virtual int getMagnifier(float* factor, float* centerX, float* centerY) = 0;
     virtual void setBkgOffset(int x, int y) = 0;
     virtual int setBackgroundImage(BITMAPINFO* image, int width, int height) = 0; // 0: not drawn
-    virtual int setTexture(int stage, BITMAPINFO* image) = 0;                     // 0: no textures
+    // Makes a texture of a 32-bit image (rows in memory top first, the way
+    // the viewport texture maker writes them, whatever the sign of the
+    // height) for every window to draw with and answers its handle; 0 for an
+    // image it cannot take.  A null image drops the texture this window's
+    // current material shows.  Stage 0 is the only stage.
+    virtual int setTexture(int stage, BITMAPINFO* image) = 0;
     virtual int getClosestPowerOf2(int size) = 0;
     virtual void setNthFaces(int n) = 0;
     virtual void setPassMode(int mode) = 0;
@@ -291,6 +307,16 @@ class GraphicsWindow {
     // Gives back a texture handle setTexture made; unbind it everywhere
     // first.  Nothing for 0.
     virtual void freeTexture(int handle) = 0;
+
+    // One triangle with map coordinates: `uvw` holds the u and v of each
+    // corner in x and y (z unused, v up the picture); `normals` as in
+    // triangleN (null for the facet normal).  With kGWTextures in the render
+    // limits and a texture in the installed material the texture covers it,
+    // perspective-correct and lit like the material's diffuse colour: texel
+    // by texel, or filtered between the four nearest with
+    // kGWTextureCorrection.  Otherwise it draws as triangleN(points,
+    // normals, nullptr) does.
+    virtual void texTriangle(Point3* points, Point3* normals, Point3* uvw) = 0;
 
   protected:
     ~GraphicsWindow() = default; // freed by DeleteThis only

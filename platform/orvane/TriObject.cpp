@@ -9,6 +9,7 @@
 
 #include <drawsy/GraphicsWindow.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <new>
@@ -197,11 +198,15 @@ RefTargetHandle DummyObject::Clone(RemapDir&)
 //   kMeshVertsChunk:  per vertex three f32 (x, y, z)
 //   kMeshFacesChunk:  per face u32 three vertex indices, u32 smoothing
 //                     groups, u32 flags (the material id in the upper half)
+//   kMeshMapCountChunk: u32 map vertex count (only with a map channel)
+//   kMeshMapVertsChunk: per map vertex three f32 (u, v, w)
+//   kMeshMapFacesChunk: per face three u32 map vertex indices
 // The vertex and face chunks hold exactly the counted records; an empty
-// mesh writes the counts only.  The reader allocates a table only once its
+// mesh writes the counts only.  Readers that predate the map channel skip
+// its chunks, and meshes without them load without a channel.  The reader allocates a table only once its
 // chunk is open and its length matches the count, so a stored count never
 // allocates more than the file holds, and it refuses faces that name a
-// vertex the mesh lacks.
+// vertex the mesh lacks, and map faces that name a map vertex it lacks.
 //
 // A dummy is one chunk, kDummyChunk: six f32 (the box's two corners,
 // minimum first), u32 colour (kDummyNoColor for the node's wire colour).
@@ -211,6 +216,10 @@ namespace {
 const USHORT kMeshCountsChunk = 0x5800;
 const USHORT kMeshVertsChunk = 0x5810;
 const USHORT kMeshFacesChunk = 0x5820;
+const USHORT kMeshMapCountChunk = 0x5828;
+const USHORT kMeshMapVertsChunk = 0x5830;
+const USHORT kMeshMapFacesChunk = 0x5840;
+const size_t kMapFaceBytes = 3 * 4;
 const USHORT kDummyChunk = 0x5900;
 
 const size_t kVertBytes = 3 * 4;
@@ -249,6 +258,8 @@ static_assert(std::is_standard_layout<Point3>::value && sizeof(Point3) == kVertB
 static_assert(std::is_standard_layout<Face>::value && sizeof(Face) == kFaceBytes && offsetof(Face, smGroup) == 12 &&
                   offsetof(Face, flags) == 16,
               "a face is its file record");
+static_assert(std::is_standard_layout<MapFace>::value && sizeof(MapFace) == kMapFaceBytes,
+              "a map face is its file record");
 
 // Writes `count` records of `size` bytes from `records` as one chunk, a
 // block at a time.
@@ -295,6 +306,11 @@ bool ReadMesh(ILoad* iload, Mesh& out, bool* sawMesh)
 {
     bool counted = false, haveVerts = false, haveFaces = false;
     int numVerts = 0, numFaces = 0;
+    // The map channel is read aside and put in once the faces are in.
+    bool mapCounted = false, haveMapVerts = false, haveMapFaces = false;
+    int numMapVerts = 0;
+    std::vector<Point3> mapVerts;
+    std::vector<MapFace> mapFaces;
     IOResult result;
     while ((result = iload->OpenChunk()) == IO_OK) {
         bool good = true;
@@ -324,6 +340,32 @@ bool ReadMesh(ILoad* iload, Mesh& out, bool* sawMesh)
                                [&out](orvane::ByteReader& r, int i) { out.faces()[i] = GetFace(r); });
             haveFaces = true;
             break;
+        case kMeshMapCountChunk: {
+            std::vector<BYTE> body;
+            good = counted && !mapCounted && ReadChunkBody(iload, &body) == IO_OK;
+            orvane::ByteReader r(body);
+            const DWORD count = r.U32();
+            good = good && r.ok() && count <= DWORD(INT_MAX);
+            numMapVerts = static_cast<int>(count);
+            mapCounted = true;
+            break;
+        }
+        case kMeshMapVertsChunk:
+            good = mapCounted && !haveMapVerts &&
+                   ReadRecords(iload, numMapVerts, kVertBytes,
+                               [&mapVerts](orvane::ByteReader& r, int) { mapVerts.push_back(GetVert(r)); });
+            haveMapVerts = true;
+            break;
+        case kMeshMapFacesChunk:
+            good = mapCounted && !haveMapFaces &&
+                   ReadRecords(iload, numFaces, kMapFaceBytes, [&mapFaces](orvane::ByteReader& r, int) {
+                       MapFace f;
+                       for (DWORD& t : f.t)
+                           t = r.U32();
+                       mapFaces.push_back(f);
+                   });
+            haveMapFaces = true;
+            break;
         default:
             break;
         }
@@ -344,6 +386,20 @@ bool ReadMesh(ILoad* iload, Mesh& out, bool* sawMesh)
                 return false;
         }
     }
+    if (!mapCounted || numMapVerts == 0)
+        return true;
+    if (!haveMapVerts || (numFaces > 0 && !haveMapFaces) || mapVerts.size() != size_t(numMapVerts) ||
+        mapFaces.size() != size_t(numFaces))
+        return false;
+    for (const MapFace& f : mapFaces) {
+        for (DWORD t : f.t) {
+            if (t >= DWORD(numMapVerts))
+                return false;
+        }
+    }
+    out.setNumMapVerts(numMapVerts);
+    std::copy(mapVerts.begin(), mapVerts.end(), out.mapVerts());
+    std::copy(mapFaces.begin(), mapFaces.end(), out.mapFaces());
     return true;
 }
 
@@ -361,6 +417,16 @@ int TriObject::Save(ISave* isave)
         return IO_ERROR;
     if (mesh.getNumFaces() > 0 &&
         WriteRecords(isave, kMeshFacesChunk, mesh.faces(), mesh.getNumFaces(), kFaceBytes) != IO_OK)
+        return IO_ERROR;
+    if (!mesh.hasMapChannel())
+        return IO_OK;
+    orvane::ByteWriter mapCount;
+    mapCount.U32(static_cast<DWORD>(mesh.getNumMapVerts()));
+    if (WriteBytesChunk(isave, kMeshMapCountChunk, mapCount) != IO_OK ||
+        WriteRecords(isave, kMeshMapVertsChunk, mesh.mapVerts(), mesh.getNumMapVerts(), kVertBytes) != IO_OK)
+        return IO_ERROR;
+    if (mesh.getNumFaces() > 0 &&
+        WriteRecords(isave, kMeshMapFacesChunk, mesh.mapFaces(), mesh.getNumFaces(), kMapFaceBytes) != IO_OK)
         return IO_ERROR;
     return IO_OK;
 }

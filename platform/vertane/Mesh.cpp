@@ -80,6 +80,10 @@ void Mesh::CopyFrom(const Mesh& other)
     setNumFaces(other.m_numFaces);
     std::copy(other.m_verts, other.m_verts + m_numVerts, m_verts);
     std::copy(other.m_faces, other.m_faces + m_numFaces, m_faces);
+    setNumMapVerts(other.m_numMapVerts);
+    std::copy(other.m_mapVerts, other.m_mapVerts + m_numMapVerts, m_mapVerts);
+    if (other.m_mapFaces && m_mapFaces)
+        std::copy(other.m_mapFaces, other.m_mapFaces + m_numFaces, m_mapFaces);
 }
 
 void Mesh::FreeAll()
@@ -87,11 +91,16 @@ void Mesh::FreeAll()
     delete[] m_verts;
     delete[] m_faces;
     delete[] m_faceNormals;
+    delete[] m_mapVerts;
+    delete[] m_mapFaces;
     m_verts = nullptr;
     m_faces = nullptr;
     m_faceNormals = nullptr;
+    m_mapVerts = nullptr;
+    m_mapFaces = nullptr;
     m_numVerts = 0;
     m_numFaces = 0;
+    m_numMapVerts = 0;
     m_normalsValid = FALSE;
 }
 
@@ -114,6 +123,8 @@ BOOL Mesh::setNumFaces(int count, BOOL keep)
         return FALSE;
     }
     m_faces = Resized(m_faces, m_numFaces, count, keep, Face());
+    if (m_numMapVerts > 0)
+        m_mapFaces = Resized(m_mapFaces, m_numFaces, count, keep, MapFace());
     delete[] m_faceNormals;
     m_faceNormals = nullptr;
     m_numFaces = count;
@@ -175,6 +186,63 @@ MtlID Mesh::getFaceMtlIndex(int f) const
         return 0;
     }
     return m_faces[f].getMatID();
+}
+
+BOOL Mesh::setNumMapVerts(int count, BOOL keep)
+{
+    if (count < 0) {
+        vertane::ReportMisuse("negative map vertex count");
+        return FALSE;
+    }
+    if (count == 0) {
+        delete[] m_mapVerts;
+        delete[] m_mapFaces;
+        m_mapVerts = nullptr;
+        m_mapFaces = nullptr;
+        m_numMapVerts = 0;
+        return TRUE;
+    }
+    m_mapVerts = Resized(m_mapVerts, m_numMapVerts, count, keep, Point3(0.0f, 0.0f, 0.0f));
+    if (!m_mapFaces && m_numFaces > 0)
+        m_mapFaces = Resized(m_mapFaces, 0, m_numFaces, FALSE, MapFace());
+    m_numMapVerts = count;
+    return TRUE;
+}
+
+void Mesh::setMapVert(int i, const Point3& uvw)
+{
+    if (i < 0 || i >= m_numMapVerts) {
+        vertane::ReportMisuse("map vertex index out of range");
+        return;
+    }
+    m_mapVerts[i] = uvw;
+}
+
+Point3 Mesh::getMapVert(int i) const
+{
+    if (i < 0 || i >= m_numMapVerts) {
+        vertane::ReportMisuse("map vertex index out of range");
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    return m_mapVerts[i];
+}
+
+void Mesh::setMapFace(int f, const MapFace& face)
+{
+    if (!m_mapFaces || f < 0 || f >= m_numFaces) {
+        vertane::ReportMisuse("map face index out of range");
+        return;
+    }
+    m_mapFaces[f] = face;
+}
+
+MapFace Mesh::getMapFace(int f) const
+{
+    if (!m_mapFaces || f < 0 || f >= m_numFaces) {
+        vertane::ReportMisuse("map face index out of range");
+        return MapFace();
+    }
+    return m_mapFaces[f];
 }
 
 BOOL Mesh::buildNormals()

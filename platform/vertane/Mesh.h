@@ -66,6 +66,20 @@ class Face {
     static constexpr DWORD kEdgeHiddenA = 0x1;
 };
 
+// The map coordinates of a face's corners: indices into the mesh's map
+// vertices, corner for corner of the face of the same number.
+class MapFace {
+  public:
+    DWORD t[3] = {0, 0, 0};
+
+    void setMapVerts(DWORD a, DWORD b, DWORD c)
+    {
+        t[0] = a;
+        t[1] = b;
+        t[2] = c;
+    }
+};
+
 class VERTANE_API Mesh {
   public:
     Mesh();
@@ -92,6 +106,23 @@ class VERTANE_API Mesh {
     Point3* verts() { return m_verts; }
     Face* faces() { return m_faces; }
 
+    // The map channel (channel 1): map vertices (u, v, w) and a map face for
+    // each face.  A count above 0 makes the channel, its new map faces all
+    // naming map vertex 0 until set, and the map faces then follow the
+    // faces through setNumFaces; 0 removes the channel.  A negative count is
+    // refused (FALSE, nothing changes).  Out-of-range indices are reported
+    // and ignored; reads answer zero.
+    BOOL setNumMapVerts(int count, BOOL keep = FALSE);
+    int getNumMapVerts() const { return m_numMapVerts; }
+    BOOL hasMapChannel() const { return m_numMapVerts > 0 ? TRUE : FALSE; }
+    void setMapVert(int i, const Point3& uvw);
+    Point3 getMapVert(int i) const;
+    void setMapFace(int f, const MapFace& face);
+    MapFace getMapFace(int f) const;
+    // Null without the channel.
+    Point3* mapVerts() { return m_mapVerts; }
+    MapFace* mapFaces() { return m_mapFaces; }
+
     // Computes one unit normal per face.  A long operation: it polls the
     // interrupt test installed with setMeshIntrFunc and answers FALSE,
     // leaving the normals invalid, when that test asks to stop.
@@ -105,8 +136,10 @@ class VERTANE_API Mesh {
     // visible edges in the material's diffuse colour (every edge when the
     // node shows all edges, kGWEdgesOnly), a shaded window the
     // faces (smooth across faces that share a smoothing group unless the
-    // window is faceted), and vertex ticks add a marker at each vertex.
-    // Faces naming a vertex the mesh lacks are left out.
+    // window is faceted, covered by the material's texture through the map
+    // channel when the window shows textures), and vertex ticks add a marker
+    // at each vertex.  Faces naming a vertex the mesh lacks are left out; a
+    // face naming a map vertex the mesh lacks draws untextured.
     void render(GraphicsWindow* gw);
     // Hit-tests what render would draw against the region through the
     // window's pick mode (edges in wireframe, faces otherwise); the window
@@ -126,4 +159,7 @@ class VERTANE_API Mesh {
     Face* m_faces = nullptr;
     Point3* m_faceNormals = nullptr;
     BOOL m_normalsValid = FALSE;
+    int m_numMapVerts = 0;
+    Point3* m_mapVerts = nullptr;
+    MapFace* m_mapFaces = nullptr; // m_numFaces of them with the channel
 };

@@ -100,20 +100,57 @@ bool AnySmoothingGroup(const Face* faces, int numFaces)
     return false;
 }
 
-void DrawFlatFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces)
+// The map channel a shaded drawing covers its faces with: null members
+// draw them untextured.
+struct MapChannel {
+    const Point3* verts = nullptr;
+    const MapFace* faces = nullptr;
+    int numVerts = 0;
+
+    // The corners' map coordinates of face f; false when it has none.
+    bool Corners(int f, Point3 uvw[3]) const
+    {
+        if (!verts || !faces)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            const DWORD t = faces[f].t[i];
+            if (t >= static_cast<DWORD>(numVerts))
+                return false;
+            uvw[i] = verts[t];
+        }
+        return true;
+    }
+};
+
+// One shaded face: with map coordinates through the textured triangle
+// (which draws as the plain ones without a texture).
+void DrawFace(GraphicsWindow* gw, Point3 tri[3], Point3* normals, const MapChannel& map, int f)
+{
+    Point3 uvw[3];
+    if (map.Corners(f, uvw))
+        gw->texTriangle(tri, normals, uvw);
+    else if (normals)
+        gw->triangleN(tri, normals, nullptr);
+    else
+        gw->triangle(tri, nullptr);
+}
+
+void DrawFlatFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces,
+                   const MapChannel& map = MapChannel())
 {
     for (int f = 0; f < numFaces; ++f) {
         if (!FaceInMesh(faces[f], numVerts))
             continue;
         Point3 tri[3] = {verts[faces[f].v[0]], verts[faces[f].v[1]], verts[faces[f].v[2]]};
-        gw->triangle(tri, nullptr);
+        DrawFace(gw, tri, nullptr, map, f);
     }
 }
 
 // Each corner's normal is the sum of the facet normals of the faces around
 // its vertex that share a smoothing group with its own face; a face in no
 // group, or whose sum cancels out, keeps its facet normal.
-void DrawSmoothFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces)
+void DrawSmoothFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, const Face* faces, int numFaces,
+                     const MapChannel& map)
 {
     std::vector<Point3> facets(static_cast<size_t>(numFaces), Point3(0.0f, 0.0f, 0.0f));
     for (int f = 0; f < numFaces; ++f) {
@@ -127,7 +164,7 @@ void DrawSmoothFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, cons
             continue;
         Point3 tri[3] = {verts[face.v[0]], verts[face.v[1]], verts[face.v[2]]};
         if (face.smGroup == 0) {
-            gw->triangle(tri, nullptr);
+            DrawFace(gw, tri, nullptr, map, f);
             continue;
         }
         Point3 normals[3];
@@ -143,7 +180,7 @@ void DrawSmoothFaces(GraphicsWindow* gw, const Point3* verts, int numVerts, cons
             if (normals[i] == Point3(0.0f, 0.0f, 0.0f))
                 normals[i] = facets[f];
         }
-        gw->triangleN(tri, normals, nullptr);
+        DrawFace(gw, tri, normals, map, f);
     }
 }
 
@@ -160,12 +197,15 @@ void Mesh::render(GraphicsWindow* gw)
         DrawBoxEdges(gw, getBoundingBox());
         return;
     }
+    MapChannel map;
+    if ((limits & kGWTextures) && m_mapFaces)
+        map = MapChannel{m_mapVerts, m_mapFaces, m_numMapVerts};
     if (limits & kGWWireframe)
         DrawEdges(gw, m_verts, m_numVerts, m_faces, m_numFaces, (limits & kGWEdgesOnly) != 0);
     else if (!(limits & kGWFaceted) && AnySmoothingGroup(m_faces, m_numFaces))
-        DrawSmoothFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces);
+        DrawSmoothFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces, map);
     else
-        DrawFlatFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces);
+        DrawFlatFaces(gw, m_verts, m_numVerts, m_faces, m_numFaces, map);
     if (limits & kGWVertexTicks) {
         for (int i = 0; i < m_numVerts; ++i)
             gw->marker(&m_verts[i], kGWMarkerPlus);

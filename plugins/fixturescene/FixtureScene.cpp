@@ -147,6 +147,12 @@
 //                             1), has the box answer the face material
 //                             interface with id <id> for all its faces, and
 //                             selects it alone;
+//   LUMO_FIXTURE_CHECKER=<node>:<slot>:<file>  gives the node the standard
+//                             material "Checker", its diffuse map a bitmap
+//                             map of <file>, not shown in the viewports, and
+//                             puts that material into sample slot <slot> of
+//                             the material editor (0-23) through the
+//                             interface;
 //   LUMO_FIXTURE_MAP_ROW=<file>  with LUMO_FIXTURE_MULTI_MTL, from the
 //                             message loop, opens a window of class
 //                             "LumoFixtureTrackHost" holding a track view
@@ -1581,6 +1587,30 @@ void GiveMultiMaterial(const std::string& spec)
     SelectAlone(node);
 }
 
+// ---- LUMO_FIXTURE_CHECKER ----
+
+void GiveCheckerMaterial(const std::string& spec)
+{
+    const size_t first = spec.find(':');
+    const size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
+    Interface* ip = GetCOREInterface();
+    if (!ip || second == std::string::npos)
+        return;
+    INode* node = ip->GetINodeByName(spec.substr(0, first).c_str());
+    const int slot = std::atoi(spec.c_str() + first + 1);
+    if (!node || slot < 0 || slot > 23)
+        return;
+    Mtl* mtl = NewDefaultStdMat();
+    mtl->SetName("Checker");
+    mtl->ClearMtlFlag(MTL_TEX_DISPLAY_ENABLED | MTL_SUB_DISPLAY_ENABLED);
+    auto* map = static_cast<BitmapTexBase*>(NewDefaultBitmapTex());
+    map->SetName("Checker Map");
+    map->SetMapName(spec.substr(second + 1).c_str());
+    mtl->SetSubTexmap(STD_MAP_DIFFUSE, map);
+    node->SetNodeMaterial(mtl);
+    ip->PutMtlToMtlEditor(mtl, slot);
+}
+
 // ---- LUMO_FIXTURE_MAP_ROW ----
 
 const char kTrackHostClass[] = "LumoFixtureTrackHost";
@@ -2138,6 +2168,9 @@ class FixtureUtility final : public GUP {
         std::string multiMtl;
         if (EnvironmentSet("LUMO_FIXTURE_MULTI_MTL", &multiMtl))
             GiveMultiMaterial(multiMtl);
+        std::string checker;
+        if (EnvironmentSet("LUMO_FIXTURE_CHECKER", &checker))
+            GiveCheckerMaterial(checker);
         std::string editorSlot;
         if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MTL", &editorSlot))
             PutTestClassToEditor(std::atoi(editorSlot.c_str()), MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS);

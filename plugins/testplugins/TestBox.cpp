@@ -28,6 +28,9 @@ constexpr int kFaceCount = 6;
 // Each face counter-clockwise seen from outside, so back faces cull.
 constexpr int kFaces[kFaceCount][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+// Each side's map coordinates, corner for corner of kFaces: the whole
+// picture once on every side.
+constexpr float kSideMap[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 // The bottom and top loops, then the four upright edges.
 constexpr int kLoop[2][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}};
 constexpr int kUprights[4][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -144,6 +147,18 @@ Object* TestBox::ConvertToType(TimeValue t, Class_ID cid)
         mesh.setFace(2 * f, first);
         mesh.setFace(2 * f + 1, second);
     }
+    // One map vertex for each corner of kSideMap, shared by every side.
+    mesh.setNumMapVerts(4);
+    for (int i = 0; i < 4; ++i)
+        mesh.setMapVert(i, Point3(kSideMap[i][0], kSideMap[i][1], 0.0f));
+    for (int f = 0; f < kFaceCount; ++f) {
+        MapFace first;
+        first.setMapVerts(0, 1, 2);
+        MapFace second;
+        second.setMapVerts(0, 2, 3);
+        mesh.setMapFace(2 * f, first);
+        mesh.setMapFace(2 * f + 1, second);
+    }
     return made;
 }
 
@@ -242,11 +257,22 @@ void TestBox::Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces)
     for (int i = 0; i < kCorners; ++i)
         c[i] = m_box[i];
     if (faces) {
+        // A shaded view that shows textures lays the material's texture on
+        // every side; picks and other views draw plain faces.
+        const bool mapped = (gw->getRndLimits() & (kGWTextures | kGWPickMode)) == kGWTextures;
+        Point3 uvA[3] = {Point3(kSideMap[0][0], kSideMap[0][1], 0.0f), Point3(kSideMap[1][0], kSideMap[1][1], 0.0f),
+                         Point3(kSideMap[2][0], kSideMap[2][1], 0.0f)};
+        Point3 uvB[3] = {uvA[0], uvA[2], Point3(kSideMap[3][0], kSideMap[3][1], 0.0f)};
         for (const auto& f : kFaces) {
             Point3 a[3] = {c[f[0]], c[f[1]], c[f[2]]};
             Point3 b[3] = {c[f[0]], c[f[2]], c[f[3]]};
-            gw->triangle(a, nullptr);
-            gw->triangle(b, nullptr);
+            if (mapped) {
+                gw->texTriangle(a, nullptr, uvA);
+                gw->texTriangle(b, nullptr, uvB);
+            } else {
+                gw->triangle(a, nullptr);
+                gw->triangle(b, nullptr);
+            }
         }
         return;
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,8 @@ const ParamBlockDesc& BlockDescOf(TestPrimitiveKind kind)
     return descs[static_cast<int>(kind)];
 }
 
-// Builds faces into a mesh whose size is known only at the end.
+// Builds faces into a mesh whose size is known only at the end, with a map
+// channel: each face's corners name map vertices of their own numbering.
 class MeshMaker {
   public:
     int Vert(const Point3& p)
@@ -68,16 +70,22 @@ class MeshMaker {
         m_verts.push_back(p);
         return static_cast<int>(m_verts.size()) - 1;
     }
-    // A triangle; the flags hide its first edge (a-b) or its last (c-a).
-    void Tri(int a, int b, int c, bool hideAB = false, bool hideCA = false)
+    int MapVert(double u, double v)
     {
-        m_faces.push_back({{a, b, c}, {!hideAB, TRUE, !hideCA}});
+        m_mapVerts.push_back(Point3(static_cast<float>(u), static_cast<float>(v), 0.0f));
+        return static_cast<int>(m_mapVerts.size()) - 1;
+    }
+    // A triangle and its corners' map vertices; the flags hide its first
+    // edge (a-b) or its last (c-a).
+    void Tri(int a, int b, int c, int ta, int tb, int tc, bool hideAB = false, bool hideCA = false)
+    {
+        m_faces.push_back({{a, b, c}, {ta, tb, tc}, {!hideAB, TRUE, !hideCA}});
     }
     // Counter-clockwise seen from outside; the diagonal a-c is hidden.
-    void Quad(int a, int b, int c, int d)
+    void Quad(int a, int b, int c, int d, int ta, int tb, int tc, int td)
     {
-        Tri(a, b, c, false, true);
-        Tri(a, c, d, true, false);
+        Tri(a, b, c, ta, tb, tc, false, true);
+        Tri(a, c, d, ta, tc, td, true, false);
     }
     void Into(Mesh& mesh) const
     {
@@ -85,20 +93,29 @@ class MeshMaker {
         for (size_t i = 0; i < m_verts.size(); ++i)
             mesh.setVert(static_cast<int>(i), m_verts[i]);
         mesh.setNumFaces(static_cast<int>(m_faces.size()));
+        mesh.setNumMapVerts(static_cast<int>(m_mapVerts.size()));
+        for (size_t i = 0; i < m_mapVerts.size(); ++i)
+            mesh.setMapVert(static_cast<int>(i), m_mapVerts[i]);
         for (size_t f = 0; f < m_faces.size(); ++f) {
+            const Tri3& tri = m_faces[f];
             Face face;
-            face.setVerts(DWORD(m_faces[f].v[0]), DWORD(m_faces[f].v[1]), DWORD(m_faces[f].v[2]));
-            face.setEdgeVisFlags(m_faces[f].shown[0], m_faces[f].shown[1], m_faces[f].shown[2]);
+            face.setVerts(DWORD(tri.v[0]), DWORD(tri.v[1]), DWORD(tri.v[2]));
+            face.setEdgeVisFlags(tri.shown[0], tri.shown[1], tri.shown[2]);
             mesh.setFace(static_cast<int>(f), face);
+            MapFace mapFace;
+            mapFace.setMapVerts(DWORD(tri.t[0]), DWORD(tri.t[1]), DWORD(tri.t[2]));
+            mesh.setMapFace(static_cast<int>(f), mapFace);
         }
     }
 
   private:
     struct Tri3 {
         int v[3];
+        int t[3];
         BOOL shown[3];
     };
     std::vector<Point3> m_verts;
+    std::vector<Point3> m_mapVerts;
     std::vector<Tri3> m_faces;
 };
 
@@ -108,10 +125,23 @@ Point3 OnCircle(double angle, double radius, double z)
                   static_cast<float>(z));
 }
 
+// A grid of map vertices, u = column / columns and v = row / rows, so a
+// seam has map vertices of both its sides.
+std::vector<std::vector<int>> MapGrid(MeshMaker& m, int columns, int rows, bool vDown)
+{
+    std::vector<std::vector<int>> grid(static_cast<size_t>(rows) + 1);
+    for (int r = 0; r <= rows; ++r)
+        for (int j = 0; j <= columns; ++j)
+            grid[r].push_back(m.MapVert(double(j) / columns, vDown ? 1.0 - double(r) / rows : double(r) / rows));
+    return grid;
+}
+
 // Poles on z; `segments` round it and half as many rows from pole to pole.
+// The picture wraps once round it, its top at the north pole.
 void MakeSphere(MeshMaker& m, double radius, int segments)
 {
     const int rows = std::max(2, segments / 2);
+    const auto map = MapGrid(m, segments, rows, true);
     const int north = m.Vert(Point3(0.0f, 0.0f, static_cast<float>(radius)));
     std::vector<int> ring;
     for (int row = 1; row < rows; ++row) {
@@ -122,19 +152,22 @@ void MakeSphere(MeshMaker& m, double radius, int segments)
         for (int j = 0; j < segments; ++j) {
             const int k = (j + 1) % segments;
             if (ring.empty())
-                m.Tri(north, next[j], next[k]);
+                m.Tri(north, next[j], next[k], map[0][j], map[1][j], map[1][j + 1]);
             else
-                m.Quad(ring[j], next[j], next[k], ring[k]);
+                m.Quad(ring[j], next[j], next[k], ring[k], map[row - 1][j], map[row][j], map[row][j + 1],
+                       map[row - 1][j + 1]);
         }
         ring = next;
     }
     const int south = m.Vert(Point3(0.0f, 0.0f, static_cast<float>(-radius)));
     for (int j = 0; j < segments; ++j)
-        m.Tri(south, ring[(j + 1) % segments], ring[j]);
+        m.Tri(south, ring[(j + 1) % segments], ring[j], map[rows][j], map[rows - 1][j + 1], map[rows - 1][j]);
 }
 
+// The picture wraps once round the side, upright, and lies flat on each cap.
 void MakeCylinder(MeshMaker& m, double radius, double height, int heightSegments, int sides)
 {
+    const auto map = MapGrid(m, sides, heightSegments, false);
     std::vector<std::vector<int>> rings;
     for (int level = 0; level <= heightSegments; ++level) {
         std::vector<int> ring;
@@ -145,18 +178,24 @@ void MakeCylinder(MeshMaker& m, double radius, double height, int heightSegments
     for (int level = 0; level < heightSegments; ++level)
         for (int j = 0; j < sides; ++j) {
             const int k = (j + 1) % sides;
-            m.Quad(rings[level][j], rings[level][k], rings[level + 1][k], rings[level + 1][j]);
+            m.Quad(rings[level][j], rings[level][k], rings[level + 1][k], rings[level + 1][j], map[level][j],
+                   map[level][j + 1], map[level + 1][j + 1], map[level + 1][j]);
         }
     const int bottom = m.Vert(Point3(0.0f, 0.0f, 0.0f));
     const int top = m.Vert(Point3(0.0f, 0.0f, static_cast<float>(height)));
+    const int capCentre = m.MapVert(0.5, 0.5);
+    std::vector<int> capRim;
+    for (int j = 0; j < sides; ++j)
+        capRim.push_back(m.MapVert(0.5 + 0.5 * std::cos(kTwoPi * j / sides), 0.5 + 0.5 * std::sin(kTwoPi * j / sides)));
     for (int j = 0; j < sides; ++j) {
         const int k = (j + 1) % sides;
         // The caps show their rims, not the spokes of their fans.
-        m.Tri(bottom, rings.front()[k], rings.front()[j], true, true);
-        m.Tri(top, rings.back()[j], rings.back()[k], true, true);
+        m.Tri(bottom, rings.front()[k], rings.front()[j], capCentre, capRim[k], capRim[j], true, true);
+        m.Tri(top, rings.back()[j], rings.back()[k], capCentre, capRim[j], capRim[k], true, true);
     }
 }
 
+// The whole picture once on every side.
 void MakeBox(MeshMaker& m, float length, float width, float height)
 {
     // Corners as Box3 numbers them: bit 0 the larger x, bit 1 y, bit 2 z.
@@ -164,12 +203,10 @@ void MakeBox(MeshMaker& m, float length, float width, float height)
     for (int i = 0; i < 8; ++i)
         c[i] = m.Vert(Point3((i & 1) ? width / 2.0f : -width / 2.0f, (i & 2) ? length / 2.0f : -length / 2.0f,
                              (i & 4) ? height : 0.0f));
-    m.Quad(c[0], c[2], c[3], c[1]);
-    m.Quad(c[4], c[5], c[7], c[6]);
-    m.Quad(c[0], c[1], c[5], c[4]);
-    m.Quad(c[2], c[6], c[7], c[3]);
-    m.Quad(c[0], c[4], c[6], c[2]);
-    m.Quad(c[1], c[3], c[7], c[5]);
+    const int t[4] = {m.MapVert(0.0, 0.0), m.MapVert(1.0, 0.0), m.MapVert(1.0, 1.0), m.MapVert(0.0, 1.0)};
+    const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& q : sides)
+        m.Quad(c[q[0]], c[q[1]], c[q[2]], c[q[3]], t[0], t[1], t[2], t[3]);
 }
 
 class TestPrimitiveDesc : public ClassDesc {

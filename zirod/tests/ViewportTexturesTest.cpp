@@ -7,11 +7,13 @@
 
 #include <services/ViewportServices.h>
 
+#include <orvane/builtin/Mtl.h>
 #include <orvane/controls/Gamma.h>
 #include <pixmor/Bitmap.h>
 #include <pixmor/BitmapManager.h>
 #include <pravel/ConfigManager.h>
 
+#include <testsupport/BmpImage.h>
 #include <testsupport/LumoTest.h>
 
 #include <cstdlib>
@@ -53,8 +55,17 @@ class TextureViewports : public ViewportServices {
     int CreateViewportTexture(BITMAPINFO* dib) override
     {
         calls.push_back("create");
+        if (dib) {
+            width = dib->bmiHeader.biWidth;
+            height = dib->bmiHeader.biHeight;
+            const DWORD* first = reinterpret_cast<const DWORD*>(reinterpret_cast<const BYTE*>(dib) + 40);
+            texels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+        }
         return dib ? 17 : 0;
     }
+    // The last texture made.
+    LONG width = 0, height = 0;
+    std::vector<DWORD> texels;
     void ReleaseViewportTextures() override { calls.push_back("reset"); }
     void FreeViewportTexture(int handle) override { calls.push_back("free " + std::to_string(handle)); }
     std::vector<std::string> calls;
@@ -238,6 +249,41 @@ TEST_F(ZirodTexturesTest, TheTestLibrarysDisplayMapBecomesA256By128Texture)
     EXPECT_GE(green(128, 127), 253);
     EXPECT_EQ(0xFF000000u, texels[0] & 0xFF000000u);
     map->DeleteThis();
+}
+
+// A map's texture: a bitmap map's own image file, at the texture size; any
+// other map, or a bitmap map whose file cannot be read, rendered flat over u
+// and v at the texture size, v up the picture (its top row first).
+TEST_F(ZirodTexturesTest, AMapsTextureIsItsImageFileOrItsPictureRenderedAtTheTextureSize)
+{
+    const std::wstring file = m_temp.File(L"yellow.bmp");
+    ASSERT_TRUE(lumotest::WriteFileBytes(file, lumotest::FlatBmp(300, 100, 255, 255, 0)));
+    auto* bitmapMap = static_cast<BitmapTexBase*>(NewDefaultBitmapTex());
+    bitmapMap->SetMapName(lumotest::Narrow(file).c_str());
+    ViewportTexHandle* handle = m_maker->CreateMapHandle(bitmapMap, 0);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(256, viewports.width);
+    EXPECT_EQ(256, viewports.height);
+    EXPECT_EQ(0xFFFF00u, viewports.texels[128 * 256 + 128] & 0xFFFFFF);
+    handle->DeleteThis();
+
+    bitmapMap->SetMapName(lumotest::Narrow(m_temp.File(L"missing.bmp")).c_str());
+    handle = m_maker->CreateMapHandle(bitmapMap, 0);
+    ASSERT_NE(nullptr, handle);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(128, static_cast<int>(viewports.texels[0] >> shift & 0xFF), 1) << "the map's own grey";
+    handle->DeleteThis();
+    bitmapMap->DeleteThis();
+
+    ZirodUVMap uv;
+    handle = m_maker->CreateMapHandle(&uv, 0);
+    ASSERT_NE(nullptr, handle);
+    ASSERT_EQ(256, viewports.width);
+    const auto at = [&](int x, int y) { return viewports.texels[static_cast<size_t>(y) * 256 + x] & 0xFFFFFF; };
+    EXPECT_EQ(0x00F000u, at(0, 0) & 0xF0F0F0) << "v = 1 at the top, u = 0 at the left";
+    EXPECT_EQ(0xF00000u, at(255, 255) & 0xF0F0F0) << "u = 1 at the right, v = 0 at the bottom";
+    handle->DeleteThis();
+    EXPECT_EQ(nullptr, m_maker->CreateMapHandle(nullptr, 0));
 }
 
 } // namespace

@@ -11,17 +11,29 @@
 
 namespace drawsy {
 
-// A vertex after the transform: clip-space position and the colour it
-// carries through clipping.
+// A vertex after the transform: clip-space position, and the colour and map
+// coordinates it carries through clipping.
 struct ClipVertex {
     float x, y, z, w;
     Point3 color;
+    float u = 0.0f, v = 0.0f;
 };
 
-// A vertex on the screen: pixel coordinates, depth 0 (near) to 1 (far).
+// A vertex on the screen: pixel coordinates, depth 0 (near) to 1 (far); the
+// map coordinates divided by w and 1 / w, which the screen interpolates
+// linearly.
 struct ScreenVertex {
     float x, y, z;
     Point3 color;
+    float uq = 0.0f, vq = 0.0f, q = 1.0f;
+};
+
+// A texture every window draws with: its texels (0x00RRGGBB), the top row
+// (v = 1) first.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> texels;
 };
 
 struct PlacedLight {
@@ -109,7 +121,8 @@ class SoftGW final : public GraphicsWindow {
     void* getDriverConfig() override;
     int getTextureSize() override { return kGWDefaultTextureSize; }
     int getTextureFromBitmapSize() override { return 0; }
-    void freeTexture(int) override {}
+    void freeTexture(int handle) override;
+    void texTriangle(Point3* points, Point3* normals, Point3* uvw) override;
     const Material& getMaterial() override;
 
     // The window procedure's paint: copies `rect` of the DIB to `dc`.
@@ -137,12 +150,21 @@ class SoftGW final : public GraphicsWindow {
     bool ClipLine(ClipVertex& a, ClipVertex& b) const;
     void ClipPolygon(std::vector<ClipVertex>& poly) const;
     void DrawLine(const Point3& a, const Point3& b, const Point3& ca, const Point3& cb);
-    void DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool smooth);
+    // `uvw` (map coordinates of the corners) only with `texture`.
+    void DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool smooth, const Point3* uvw = nullptr,
+                      const Texture* texture = nullptr);
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b);
     // The pixel value of a line of one (finite) colour, kept for the next
     // line: a selected node's 24 bracket strokes share one colour.
     DWORD LinePixel(const Point3& colour);
     void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    // The texture's texels, perspective-correct, times the interpolated
+    // colour (the lighting of a white surface).
+    void RasterTexturedTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                                const Texture& texture);
+    // The texture the installed material shows, when the render limits
+    // ask for textures and it still exists.
+    const Texture* BoundTexture() const;
     void PutPixel(int x, int y, float z, const Point3& color);
     inline void PutPixelValue(int x, int y, float z, DWORD pixel); // SoftGWRaster.cpp alone
     Point3 Shade(const Point3& worldPos, Point3 worldNormal, const Point3& diffuse) const;
@@ -232,5 +254,12 @@ class SoftGW final : public GraphicsWindow {
 
 // The answer of every window to a capability, after the test override.
 int SupportAnswer(int capability);
+
+// The textures of all windows (main thread only, like the windows): a new
+// one from a 32-bit image answers its handle, 0 for an image it cannot
+// take; Find answers null for a handle that is not (or no longer) made.
+int MakeTexture(const BITMAPINFO* image);
+const Texture* FindTexture(int handle);
+void FreeTexture(int handle);
 
 } // namespace drawsy

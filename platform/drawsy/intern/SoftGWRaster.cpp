@@ -57,8 +57,13 @@ float PlaneDistance(int plane, const ClipVertex& v)
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t)
 {
-    return ClipVertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t,
-                      a.color + (b.color - a.color) * t};
+    return ClipVertex{a.x + (b.x - a.x) * t,
+                      a.y + (b.y - a.y) * t,
+                      a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t,
+                      a.color + (b.color - a.color) * t,
+                      a.u + (b.u - a.u) * t,
+                      a.v + (b.v - a.v) * t};
 }
 
 DWORD ToPixel(const Point3& c)
@@ -143,7 +148,12 @@ inline ScreenVertex SoftGW::ToScreen(const ClipVertex& v) const
 {
     const float inv = 1.0f / v.w;
     return ScreenVertex{(v.x * inv + 1.0f) * 0.5f * static_cast<float>(m_width),
-                        (1.0f - v.y * inv) * 0.5f * static_cast<float>(m_height), (v.z * inv + 1.0f) * 0.5f, v.color};
+                        (1.0f - v.y * inv) * 0.5f * static_cast<float>(m_height),
+                        (v.z * inv + 1.0f) * 0.5f,
+                        v.color,
+                        v.u * inv,
+                        v.v * inv,
+                        inv};
 }
 
 DWORD SoftGW::Project(const Point3& p, const float m[4][4], IPoint3* out) const
@@ -326,6 +336,125 @@ void SoftGW::RasterTriangle(const ScreenVertex& a, const ScreenVertex& b0, const
     }
 }
 
+namespace {
+
+// The texel at (u, v) of a texture at least 1 x 1: v runs up the picture,
+// whose top row comes first.  Tiled, the coordinates wrap; untiled, they
+// stop at the edge texels.
+struct TexelLookup {
+    const Texture& texture;
+    bool tileU;
+    bool tileV;
+    bool filter;
+
+    static int Wrap(int i, int n, bool tile)
+    {
+        if (tile) {
+            i %= n;
+            return i < 0 ? i + n : i;
+        }
+        return std::min(std::max(i, 0), n - 1);
+    }
+    DWORD At(int x, int y) const
+    {
+        return texture.texels[static_cast<size_t>(Wrap(y, texture.height, tileV)) * texture.width +
+                              Wrap(x, texture.width, tileU)];
+    }
+    // The colour of (u, v), each channel 0 to 1.
+    Point3 Sample(float u, float v) const
+    {
+        const float fx = u * static_cast<float>(texture.width);
+        const float fy = (1.0f - v) * static_cast<float>(texture.height);
+        if (!std::isfinite(fx) || !std::isfinite(fy))
+            return Point3(0.0f, 0.0f, 0.0f);
+        if (!filter)
+            return Unpack(At(FloorToInt(fx), FloorToInt(fy)));
+        // Between the centres of the four nearest texels.
+        const float sx = fx - 0.5f;
+        const float sy = fy - 0.5f;
+        const int x0 = FloorToInt(sx);
+        const int y0 = FloorToInt(sy);
+        const float tx = sx - std::floor(sx);
+        const float ty = sy - std::floor(sy);
+        const Point3 top = Unpack(At(x0, y0)) * (1.0f - tx) + Unpack(At(x0 + 1, y0)) * tx;
+        const Point3 bottom = Unpack(At(x0, y0 + 1)) * (1.0f - tx) + Unpack(At(x0 + 1, y0 + 1)) * tx;
+        return top * (1.0f - ty) + bottom * ty;
+    }
+    static int FloorToInt(float f)
+    {
+        // Far outside the texture the place wraps anyway: keep it in range.
+        constexpr float kLimit = 1.0e8f;
+        return static_cast<int>(std::floor(std::max(-kLimit, std::min(kLimit, f))));
+    }
+    static Point3 Unpack(DWORD texel)
+    {
+        return Point3(static_cast<float>((texel >> 16) & 0xFF) * kByteToUnit,
+                      static_cast<float>((texel >> 8) & 0xFF) * kByteToUnit,
+                      static_cast<float>(texel & 0xFF) * kByteToUnit);
+    }
+    static constexpr float kByteToUnit = 1.0f / 255.0f;
+};
+
+} // namespace
+
+void SoftGW::RasterTexturedTriangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0,
+                                    const Texture& texture)
+{
+    float area = Edge(a, b0, c0.x, c0.y);
+    if (area == 0.0f || texture.width <= 0 || texture.height <= 0)
+        return;
+    const ScreenVertex& b = area > 0.0f ? b0 : c0;
+    const ScreenVertex& c = area > 0.0f ? c0 : b0;
+    area = std::fabs(area);
+
+    const int x0 = std::max(static_cast<int>(m_drawRect.left), static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 =
+        std::min(static_cast<int>(m_drawRect.right) - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(static_cast<int>(m_drawRect.top), static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 =
+        std::min(static_cast<int>(m_drawRect.bottom) - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    const bool topLeftA = IsTopLeft(b, c);
+    const bool topLeftB = IsTopLeft(c, a);
+    const bool topLeftC = IsTopLeft(a, b);
+    const float inv = 1.0f / area;
+    const bool depthTest = (m_limits & kGWZBuffer) != 0;
+    const TexelLookup lookup{texture, m_material.texture.tileU != 0, m_material.texture.tileV != 0,
+                             (m_limits & kGWTextureCorrection) != 0};
+
+    for (int y = y0; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        DWORD* row = m_pixels + static_cast<size_t>(y) * m_width;
+        float* depthRow = m_depth.data() + static_cast<size_t>(y) * m_width;
+        for (int x = x0; x <= x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float wa = Edge(b, c, px, py);
+            const float wb = Edge(c, a, px, py);
+            const float wc = Edge(a, b, px, py);
+            if (wa < 0.0f || wb < 0.0f || wc < 0.0f)
+                continue;
+            if ((wa == 0.0f && !topLeftA) || (wb == 0.0f && !topLeftB) || (wc == 0.0f && !topLeftC))
+                continue;
+            const float la = wa * inv;
+            const float lb = wb * inv;
+            const float lc = wc * inv;
+            const float z = la * a.z + lb * b.z + lc * c.z;
+            if (depthTest) {
+                if (!(z <= depthRow[x]))
+                    continue;
+                depthRow[x] = z;
+            }
+            // u / w, v / w and 1 / w run linearly across the screen; their
+            // quotients are the surface's own u and v.
+            const float q = la * a.q + lb * b.q + lc * c.q;
+            const float u = (la * a.uq + lb * b.uq + lc * c.uq) / q;
+            const float v = (la * a.vq + lb * b.vq + lc * c.vq) / q;
+            const Point3 light = a.color * la + b.color * lb + c.color * lc;
+            const Point3 texel = lookup.Sample(u, v);
+            row[x] = ToPixel(Point3(texel.x * light.x, texel.y * light.y, texel.z * light.z));
+        }
+    }
+}
+
 void SoftGW::DrawLine(const Point3& p, const Point3& q, const Point3& cp, const Point3& cq)
 {
     ClipVertex a = ToClip(p, m_composite);
@@ -427,7 +556,8 @@ bool SoftGW::IsFrontFacing(const ScreenVertex& a, const ScreenVertex& b, const S
     return Edge(a, b, c.x, c.y) < 0.0f;
 }
 
-void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool smooth)
+void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool smooth, const Point3* uvw,
+                          const Texture* texture)
 {
     if (!OnOwnerThread())
         return;
@@ -450,16 +580,19 @@ void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool 
         // the facet is shaded once, the costliest step of such a triangle.
         const bool oneColour = !perVertex && !colors;
         const int shaded = oneColour ? 1 : 3;
+        // A texture takes the diffuse colour's place: the corners carry the
+        // lighting of a white surface, which the texels then tint.
+        const Point3 white(1.0f, 1.0f, 1.0f);
         for (int i = 0; i < shaded; ++i) {
-            const Point3 diffuse = colors ? colors[i] : m_material.Kd;
-            vertexColors[i] = perVertex ? Shade(world[i], ToWorldNormal(normals[i]), diffuse)
-                                        : Shade(centre, facet, colors ? colors[i] : m_material.Kd);
+            const Point3 diffuse = texture ? white : colors ? colors[i] : m_material.Kd;
+            vertexColors[i] =
+                perVertex ? Shade(world[i], ToWorldNormal(normals[i]), diffuse) : Shade(centre, facet, diffuse);
         }
         if (oneColour)
             vertexColors[1] = vertexColors[2] = vertexColors[0];
     } else {
         for (int i = 0; i < 3; ++i)
-            vertexColors[i] = colors ? colors[i] : m_lineColor;
+            vertexColors[i] = texture ? Point3(1.0f, 1.0f, 1.0f) : colors ? colors[i] : m_lineColor;
     }
 
     if (wire) {
@@ -472,6 +605,10 @@ void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool 
     for (int i = 0; i < 3; ++i) {
         poly[i] = ToClip(points[i], m_composite);
         poly[i].color = vertexColors[i];
+        if (texture) {
+            poly[i].u = uvw[i].x;
+            poly[i].v = uvw[i].y;
+        }
     }
     m_pickCut = IsOutside(poly[0]) || IsOutside(poly[1]) || IsOutside(poly[2]);
     if (m_pickCut)
@@ -489,8 +626,12 @@ void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool 
         PickPolygon(screen);
         return;
     }
-    for (size_t i = 1; i + 1 < screen.size(); ++i)
-        RasterTriangle(screen[0], screen[i], screen[i + 1]);
+    for (size_t i = 1; i + 1 < screen.size(); ++i) {
+        if (texture)
+            RasterTexturedTriangle(screen[0], screen[i], screen[i + 1], *texture);
+        else
+            RasterTriangle(screen[0], screen[i], screen[i + 1]);
+    }
 }
 
 void SoftGW::triangle(Point3* points, Point3* colors)

@@ -542,7 +542,7 @@ int SoftGW::getDIB(BITMAPINFO* bmi, int* size)
     return 1;
 }
 
-// ---- Later features: stored or neutral ----
+// ---- Later features: stored or neutral (textures: SoftGWTexture.cpp) ----
 
 void SoftGW::setMagnifier(int on, float factor, float centerX, float centerY)
 {
@@ -597,11 +597,6 @@ int SoftGW::setBackgroundImage(BITMAPINFO* image, int width, int height)
     m_bkgImageW = m_bkgDrawW = width;
     m_bkgImageH = m_bkgDrawH = height;
     return 1;
-}
-
-int SoftGW::setTexture(int, BITMAPINFO*)
-{
-    return 0;
 }
 
 int SoftGW::getClosestPowerOf2(int size)

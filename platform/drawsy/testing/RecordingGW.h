@@ -337,6 +337,22 @@ class RecordingGW : public GraphicsWindow {
     int getTextureSize() override { return textureSize; }
     int getTextureFromBitmapSize() override { return textureFromBitmapSize; }
     void freeTexture(int handle) override { Add("freeTexture", {float(handle)}); }
+    // The corners, then their u and v.
+    void texTriangle(Point3* p, Point3*, Point3* uvw) override
+    {
+        std::vector<float> v;
+        for (int i = 0; i < 3 && p; ++i) {
+            v.push_back(p[i].x);
+            v.push_back(p[i].y);
+            v.push_back(p[i].z);
+        }
+        for (int i = 0; i < 3 && uvw; ++i) {
+            v.push_back(uvw[i].x);
+            v.push_back(uvw[i].y);
+        }
+        Add("texTriangle", v);
+        Primitive();
+    }
 
   private:
     void Add(const char* name, std::vector<float> values) { calls.push_back(Call{name, std::move(values), {}}); }

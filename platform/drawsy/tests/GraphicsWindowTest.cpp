@@ -545,7 +545,7 @@ TEST(GraphicsWindowSupport, AnswersTheBuiltInCapabilitiesUnlessOverridden)
     const struct {
         int capability;
         int answer;
-    } builtIn[] = {{1, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}, {8, 0}, {9, 0}, {10, 1}, {15, 0}};
+    } builtIn[] = {{0, 1}, {1, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}, {8, 0}, {9, 0}, {10, 1}, {15, 1}};
     for (const auto& c : builtIn) {
         SCOPED_TRACE(c.capability);
         EXPECT_EQ(c.answer, gw->querySupport(c.capability));

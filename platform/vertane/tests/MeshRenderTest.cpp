@@ -240,6 +240,54 @@ TEST(VertaneMeshRender, EdgeVisibilityLivesBesideTheMaterialIdInTheFlags)
     EXPECT_FALSE(f.getEdgeVis(3));
 }
 
+// A shaded window that shows textures gets each face's map coordinates
+// through the textured triangle, smooth faces with their normals too; a face
+// naming a map vertex the mesh lacks, and every face without textures in the
+// limits or without a map channel, draws plain.
+TEST(VertaneMeshRender, ShadedFacesCarryTheirMapCoordinatesWhenTheWindowShowsTextures)
+{
+    struct Case {
+        const char* name;
+        DWORD limits;
+        bool channel;
+        int textured, flat, smooth;
+    };
+    const Case cases[] = {
+        {"textures, faceted", kGWLit | kGWFaceted | kGWTextures, true, 1, 1, 0},
+        {"textures, smooth", kGWLit | kGWTextures, true, 1, 0, 1},
+        {"no textures", kGWLit | kGWFaceted, true, 0, 2, 0},
+        {"no channel", kGWLit | kGWFaceted | kGWTextures, false, 0, 2, 0},
+        {"wireframe", kGWWireframe | kGWTextures, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh = Fold(1);
+        if (c.channel) {
+            mesh.setNumMapVerts(3);
+            mesh.setMapVert(1, Point3(0.5f, 0.25f, 0.0f));
+            mesh.setMapVert(2, Point3(1.0f, 0.75f, 0.0f));
+            MapFace first;
+            first.setMapVerts(0, 1, 2);
+            mesh.setMapFace(0, first);
+            MapFace broken;
+            broken.setMapVerts(0, 7, 1);
+            mesh.setMapFace(1, broken);
+        }
+        RecordingGW gw;
+        gw.rndLimits = c.limits;
+        mesh.render(&gw);
+        EXPECT_EQ(c.textured, gw.Count("texTriangle"));
+        EXPECT_EQ(c.flat, gw.Count("triangle"));
+        EXPECT_EQ(c.smooth, gw.Count("triangleN"));
+        if (c.textured) {
+            const std::vector<float>& v = gw.Last("texTriangle")->values;
+            ASSERT_EQ(15u, v.size());
+            EXPECT_EQ((std::vector<float>{0.0f, 0.0f, 0.5f, 0.25f, 1.0f, 0.75f}),
+                      std::vector<float>(v.begin() + 9, v.end()));
+        }
+    }
+}
+
 TEST(VertaneMeshRender, BoundingBoxOfTheVerticesThroughATransform)
 {
     Mesh mesh = Fold(1);

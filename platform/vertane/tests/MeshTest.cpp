@@ -77,6 +77,50 @@ TEST(VertaneMesh, BadIndicesAndCountsAreReportedAndChangeNothing)
     SetAssertHook(old);
 }
 
+// The map channel: made with its map vertices, a map face for each face
+// that follows the faces' count, copied deeply, and removed with a count
+// of 0; bad indices and counts are reported and change nothing.
+TEST(VertaneMesh, TheMapChannelFollowsTheFacesAndIsCopiedDeeply)
+{
+    Mesh a = Strip(2);
+    EXPECT_FALSE(a.hasMapChannel());
+    EXPECT_EQ(nullptr, a.mapFaces());
+    ASSERT_TRUE(a.setNumMapVerts(3));
+    EXPECT_TRUE(a.hasMapChannel());
+    a.setMapVert(2, Point3(0.25f, 0.75f, 0.0f));
+    MapFace f;
+    f.setMapVerts(2, 1, 0);
+    a.setMapFace(1, f);
+    EXPECT_EQ(0u, a.getMapFace(0).t[2]);
+
+    Mesh b(a);
+    a.setMapVert(2, Point3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(0.75f, b.getMapVert(2).y);
+    EXPECT_EQ(2u, b.getMapFace(1).t[0]);
+
+    b.setNumFaces(4, TRUE);
+    EXPECT_EQ(2u, b.getMapFace(1).t[0]);
+    EXPECT_EQ(0u, b.getMapFace(3).t[0]);
+    b.setNumMapVerts(5, TRUE);
+    EXPECT_EQ(0.25f, b.getMapVert(2).x);
+
+    AssertHook old = SetAssertHook(CountAssert);
+    s_asserts = 0;
+    EXPECT_FALSE(b.setNumMapVerts(-1));
+    b.setMapVert(5, Point3(1.0f, 1.0f, 1.0f));
+    b.setMapFace(4, f);
+    EXPECT_EQ(0u, b.getMapFace(-1).t[0]);
+    EXPECT_EQ(4, s_asserts);
+    EXPECT_EQ(5, b.getNumMapVerts());
+
+    EXPECT_TRUE(b.setNumMapVerts(0));
+    EXPECT_FALSE(b.hasMapChannel());
+    EXPECT_EQ(nullptr, b.mapFaces());
+    b.setMapFace(0, f);
+    EXPECT_EQ(5, s_asserts);
+    SetAssertHook(old);
+}
+
 TEST(VertaneMesh, NormalsPollTheInterruptAndStopWhenAsked)
 {
     Mesh m = Strip(200);

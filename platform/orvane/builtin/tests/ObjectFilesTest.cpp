@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,8 +22,9 @@ std::vector<BYTE> SavedObject(ReferenceTarget* obj)
 }
 
 // A strip of `quads` quads: 2 * (quads + 1) vertices, two faces per quad,
-// each face with its own smoothing group and material id.
-TriObject* Strip(int quads)
+// each face with its own smoothing group and material id and the quad's
+// diagonal hidden; `mapped`, with a map channel of a map vertex per vertex.
+TriObject* Strip(int quads, bool mapped = false)
 {
     TriObject* tri = CreateNewTriObject();
     Mesh& m = tri->GetMesh();
@@ -42,7 +44,19 @@ TriObject* Strip(int quads)
                 f.setVerts(a, a + 3, a + 1);
             f.smGroup = DWORD(1) << (q % 32);
             f.setMatID(static_cast<MtlID>(q % 7));
+            f.setEdgeVis(half == 0 ? 2 : 0, FALSE);
             m.setFace(2 * q + half, f);
+        }
+    }
+    if (mapped && quads > 0) {
+        m.setNumMapVerts(m.getNumVerts());
+        for (int i = 0; i < m.getNumVerts(); ++i)
+            m.setMapVert(i, Point3(float(i / 2) / quads, float(i % 2), 0.0f));
+        for (int f = 0; f < m.getNumFaces(); ++f) {
+            const Face face = m.getFace(f);
+            MapFace mapFace;
+            mapFace.setMapVerts(face.v[0], face.v[1], face.v[2]);
+            m.setMapFace(f, mapFace);
         }
     }
     return tri;
@@ -61,21 +75,50 @@ void ExpectSameMesh(Mesh& a, Mesh& b)
         ASSERT_EQ(fa.smGroup, fb.smGroup) << "face " << f;
         ASSERT_EQ(fa.flags, fb.flags) << "face " << f;
     }
+    ASSERT_EQ(a.getNumMapVerts(), b.getNumMapVerts());
+    for (int i = 0; i < a.getNumMapVerts(); ++i)
+        ASSERT_TRUE(a.getMapVert(i) == b.getMapVert(i)) << "map vertex " << i;
+    for (int f = 0; a.hasMapChannel() && f < a.getNumFaces(); ++f) {
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(a.getMapFace(f).t[k], b.getMapFace(f).t[k]) << "map face " << f;
+    }
 }
 
 TEST(MeshFiles, MeshesComeBackAcrossWriteBlocks)
 {
-    // 0 quads: an empty mesh; 3000 quads: more records than one write block.
-    for (int quads : {0, 1, 3000}) {
-        SCOPED_TRACE(quads);
-        TriObject* tri = Strip(quads);
-        TriObject* back = Strip(2); // replaced by the load
-        MemoryLoad load(SavedObject(tri));
-        ASSERT_EQ(back->Load(&load), IO_OK);
-        ExpectSameMesh(tri->GetMesh(), back->GetMesh());
-        tri->DeleteThis();
-        back->DeleteThis();
+    // 0 quads: an empty mesh; 3000 quads: more records than one write block;
+    // with and without a map channel, loaded over a mesh that has one.
+    for (bool mapped : {false, true}) {
+        for (int quads : {0, 1, 3000}) {
+            SCOPED_TRACE(std::to_string(quads) + (mapped ? " mapped" : ""));
+            TriObject* tri = Strip(quads, mapped);
+            TriObject* back = Strip(2, true); // replaced by the load
+            MemoryLoad load(SavedObject(tri));
+            ASSERT_EQ(back->Load(&load), IO_OK);
+            ExpectSameMesh(tri->GetMesh(), back->GetMesh());
+            tri->DeleteThis();
+            back->DeleteThis();
+        }
     }
+}
+
+// A file written before the map channel (its three mesh chunks alone)
+// loads without one; one written now keeps the channel in chunks of its
+// own after them, which earlier readers skip.
+TEST(MeshFiles, TheMapChannelTakesChunksOfItsOwnAfterTheMesh)
+{
+    TriObject* tri = Strip(1, true);
+    const Chunks chunks = ChunksIn(SavedObject(tri));
+    ASSERT_EQ(6u, chunks.size());
+    const Chunks older(chunks.begin(), chunks.begin() + 3);
+    TriObject* back = Strip(2, true);
+    MemoryLoad load(older);
+    ASSERT_EQ(back->Load(&load), IO_OK);
+    EXPECT_FALSE(back->GetMesh().hasMapChannel());
+    EXPECT_EQ(4, back->GetMesh().getNumVerts());
+    EXPECT_FALSE(back->GetMesh().getFace(0).getEdgeVis(2));
+    tri->DeleteThis();
+    back->DeleteThis();
 }
 
 TEST(MeshFiles, AFailedWriteFailsTheSave)
@@ -100,11 +143,16 @@ std::vector<BYTE> U32s(std::initializer_list<DWORD> values)
 
 TEST(MeshFiles, DamagedMeshesAreRefusedAndTheMeshIsKept)
 {
-    TriObject* one = Strip(1); // 4 vertices, 2 faces
+    TriObject* one = Strip(1, true); // 4 vertices, 2 faces, 4 map vertices
     const Chunks good = ChunksIn(SavedObject(one));
     one->DeleteThis();
-    ASSERT_EQ(good.size(), 3u);
+    ASSERT_EQ(good.size(), 6u);
     const Chunk counts = good[0], verts = good[1], faces = good[2];
+    const Chunk mapCount = good[3], mapVerts = good[4], mapFaces = good[5];
+    Chunk mapOutside = mapFaces;
+    mapOutside.data[4] = 4; // the first map face's second corner: past the four
+    Chunk shortMapVerts = mapVerts;
+    shortMapVerts.data.resize(shortMapVerts.data.size() - 12);
     Chunk faceOutside = faces;
     faceOutside.data[0] = 4; // the first face's first vertex: past the four
     Chunk shortVerts = verts;
@@ -132,11 +180,18 @@ TEST(MeshFiles, DamagedMeshesAreRefusedAndTheMeshIsKept)
         {"face table missing", {counts, verts}},
         {"huge counts, few bytes", {{counts.id, U32s({0x7FFFFFFF, 0x7FFFFFFF})}, verts, faces}},
         {"counts past int", {{counts.id, U32s({0x80000000, 2})}, verts, faces}},
+        {"a map face names a map vertex past the channel", {counts, verts, faces, mapCount, mapVerts, mapOutside}},
+        {"map vertices missing", {counts, verts, faces, mapCount, mapFaces}},
+        {"map faces missing", {counts, verts, faces, mapCount, mapVerts}},
+        {"map vertices before their count", {counts, verts, faces, mapVerts, mapCount, mapFaces}},
+        {"map count before the counts", {mapCount, counts, verts, faces, mapVerts, mapFaces}},
+        {"one map vertex missing", {counts, verts, faces, mapCount, shortMapVerts, mapFaces}},
+        {"huge map count, few bytes", {counts, verts, faces, {mapCount.id, U32s({0x7FFFFFFF})}, mapVerts, mapFaces}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TriObject* back = Strip(2);
-        TriObject* expected = Strip(2);
+        TriObject* back = Strip(2, true);
+        TriObject* expected = Strip(2, true);
         MemoryLoad load(c.chunks);
         EXPECT_EQ(back->Load(&load), IO_ERROR);
         ExpectSameMesh(back->GetMesh(), expected->GetMesh());
