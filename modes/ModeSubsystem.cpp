@@ -418,6 +418,7 @@ class ModeSubsystemServices : public ModeServices {
     void FileNew() override { FileNewCommand(); }
     void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }
+    void CloseAllTreeEntries() override { CloseSceneTreeEntries(); }
     void UpdateObjectCount() override { CountSceneObjects(); }
     void ResetAnimTree(INode* node) override { RemoveAllKeys(node); }
     void ResetNodeDisplayCaches() override { ResetSceneNodeDisplayCaches(GetScene()); }

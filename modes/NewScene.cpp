@@ -32,6 +32,7 @@
 #include <orvane/Interface.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
+#include <orvane/TreeEntries.h>
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/ids.h>
@@ -113,6 +114,26 @@ class NoteTrackClearing : public AnimEnum {
         return ANIM_ENUM_PROCEED;
     }
     std::vector<Animatable*> owners;
+};
+
+// Every animatable below the scene object folds its track view entries of
+// both kinds in every view; the scene object's own entry, the track views'
+// top row, stays as it is.
+class TreeEntryClosing : public AnimEnum {
+  public:
+    explicit TreeEntryClosing(Animatable* sceneObject) : m_sceneObject(sceneObject) {}
+    int proc(Animatable* anim, Animatable*, int) override
+    {
+        if (anim != m_sceneObject) {
+            CloseTreeEntry(anim, 0, kAllTrackViews);
+            CloseTreeEntry(anim, 1, kAllTrackViews);
+        }
+        return ANIM_ENUM_PROCEED;
+    }
+
+  private:
+    static constexpr DWORD kAllTrackViews = 0xFFFF;
+    Animatable* m_sceneObject;
 };
 
 class NodeCollector : public ITreeEnumProc {
@@ -257,6 +278,15 @@ void ClearSceneNoteTracksAndAppData()
         while (owner->NumNoteTracks() > 0)
             owner->DeleteNoteTrack(owner->NumNoteTracks() - 1, TRUE);
     }
+}
+
+void CloseSceneTreeEntries()
+{
+    Scene* scene = GetScene();
+    if (!scene)
+        return;
+    TreeEntryClosing closing(scene);
+    scene->EnumAnimTree(&closing, nullptr, 0);
 }
 
 // A creation still under way holds the object it made in advance, and

@@ -32,6 +32,9 @@ void RemoveSceneKeys();
 // Every animatable of the scene loses its application data and its note
 // tracks.
 void ClearSceneNoteTracksAndAppData();
+// Folds every track view entry of the scene's tree below the scene object,
+// so that a reset scene shows its tracks closed.
+void CloseSceneTreeEntries();
 // The new-scene reset of the selection, nodes, note tracks, sound and the
 // material editor (`closing` when the program ends).
 void ResetSceneGlobalsFor(int closing);

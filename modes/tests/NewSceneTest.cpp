@@ -22,6 +22,7 @@
 #include <orvane/Control.h>
 #include <orvane/NoteTrack.h>
 #include <orvane/Notify.h>
+#include <orvane/TreeEntries.h>
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/services/SceneState.h>
 
@@ -276,6 +277,30 @@ TEST_F(NewSceneTest, NoteTracksAndApplicationDataGoWithTheScene)
     ClearSceneNoteTracksAndAppData();
     EXPECT_EQ(0, node->NumNoteTracks());
     EXPECT_EQ(nullptr, node->GetAppDataChunk(Class_ID(1, 2), 3, 4));
+}
+
+// Reset folds every track view entry below the scene object, in every
+// view and of both kinds, and leaves the scene object's own row as it was.
+TEST_F(NewSceneTest, ClosingTreeEntriesFoldsAllButTheSceneObject)
+{
+    m_scene.refs[SCENE_REF_ROOT] = m_root; // the scene's Objects track, as a loaded scene holds it
+    Node* parent = NewNode("parent", Point3(0, 0, 0));
+    Node* child = NewNode("child", Point3(1, 0, 0), parent);
+    Animatable* tracks[] = {m_root, parent, child, child->GetTMController(), SceneMaterials()};
+    for (Animatable* anim : tracks) {
+        OpenTreeEntry(anim, 0, 0x1);
+        OpenTreeEntry(anim, 1, 0x8000);
+    }
+    OpenTreeEntry(&m_scene, 1, 0x1);
+
+    CloseSceneTreeEntries();
+
+    for (Animatable* anim : tracks) {
+        EXPECT_FALSE(IsTreeEntryOpen(anim, 0, 0xFFFF)) << anim->SuperClassID();
+        EXPECT_FALSE(IsTreeEntryOpen(anim, 1, 0xFFFF)) << anim->SuperClassID();
+    }
+    EXPECT_TRUE(IsTreeEntryOpen(&m_scene, 1, 0x1));
+    m_scene.refs[SCENE_REF_ROOT] = nullptr;
 }
 
 } // namespace
