@@ -253,6 +253,55 @@ void CmdPanelServicesImpl::TaskNewNamedSubSet(const char* name)
     OnCurrentTask([name](CommandPanelTask& task) { task.TaskNewNamedSubSel(name); });
 }
 
+// The main toolbar's named-selection list at a sub-object level: the object
+// the current task edits fills it with its own sets, as it does when they
+// change.  Only the Modify task edits an object.
+void CmdPanelServicesImpl::TaskFillNamedSelList()
+{
+    OnCurrentTask([](CommandPanelTask& task) {
+        if (BaseObject* edited = task.TaskGetEditedObject())
+            edited->SetupNamedSelDropDown();
+    });
+}
+
+int CmdPanelServicesImpl::TaskGetNumSubObjectNamedSets()
+{
+    CommandPanelTask* task = CurrentTask();
+    return task ? task->TaskGetNumSubObjectNamedSets() : 0;
+}
+
+void CmdPanelServicesImpl::TaskGetSubObjectNamedSetName(int index, char* name, int size)
+{
+    if (!name || size <= 0)
+        return;
+    name[0] = '\0';
+    CommandPanelTask* task = CurrentTask();
+    if (!task)
+        return;
+    const CStr setName = task->TaskGetSubObjectNamedSetName(index);
+    lstrcpynA(name, setName.data(), size);
+}
+
+void CmdPanelServicesImpl::TaskRenameSubObjectNamedSet(int index, const char* newName)
+{
+    OnCurrentTask([index, newName](CommandPanelTask& task) { task.TaskRenameSubObjectNamedSet(index, newName); });
+}
+
+void CmdPanelServicesImpl::TaskCombineSubObjectNamedSets(const char* newName, const int* sets, int count, int operation)
+{
+    OnCurrentTask([&](CommandPanelTask& task) { task.TaskCombineSubObjectNamedSets(newName, sets, count, operation); });
+}
+
+void CmdPanelServicesImpl::TaskRemoveNamedSubSel(const char* name)
+{
+    OnCurrentTask([name](CommandPanelTask& task) { task.TaskRemoveNamedSubSel(name); });
+}
+
+void CmdPanelServicesImpl::TaskSubObjectNamedSetsChanged()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskSubObjectNamedSetsChanged(); });
+}
+
 // ---- command panel frame: window and layout ----
 
 CommandPanelFrame* CmdPanelServicesImpl::NewCommandPanelFrame(HWND parent, DWORD)

@@ -50,6 +50,13 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     int TaskGetSubObjectLevel() override;
     void TaskActivateNamedSubSet(const char* name) override;
     void TaskNewNamedSubSet(const char* name) override;
+    void TaskFillNamedSelList() override;
+    int TaskGetNumSubObjectNamedSets() override;
+    void TaskGetSubObjectNamedSetName(int index, char* name, int size) override;
+    void TaskRenameSubObjectNamedSet(int index, const char* newName) override;
+    void TaskCombineSubObjectNamedSets(const char* newName, const int* sets, int count, int operation) override;
+    void TaskRemoveNamedSubSel(const char* name) override;
+    void TaskSubObjectNamedSetsChanged() override;
 
     // ---- command panel frame: window and layout ----
     CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style) override;

@@ -13,6 +13,7 @@
 
 #include <orvane/controls/CUIFrame.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,68 @@ TEST_F(EditedObjectServicesTest, TheEditedObjectAndItsTypeNamesAtEachLevelOfTheS
 
     m_modes.panelTaskId = ::kModifyTaskId + 1;
     EXPECT_EQ(TaskGetEditedObject(), nullptr) << "another task is current";
+}
+
+// A modifier with named sub-object selections kept as names, which says
+// what the task asked of it.
+class NamedSetsModifier : public TestModifier {
+  public:
+    NamedSetsModifier() { namedSets = TRUE; }
+    int NumNamedSelSets() override { return static_cast<int>(names.size()); }
+    CStr GetNamedSelSetName(int i) override { return CStr(names.at(static_cast<size_t>(i)).c_str()); }
+    void SetNamedSelSetName(int i, const char* name) override { names.at(static_cast<size_t>(i)) = name; }
+    void RemoveSubSelSet(const char* name) override
+    {
+        names.erase(std::find(names.begin(), names.end(), std::string(name)));
+    }
+    void NewSetByOperator(const char* name, const int* sets, int count, int operation) override
+    {
+        std::string made = std::string(name) + " =" + std::to_string(operation);
+        for (int i = 0; i < count; ++i)
+            made += " " + names.at(static_cast<size_t>(sets[i]));
+        names.push_back(made);
+    }
+    void SetupNamedSelDropDown() override { ++listFills; }
+
+    std::vector<std::string> names;
+    int listFills = 0;
+};
+
+// Edit Named Selections and the main toolbar's list at a sub-object level
+// reach the sets of the object the Modify task edits; another task has
+// none and changes nothing.
+TEST_F(EditedObjectServicesTest, NamedSubObjectSetsAreTheEditedObjectsThroughTheServices)
+{
+    NamedSetsModifier* modifier = new NamedSetsModifier;
+    modifier->names = {"ring", "cap", "spine"};
+    NodeWithModifier("sets", modifier);
+    CommandPanelTask* modify = m_frame->GetModifyTask();
+    ASSERT_NE(modify, nullptr);
+    modify->TaskShow();
+    modify->TaskSetSubObjectLevel(1, FALSE);
+    ASSERT_EQ(TaskGetEditedObject(), modifier);
+
+    ASSERT_EQ(3, TaskGetNumSubObjectNamedSets());
+    char name[5] = "x";
+    TaskGetSubObjectNamedSetName(2, name, sizeof name);
+    EXPECT_STREQ("spin", name) << "cut to the caller's buffer";
+    TaskRenameSubObjectNamedSet(0, "rim");
+    const int both[] = {0, 1};
+    TaskCombineSubObjectNamedSets("top", both, 2, 2);
+    TaskRemoveNamedSubSel("spine");
+    EXPECT_EQ((std::vector<std::string>{"rim", "cap", "top =2 rim cap"}), modifier->names);
+    TaskSubObjectNamedSetsChanged();
+    TaskFillNamedSelList();
+    EXPECT_EQ(2, modifier->listFills);
+
+    m_modes.panelTaskId = ::kModifyTaskId + 1;
+    EXPECT_EQ(0, TaskGetNumSubObjectNamedSets());
+    TaskGetSubObjectNamedSetName(0, name, sizeof name);
+    EXPECT_STREQ("", name);
+    TaskRemoveNamedSubSel("rim");
+    TaskFillNamedSelList();
+    EXPECT_EQ(3u, modifier->names.size());
+    EXPECT_EQ(2, modifier->listFills);
 }
 
 } // namespace
