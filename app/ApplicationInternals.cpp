@@ -4,6 +4,7 @@
 
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
+#include <app/MessageLoop.h>
 
 #include <cmdpanel/CreateTask.h>
 #include <cmdpanel/ModifyTask.h>
@@ -199,6 +200,7 @@ HWND ApplicationInternals::GetStatusPanelHwnd()
 void ApplicationInternals::SetListenerWindow(HWND window)
 {
     GetStatusServices().StatusSetListenerWindow(window);
+    FocusActiveViewportIfEnabled();
 }
 
 HWND ApplicationInternals::GetStatusPanelWindow()

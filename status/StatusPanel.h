@@ -68,7 +68,9 @@ class StatusPanel {
     void SetRect(int x, int y, int width, int height);
     void Layout(int width);
     void SetListenerWidth(int width);
+    // The window a script engine hosts in the listener area, or null.
     void SetListenerWindow(HWND window);
+    HWND ListenerWindow() const { return m_listener; }
     void SetVisible(BOOL visible);
     BOOL IsVisible() const;
     void ToggleListenerFocus();

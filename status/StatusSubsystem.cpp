@@ -119,6 +119,17 @@ class StatusSubsystem final : public StatusServices {
         StatusPanel* p = StatusPanel::Get();
         return p ? p->IsVisible() : FALSE;
     }
+    void StatusSetListenerWindow(HWND window) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetListenerWindow(window);
+    }
+    // What the listener area hosts is what a script engine asks for back.
+    HWND StatusGetPromptWindow() override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p ? p->ListenerWindow() : nullptr;
+    }
     void ToggleListenerFocus() override
     {
         if (StatusPanel* p = StatusPanel::Get())

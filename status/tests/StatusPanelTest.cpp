@@ -5,6 +5,7 @@
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
+#include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 #include <services/testing/RecordingCmdPanelServices.h>
 
@@ -190,6 +191,30 @@ TEST_F(StatusPanelTest, LayoutKeepsAMinimumWidthAndTheSeparatorStaysInside)
         SendMessageA(separator, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(x), 0));
         EXPECT_EQ(panel->ListenerWidth(), drag.width) << drag.x;
     }
+}
+
+// A script engine's mini listener, handed over through the status set,
+// fills the listener area inside a small margin and is what the set hands
+// back; null takes it out.
+TEST_F(StatusPanelTest, AListenerWindowFillsTheListenerAreaThroughTheStatusSet)
+{
+    InstallStatusSubsystem();
+    HWND listener = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, panel->Window(), nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(listener);
+    GetStatusServices().StatusSetListenerWindow(listener);
+    EXPECT_EQ(listener, GetStatusServices().StatusGetPromptWindow());
+    RECT placed{};
+    GetWindowRect(listener, &placed);
+    MapWindowPoints(nullptr, panel->Window(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(2, placed.left);
+    EXPECT_EQ(2, placed.top);
+    EXPECT_EQ(panel->ListenerWidth() - 4, placed.right - placed.left);
+    EXPECT_EQ(51 - 4, placed.bottom - placed.top);
+
+    GetStatusServices().StatusSetListenerWindow(nullptr);
+    EXPECT_EQ(nullptr, GetStatusServices().StatusGetPromptWindow());
+    InstallStatusServices(nullptr);
 }
 
 TEST_F(StatusPanelTest, AFieldTextEqualButForCaseIsKept)
