@@ -38,6 +38,8 @@ constexpr int kPasteTimeLabel = 30074;
 constexpr int kCutTimeLabel = 30077;
 constexpr int kReduceKeysLabel = 30258;
 constexpr int kReducingTitle = 30353;
+// A stop keeps the keys of the tracks reduced before it.
+constexpr int kStopCaptionKind = 2;
 constexpr DWORD kTimeClipRedraw = 2;
 
 // The time clipboard: the clips of the last copy, for the program's run.
@@ -88,6 +90,7 @@ class KeyReductionProgress : public KeyReduceStatus {
             StatusSetProgressTitle(title.c_str());
         m_started = true;
         StatusSetProgressPercent(0, TRUE);
+        StatusSetCancelButtonText(kStopCaptionKind);
     }
     int Progress(int done) override
     {

@@ -425,6 +425,11 @@ void StatusSetProgressTitle(const char* title)
     GetStatusServices().StatusSetProgressTitle(title);
 }
 
+void StatusSetCancelButtonText(int kind)
+{
+    GetStatusServices().StatusSetCancelButtonText(kind);
+}
+
 HWND StatusGetProgressWindow()
 {
     return GetStatusServices().StatusGetProgressWindow();

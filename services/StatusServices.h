@@ -343,6 +343,10 @@ class StatusServices {
     virtual void StatusSetProgressPercent(int /*percent*/, BOOL /*showPercent*/) { NEUTRAL_ANSWER(); }
     // A new title for the progress in force.
     virtual void StatusSetProgressTitle(const char* /*title*/) { NEUTRAL_ANSWER(); }
+    // The caption of the progress Cancel button: kind 1 is the one every
+    // progress starts with, any other kind the caption of a stop that keeps
+    // what is done.
+    virtual void StatusSetCancelButtonText(int /*kind*/) { NEUTRAL_ANSWER(); }
     // The window that eats input during progress, with its Cancel button;
     // null outside progress.  A caller filtering input lets its messages
     // through so that Cancel can be pressed.
@@ -563,6 +567,7 @@ int StatusProgressUpdate(float percent, BOOL showPercent, const char* text);
 void StatusProgressEnd();
 void StatusSetProgressPercent(int percent, BOOL showPercent);
 void StatusSetProgressTitle(const char* title);
+void StatusSetCancelButtonText(int kind);
 HWND StatusGetProgressWindow();
 BOOL StatusGetCancelFlag();
 void StatusSuspendCoordUpdates();

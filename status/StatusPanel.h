@@ -125,6 +125,9 @@ class StatusPanel {
     void SetProgressPercent(int percent, BOOL showPercent);
     // The title of the progress in force (cut at 255 characters).
     void SetProgressTitle(const char* title);
+    // Kind 1: the Cancel caption every progress starts with; any other
+    // kind: the Stop caption.
+    void SetCancelButtonText(int kind);
     bool InProgress() const { return m_progressDepth > 0; }
     int Percent() const { return m_percent; }
     const std::string& PercentText() const { return m_percentText; }

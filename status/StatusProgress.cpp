@@ -40,6 +40,8 @@ constexpr int kPercentRepaintRightRoom = 100;
 constexpr int kStopPollWaitMs = 1000;
 constexpr int kIdlePollWaitMs = 1000;
 constexpr int kCancelCaptionText = 30628;
+constexpr int kStopCaptionText = 30627;
+constexpr int kCancelCaptionKind = 1;
 
 bool s_eatInputRegistered = false;
 bool s_pollThreadEnabled = true;
@@ -128,6 +130,12 @@ void StatusPanel::BuildProgressWindows()
 
 // ---- layouts ----
 
+void StatusPanel::SetCancelButtonText(int kind)
+{
+    const int text = kind == kCancelCaptionKind ? kCancelCaptionText : kStopCaptionText;
+    SetWindowTextA(m_cancelButton, StatusText(text).c_str());
+}
+
 void StatusPanel::ProgressLayout()
 {
     for (HWND w : {m_upperWindow, m_lowerWindow, m_listener, m_separator})
@@ -136,7 +144,7 @@ void StatusPanel::ProgressLayout()
     m_percent = 0;
     m_percentText.clear();
     InvalidateRect(m_window, nullptr, TRUE);
-    SetWindowTextA(m_cancelButton, StatusText(kCancelCaptionText).c_str());
+    SetCancelButtonText(kCancelCaptionKind);
     SendMessageA(m_progressBar, PBM_SETPOS, 0, 0);
     MoveWindow(m_progressBar, kBarLeft, kBarTop, m_width - kBarRightRoom, kBarHeight, TRUE);
     ShowWindow(m_progressBar, SW_SHOW);

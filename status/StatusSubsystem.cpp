@@ -230,6 +230,11 @@ class StatusSubsystem final : public StatusServices {
         if (StatusPanel* p = StatusPanel::Get())
             p->SetProgressTitle(title);
     }
+    void StatusSetCancelButtonText(int kind) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetCancelButtonText(kind);
+    }
     HWND StatusGetProgressWindow() override
     {
         StatusPanel* p = StatusPanel::Get();

@@ -483,6 +483,33 @@ TEST_F(StatusPanelTest, NestedProgressHidesAndRestoresOnlyAtTheOutermostPair)
     DestroyWindow(owned);
 }
 
+// Every progress starts with the Cancel caption; a caller whose stop keeps
+// the work done (key reduction) asks for the Stop caption through the
+// status set.
+TEST_F(StatusPanelTest, TheProgressCancelButtonCarriesTheCaptionOfItsKind)
+{
+    InstallStatusSubsystem();
+    HWND cancel = GetDlgItem(panel->EatInputWindow(), 2);
+    ASSERT_TRUE(cancel);
+    const auto caption = [cancel] {
+        char text[32] = {};
+        GetWindowTextA(cancel, text, sizeof text);
+        return std::string(text);
+    };
+    panel->ProgressStart("Job", nullptr, nullptr);
+    EXPECT_EQ("Cancel", caption());
+    StatusSetCancelButtonText(2);
+    EXPECT_EQ("Stop", caption());
+    StatusSetCancelButtonText(1);
+    EXPECT_EQ("Cancel", caption());
+    StatusSetCancelButtonText(2);
+    panel->ProgressEnd();
+    panel->ProgressStart("Next job", nullptr, nullptr);
+    EXPECT_EQ("Cancel", caption()) << "each progress starts with Cancel";
+    panel->ProgressEnd();
+    InstallStatusServices(nullptr);
+}
+
 // The editor is not owned by the main window here, so only its owner's
 // window handle can hide it.
 TEST_F(StatusPanelTest, TheOutermostProgressHidesTheEditorTheTypeInAndTheTrackViewsAndShowsThemAgain)

@@ -191,6 +191,9 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
     HWND cancel = GetDlgItem(eater, 2);
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(IsWindowVisible(cancel));
+    wchar_t caption[32] = {};
+    GetWindowTextW(cancel, caption, 32);
+    EXPECT_STREQ(L"Cancel", caption);
     const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(StatusRunChildrenOfClass(panels[0], "msctls_progress32").size(), 1u);
