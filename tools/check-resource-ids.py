@@ -8,8 +8,9 @@ The script reads the program's own sources (test code, benchmarks and
 third-party code left out) for the loads of menus, dialogs, strings,
 bitmaps and cursors: the resource manager's getString and getCursor, the
 Win32 loaders and the modal-question seam's dialog calls over an instance
-from the resource manager's getHInst, and functions that only pass their
-id on to getString.  Each id and module index is resolved from the
+from the resource manager's getHInst, functions that only pass their id
+on to getString, and functions that load their id with LoadString from the
+program's own instance (GetModuleHandle(nullptr)).  Each id and module index is resolved from the
 constants the file and the project headers it includes define.  The ids
 are then looked up in the resource directories of the built modules
 (LumoRes.dll and LumoRes1-8.dll in BIN_DIR); a module index that is not
@@ -320,15 +321,27 @@ def module_of(instance, text, offset, scope):
     return None
 
 
+ID_PARAM = r"(?:unsigned\s+)?(?:int|UINT|DWORD|WORD|long)\s+(\w+)"
+
+
 def string_wrappers(files):
-    """Functions that take an id and only hand it to getString: name -> module
-    expression, per file (file-local helpers) and globally (by name)."""
+    """Functions that take an id and only hand it to getString, or load it
+    with LoadString from the program's own instance: name -> (module
+    expression or OWN_MODULE, number of parameters), per file (file-local
+    helpers) and globally (by name).  The id is the first parameter."""
     wrappers = {}
-    pattern = re.compile(r"\b(\w+)\s*\(\s*(?:unsigned\s+)?(?:int|UINT|DWORD|WORD|long)\s+(\w+)\s*\)\s*(?:const\s*)?\{"
-                         r"[^{}]{0,200}?getString\s*\(\s*(?:static_cast<[^>]*>\s*\(\s*)?\2\s*\)?\s*(?:,\s*([^)]+))?\)")
+    by_manager = re.compile(r"\b(\w+)\s*\(\s*" + ID_PARAM + r"\s*\)\s*(?:const\s*)?\{"
+                            r"[^{}]{0,200}?getString\s*\(\s*(?:static_cast<[^>]*>\s*\(\s*)?\2\s*\)?\s*"
+                            r"(?:,\s*([^)]+))?\)")
+    # A body may hold empty braces ("char text[N] = {};") but no block.
+    own_instance = re.compile(r"\b(\w+)\s*\(\s*" + ID_PARAM + r"\s*((?:,[^(){};]*)?)\)\s*(?:const\s*)?\{"
+                              r"(?:[^{}]|\{\s*\}){0,400}?LoadString[AW]?\s*\(\s*GetModuleHandle[AW]?\s*\(\s*"
+                              r"(?:nullptr|NULL|0)\s*\)\s*,\s*(?:static_cast<[^>]*>\s*\(\s*)?\2\b")
     for path, text in files.items():
-        for name, _, module in pattern.findall(text):
-            wrappers.setdefault(name, []).append((path, module or "0"))
+        for name, _, module in by_manager.findall(text):
+            wrappers.setdefault(name, []).append((path, module or "0", 1))
+        for name, _, more in own_instance.findall(text):
+            wrappers.setdefault(name, []).append((path, OWN_MODULE, 1 + more.count(",")))
     return wrappers
 
 
@@ -362,16 +375,19 @@ def load_sites(path, text, scope, wrappers):
             sites.append((line_of(match.start()), kind, module, resolve(args[0], scope),
                           method + "(" + ", ".join(args) + ")"))
     for name, definitions in wrappers.items():
-        own = [module for where, module in definitions if where == path]
-        module_expr = own[0] if own else (definitions[0][1] if len(definitions) == 1 else None)
-        if module_expr is None:
+        own = [(module, count) for where, module, count in definitions if where == path]
+        chosen = own[0] if own else (definitions[0][1:] if len(definitions) == 1 else None)
+        if chosen is None:
             continue
+        module_expr, count = chosen
+        module = OWN_MODULE if module_expr == OWN_MODULE else evaluate(module_expr, scope)
         for match in re.finditer(r"(?<![\w.>:])" + name + r"\s*\(", text):
             args = call_args(text, match.end() - 1)
-            if len(args) != 1 or re.fullmatch(r"(?:unsigned\s+)?(?:int|UINT|DWORD|WORD|long)\s+\w+", args[0]):
+            if len(args) != count or re.fullmatch(r"(?:const\s+)?(?:unsigned\s+)?(?:int|UINT|DWORD|WORD|long)\s+\w+",
+                                                  args[0]):
                 continue  # the definition or a declaration
-            sites.append((line_of(match.start()), "string", evaluate(module_expr, scope),
-                          resolve(args[0], scope), name + "(" + args[0] + ")"))
+            sites.append((line_of(match.start()), "string", module, resolve(args[0], scope),
+                          name + "(" + ", ".join(args) + ")"))
     return sites
 
 

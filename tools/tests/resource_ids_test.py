@@ -31,6 +31,9 @@ TREE = {
                          '    LoadCursorA(module, MAKEINTRESOURCEA(114));\n'
                          '    ModalDialogBoxA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(94001), nullptr, nullptr, 0);\n'
                          '    LoadCursorA(nullptr, IDC_ARROW);\n}\n',
+    "status/Own.cpp": 'std::string OwnWords(UINT id, const char* fallback)\n{\n    char text[64] = {};\n'
+                      '    LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);\n    return text;\n}\n'
+                      'void Show()\n{\n    OwnWords(96001, "x");\n}\n',
     "modes/tests/IgnoredTest.cpp": 'void T()\n{\n    getResMgr()->getString(95001);\n}\n',
 }
 
@@ -49,7 +52,8 @@ class PlantedLoads(unittest.TestCase):
                           "modes/Cursors.cpp:4: cursor 93001 is not in resource module 0",
                           "modes/Cursors.cpp:7: dialog 94001 is not in the program's own resources",
                           "select/Drop.cpp:4: menu 91001 is not in resource module 0",
-                          "select/Drop.cpp:4: menu 91002 is not in resource module 0"], missing)
+                          "select/Drop.cpp:4: menu 91002 is not in resource module 0",
+                          "status/Own.cpp:9: string 96001 is not in the program's own resources"], missing)
 
 
 if __name__ == "__main__":
