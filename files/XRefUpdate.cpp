@@ -392,13 +392,13 @@ namespace {
 class MissingReport {
   public:
     MissingReport() : m_batch(IsBatch()) {}
+    // A format of one %s or of two: both arguments are always passed, so
+    // that an empty second one (an object that names no file yet) still
+    // fills its %s.
     void Add(int format, const std::string& a, const std::string& b = std::string())
     {
         CStr text;
-        if (b.empty())
-            text.printf(FileString(format), a.c_str());
-        else
-            text.printf(FileString(format), a.c_str(), b.c_str());
+        text.printf(FileString(format), a.c_str(), b.c_str());
         if (m_batch) {
             AppLogEntry(kLogError, FALSE, nullptr, text.data());
             return;

@@ -586,6 +586,21 @@ TEST_F(XRefFiles, AnUpdateBindsEachObjectToItsNamedNodesObject)
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{"The object B9 was not found in " + path + "."}));
 }
 
+// Use Proxy ticked without a proxy file: the object is reported with the
+// empty names of its proxy, never with whatever the format's second %s
+// would read without its argument.
+TEST_F(XRefFiles, AnObjectWhoseProxyNamesNoFileIsReportedWithAnEmptyName)
+{
+    XRefObject* object = NewXRef(WriteBoxes(), "B9");
+    Use(object);
+    ASSERT_EQ(Table().Count(), 1);
+    object->SetFlagBits(xref::kUseProxy, true);
+    ASSERT_EQ(object->CurrentFileName(), "");
+    m_log.entries.clear();
+    EXPECT_EQ(xref::ReportMissingXRefs(0), 1);
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"The object  was not found in ."}));
+}
+
 // The source file rewritten without the object's node, or with no node at
 // all: the object drops the source it had and its user shows the object
 // itself; the report names the node, or the file that gave nothing.
