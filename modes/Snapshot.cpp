@@ -25,6 +25,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -41,7 +42,9 @@ constexpr DWORD kSnapshotHelpId = 11100;
 constexpr int kSnapshotRedraw = 2;
 constexpr float kSnapshotTimeScale = 10.0f;
 constexpr float kSnapshotCopiesScale = 0.1f;
-constexpr int kSnapshotCopiesMax = 999999999;
+// As many copies as the clone tools make at once: each copy of a range is
+// a node per selected node, all in one hold.
+constexpr int kSnapshotCopiesMax = 5000;
 // The orthographic view's width in world units per unit of its third
 // projection word.
 constexpr float kSnapshotOrthoUnits = 400.0f;
@@ -268,19 +271,55 @@ TimeValue SnapshotTime(int i, int copies, TimeValue from, TimeValue to)
     return static_cast<TimeValue>((1.0f - f) * static_cast<float>(from) + f * static_cast<float>(to));
 }
 
+// The progress of a range's copies, with Cancel; a single copy shows none.
+class SnapshotProgress {
+  public:
+    explicit SnapshotProgress(int copies) : m_copies(copies)
+    {
+        if (m_copies > 1)
+            StatusProgressStart(getResMgr()->getString(kSnapshotUndoName), TRUE, nullptr, nullptr);
+    }
+    ~SnapshotProgress()
+    {
+        if (m_copies > 1)
+            StatusProgressEnd();
+    }
+    SnapshotProgress(const SnapshotProgress&) = delete;
+    SnapshotProgress& operator=(const SnapshotProgress&) = delete;
+    // Shows `done` copies made and lets the Cancel button be pressed;
+    // false once it was.
+    bool Made(int done)
+    {
+        if (m_copies <= 1)
+            return true;
+        const float percent = static_cast<float>(done) * 100.0f / static_cast<float>(m_copies);
+        StatusProgressUpdate(percent, TRUE, nullptr);
+        if (!StatusGetCancelFlag())
+            return true;
+        StatusSetCancelFlag(FALSE);
+        return false;
+    }
+
+  private:
+    int m_copies;
+};
+
 void ApplySnapshot(int mode, TimeValue from, TimeValue to, int copies, int kind)
 {
-    theHold.Begin();
     if (mode == kSnapshotSingle) {
         from = to = CmdGetTime();
         copies = 1;
     }
+    copies = std::clamp(copies, 1, kSnapshotCopiesMax);
+    theHold.Begin();
     const BOOL wasAnimating = Animating();
     SuspendAnimate();
     AnimateOff();
     NodeSelection* selection = GetSelectionSet();
     const int count = NodeSelGetCount(selection);
-    for (int i = 0; i < copies; ++i) {
+    SnapshotProgress progress(copies);
+    bool cancelled = false;
+    for (int i = 0; i < copies && !cancelled; ++i) {
         const TimeValue t = SnapshotTime(i, copies, from, to);
         // Each node's latest snapshot, for the hierarchy pass.
         std::map<INode*, INode*> latest;
@@ -299,11 +338,16 @@ void ApplySnapshot(int mode, TimeValue from, TimeValue to, int copies, int kind)
                 latest[parent]->AttachChild(snapshot, TRUE);
             CopyGroupBits(node, snapshot);
         }
+        cancelled = !progress.Made(i + 1);
     }
     ResumeAnimate();
     if (wasAnimating)
         AnimateOn();
-    theHold.Accept(kSnapshotUndoName);
+    // A cancelled snapshot takes back the copies it made.
+    if (cancelled)
+        theHold.Cancel();
+    else
+        theHold.Accept(kSnapshotUndoName);
     InvalidateAllViewports();
     RedrawViews(CmdGetTime(), kSnapshotRedraw);
 }

@@ -105,6 +105,31 @@ class ShotPanel : public ViewportServices {
     Viewport view;
 };
 
+// The toolbar and the progress display; Cancel is pressed during update
+// number `cancelAt` (0: never).
+class ShotStatus : public modetest::ToolbarChecks {
+  public:
+    int StatusProgressStart(const char* title, BOOL, LPTHREAD_START_ROUTINE, LPVOID) override
+    {
+        progress.push_back(title ? "start" : "start without a title");
+        return 1;
+    }
+    int StatusProgressUpdate(float percent, BOOL, const char*) override
+    {
+        char text[32];
+        snprintf(text, sizeof text, "%g", percent);
+        progress.push_back(text);
+        cancel = cancel || static_cast<int>(progress.size()) - 1 == cancelAt;
+        return 1;
+    }
+    void StatusProgressEnd() override { progress.push_back("end"); }
+    BOOL StatusGetCancelFlag() override { return cancel; }
+    void StatusSetCancelFlag(BOOL on) override { cancel = on; }
+    std::vector<std::string> progress;
+    int cancelAt = 0;
+    BOOL cancel = FALSE;
+};
+
 class SnapshotTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -175,7 +200,7 @@ class SnapshotTest : public ::testing::Test {
     modetest::ListSelection m_selection;
     ShotModes m_modes;
     ShotPanel m_panel;
-    modetest::ToolbarChecks m_status;
+    ShotStatus m_status;
     Scene m_scene;
     RootNode* m_root = nullptr;
     modetest::HoldSteps m_steps;
@@ -271,6 +296,37 @@ TEST_F(SnapshotTest, SnapshotsKeepTheHierarchyAndGroupBits)
     EXPECT_TRUE(m_core.made[2]->GetParentNode()->IsRootNode());
     EXPECT_TRUE(m_core.made[1]->IsInGroup());
     EXPECT_FALSE(m_core.made[0]->IsInGroup());
+}
+
+// A range shows its progress copy by copy; a single copy shows none.  The
+// copies are bounded as the clone tools bound theirs, and Cancel stops the
+// work and takes the copies back: no step is left to undo.
+TEST_F(SnapshotTest, ARangeShowsItsProgressBoundedAndCancelTakesItsCopiesBack)
+{
+    Node* node = NewNode("Box", new ShotObject);
+    m_selection.nodes = {node};
+    Run(kSnapshotRange, 0, 100, 4, kSnapshotInstance);
+    EXPECT_EQ(m_status.progress, (std::vector<std::string>{"start", "25", "50", "75", "100", "end"}));
+    m_status.progress.clear();
+    Run(kSnapshotSingle, 0, 100, 4, kSnapshotInstance);
+    EXPECT_TRUE(m_status.progress.empty());
+    ASSERT_EQ(m_steps.names.size(), 2u);
+
+    m_core.made.clear();
+    m_status.cancelAt = 3;
+    Run(kSnapshotRange, 0, 100, 999999999, kSnapshotInstance);
+    EXPECT_EQ(GetSnapshotChoices().copies, 5000) << "the dialog takes no more";
+    EXPECT_EQ(m_status.progress, (std::vector<std::string>{"start", "0.02", "0.04", "0.06", "end"}));
+    EXPECT_EQ(m_core.made.size(), 3u);
+    EXPECT_EQ(m_steps.names.size(), 2u) << "a cancelled snapshot leaves no step";
+    EXPECT_EQ(theHold.HoldLevel(), 0);
+    EXPECT_FALSE(m_status.cancel) << "the flag is taken";
+
+    m_status.progress.clear();
+    m_status.cancelAt = 1;
+    ApplySnapshot(kSnapshotRange, 0, 100, 999999999, kSnapshotInstance);
+    EXPECT_EQ(m_status.progress, (std::vector<std::string>{"start", "0.02", "end"}))
+        << "a script's count is bounded too";
 }
 
 // Without a selection: the warning, the array flyout released, no dialog.

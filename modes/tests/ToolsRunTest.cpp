@@ -351,6 +351,77 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     CloseAnsweringNo(program, main);
 }
 
+// Snapshot of the box over the range, its copies typed far past what it
+// makes: the dialog holds them to 5000, the progress shows with its Cancel
+// button, and Cancel stops the work and takes every copy made back.
+TEST(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBack)
+{
+    constexpr int kRangeRadio = 1250;
+    constexpr int kCopiesEdit = 1247;
+    constexpr int kProgressCancel = 2;
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"snapshot.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    const std::wstring reportFile = dir.File(L"report.txt");
+    std::string report;
+    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
+    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    const size_t nodesBefore = ToolsRunNodeCount(report);
+
+    const auto copiesField = [](HWND dialog) {
+        HWND field = GetDlgItem(dialog, kCopiesEdit);
+        HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
+        return edit ? edit : field;
+    };
+    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
+    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    PostMessageW(GetDlgItem(snapshot, kRangeRadio), BM_CLICK, 0, 0);
+    HWND copies = copiesField(snapshot);
+    DWORD_PTR done = 0;
+    SendMessageTimeoutW(copies, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"999999999"), SMTO_NORMAL, runtest::kWaitMs,
+                        &done);
+    PostMessageW(copies, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(runtest::Settle(snapshot));
+    runtest::PressButton(snapshot, IDOK);
+
+    HWND eater = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        eater = probe::FindChild(main, "EatInput");
+        return eater && IsWindowVisible(eater);
+    })) << program.Transcript();
+    HWND cancel = GetDlgItem(eater, kProgressCancel);
+    ASSERT_NE(nullptr, cancel);
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "the progress ended";
+    EXPECT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore, report)) << report;
+
+    // Opened again, the dialog shows the copies it took.
+    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
+    snapshot = runtest::WaitForDialog(program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    wchar_t shown[32] = {};
+    SendMessageTimeoutW(copiesField(snapshot), WM_GETTEXT, 32, reinterpret_cast<LPARAM>(shown), SMTO_NORMAL,
+                        runtest::kWaitMs, &done);
+    EXPECT_STREQ(L"5000", shown);
+    runtest::PressButton(snapshot, IDCANCEL);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(snapshot); }));
+    // Whether the cancelled work leaves the scene marked changed is not
+    // this test's: a question to save is answered No.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        question = runtest::WaitForDialog(program, L"lumo", runtest::kPollMs);
+        return question != nullptr || !program.Running();
+    }));
+    if (question)
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
+}
+
 // Particles (a clone must copy them) under an Euler transform controller:
 // Mirror offers neither instance nor reference nor the bone option, and
 // its copy is a copy of the particles; Snapshot's mesh of the copy is the
