@@ -131,6 +131,21 @@ void TabbedDialog::LeaveRoomForButtons(int margin)
     SetWindowPos(GetDlgItem(m_window, IDCANCEL), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+void TabbedDialog::SizePagesToDisplayArea()
+{
+    if (!m_tab)
+        return;
+    RECT display;
+    GetWindowRect(m_tab, &display);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&display), 2);
+    SendMessageA(m_tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (const Page& page : m_pages) {
+        if (page.window)
+            SetWindowPos(page.window, HWND_TOP, display.left, display.top, display.right - display.left,
+                         display.bottom - display.top, SWP_NOACTIVATE);
+    }
+}
+
 // The tabs are inserted at the front from the last page to the first, so
 // that they end up in page order.
 void TabbedDialog::BuildPages()

@@ -44,6 +44,9 @@ class TabbedDialog {
     // Ends the tab control `margin` pixels above the frame's OK button and
     // keeps OK and Cancel in front of it; a frame without OK is left whole.
     void LeaveRoomForButtons(int margin);
+    // Moves and sizes every page to the tab control's display area, for
+    // pages made from templates of other sizes (a modal dialog's, say).
+    void SizePagesToDisplayArea();
 
     HWND Window() const { return m_window; }
     HWND TabControl() const { return m_tab; }

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kPathModule = 1;
 constexpr int kFrameTemplate = 224;
+// Between the tab control and the OK and Cancel buttons, in pixels.
+constexpr int kButtonMargin = 6;
 constexpr DWORD kFrameHelp = 7050;
 constexpr int kHelpType = 1;
 constexpr WPARAM kFirstContextHelpCode = 0xF180;
@@ -548,6 +550,10 @@ INT_PTR CALLBACK PathConfigDialogProc(HWND frame, UINT msg, WPARAM wParam, LPARA
         return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
+        // The search-path pages come from a modal template: without their
+        // caption they would reach over OK and Cancel at their old size.
+        tabs->LeaveRoomForButtons(kButtonMargin);
+        tabs->SizePagesToDisplayArea();
         CenterWindow(frame, GetWindow(frame, GW_OWNER));
         SetWindowContextHelpId(frame, kFrameHelp);
         SetCursor(LoadCursor(nullptr, IDC_ARROW));

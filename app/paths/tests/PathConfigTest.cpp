@@ -154,6 +154,38 @@ TEST_F(PathConfigTest, TheDirectoryPageSkipsThreeIdsAndAppliesOnlyNonEmptyPaths)
     EXPECT_STREQ("C:\\fonts", m_app.m_directories->GetAppDir(APP_FONT_DIR));
 }
 
+// Every page fills the tab control's display area, above OK and Cancel,
+// whichever template it comes from (the search-path pages' is a modal
+// dialog's): a click in the middle of OK or Cancel reaches the button.
+TEST_F(PathConfigTest, EveryPageFillsTheTabsAreaAndLeavesOkAndCancelFree)
+{
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        OnPage(index, [&](HWND page) {
+            HWND frame = GetParent(page);
+            TabbedDialog* tabs = TabbedDialog::Of(frame);
+            RECT display;
+            GetWindowRect(tabs->TabControl(), &display);
+            MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&display), 2);
+            SendMessageA(tabs->TabControl(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+            RECT own;
+            GetWindowRect(page, &own);
+            MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&own), 2);
+            EXPECT_TRUE(EqualRect(&display, &own))
+                << own.left << "," << own.top << " " << own.right << "," << own.bottom;
+            for (int id : {IDOK, IDCANCEL}) {
+                HWND button = GetDlgItem(frame, id);
+                RECT at;
+                GetWindowRect(button, &at);
+                POINT middle = {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+                ScreenToClient(frame, &middle);
+                EXPECT_EQ(button, ChildWindowFromPointEx(frame, middle, CWP_SKIPINVISIBLE)) << id;
+                EXPECT_LE(own.bottom, middle.y) << id;
+            }
+        });
+    }
+}
+
 // The buttons follow the selection; moving keeps adjacent lines in order.
 TEST_F(PathConfigTest, TheSearchPageButtonsFollowTheSelectionAndMovesKeepTheOrder)
 {
