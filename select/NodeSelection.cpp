@@ -154,7 +154,7 @@ void NodeSelection::SetReference(int i, RefTargetHandle target)
         Selection::NodeSelUnlock();
 }
 
-RefResult NodeSelection::NotifyRefChanged(Interval, RefTargetHandle target, PartID& partID, RefMessage message)
+RefResult NodeSelection::NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message)
 {
     if (!m_enabled)
         return REF_STOP_QUIET;
@@ -176,8 +176,9 @@ RefResult NodeSelection::NotifyRefChanged(Interval, RefTargetHandle target, Part
         NotifySelectionDependents(REFMSG_SEL_SET_CHANGED);
         return REF_STOP;
     case REFMSG_NODE_NAMECHANGE:
-        if (partID == static_cast<PartID>(REFMSG_NODE_NAMECHANGE))
-            AnnounceSelectionChange();
+        // A selected node was renamed (a node tells of its new name for all
+        // parts): the command panel's tasks show the selection's name.
+        AnnounceSelectionChange();
         return REF_STOP;
     case REFMSG_NAME_COLOR_REFRESH:
         return REF_SUCCEED;

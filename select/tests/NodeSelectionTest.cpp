@@ -155,7 +155,8 @@ TEST_F(NodeSelectionTest, BatchWithTheNotifySwitchOffAnnouncesOnce)
 
 // What a selected node tells the selection reaches the selection's
 // dependents as: a change of the selection is the plain change message, a
-// change of a selected node is 262, its selected bit alone nothing.
+// change of a selected node is 262, its selected bit alone nothing, its
+// new name a change of the selection whatever the part.
 TEST_F(NodeSelectionTest, DependentsHearAChangedSelectionApartFromAChangedNode)
 {
     Selection::SelectNode(a, 0, 0, 0);
@@ -170,7 +171,7 @@ TEST_F(NodeSelectionTest, DependentsHearAChangedSelectionApartFromAChangedNode)
         {REFMSG_CHANGE, PART_ALL, {REFMSG_SEL_SET_CHANGED}, __LINE__},
         {REFMSG_TARGET_SELECTIONCHANGE, PART_ALL, {}, __LINE__},
         {REFMSG_NODE_NAMECHANGE, kNamePart, {REFMSG_CHANGE}, __LINE__},
-        {REFMSG_NODE_NAMECHANGE, PART_ALL, {}, __LINE__},
+        {REFMSG_NODE_NAMECHANGE, PART_ALL, {REFMSG_CHANGE}, __LINE__},                // a rename's part
         {REFMSG_NAME_COLOR_REFRESH, PART_ALL, {REFMSG_NAME_COLOR_REFRESH}, __LINE__}, // passed on
     };
     for (const Case& c : cases) {

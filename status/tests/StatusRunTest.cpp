@@ -50,6 +50,7 @@ constexpr int kStatusRunInfoCameras = 1310;
 constexpr int kStatusRunInfoTotal = 1313;
 constexpr int kStatusRunInfoList = 1318;
 constexpr int kStatusRunPropName = 1178;
+constexpr int kStatusRunTaskName = 1054;
 constexpr int kStatusRunPropHide = 1643;
 constexpr int kStatusRunLinkMode = 50010;
 constexpr int kStatusRunGridField = 6;
@@ -583,8 +584,21 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         << "preferences are written only by their dialog";
 }
 
-// Edit > Properties on the one selected box: the name is renamed and the
-// node hidden by the dialog's OK.
+// The text of the name field of the command panel's Create task, empty
+// when it is not there.
+std::wstring StatusRunCreateTaskName(HWND main)
+{
+    HWND field = runtest::FindTaskControl(main, "CreateTask", kStatusRunTaskName, false);
+    HWND edit = field ? FindWindowExW(field, nullptr, L"Edit", nullptr) : nullptr;
+    wchar_t text[64] = {};
+    SendMessageTimeoutW(edit ? edit : field, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        runtest::kWaitMs, nullptr);
+    return text;
+}
+
+// Edit > Properties on the one selected box: its OK renames the node, and
+// the command panel shows the new name at once; opened again, its OK hides
+// the node.
 TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
 {
     lumotest::TempDir dir;
@@ -594,36 +608,48 @@ TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
     ASSERT_FALSE(scene.empty()) << error;
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring report = dir.File(L"report.txt");
-    // The dialog is left open for the test (a command it ignores); no save
-    // at the end.
+    // The dialog is left open for the test (a command it ignores), twice;
+    // no save at the end.
     ASSERT_TRUE(
-        program.Start(L"\"" + scene + L"\"", L"0,NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
+        program.Start(L"\"" + scene + L"\"", L"0,0,NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, report).empty(); }));
-    PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Object Properties");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
-    {
+    ASSERT_TRUE(runtest::WaitUntil([&] { return StatusRunCreateTaskName(main) == L"Box01"; }));
+    // Opens the dialog, checks the name it shows, types `rename` (when
+    // given) or clicks Hide (once unchecked), and takes OK.
+    const auto session = [&](const wchar_t* name, const wchar_t* rename) {
+        PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
+        HWND dialog = runtest::WaitForDialog(program, L"Object Properties");
+        ASSERT_TRUE(dialog != nullptr) << program.Transcript();
         runtest::KeepDialogDriven driven(dialog);
-        HWND name = nullptr;
+        HWND field = nullptr;
         ASSERT_TRUE(runtest::WaitUntil(
-            [&] { return (name = StatusRunDescendantWithId(dialog, kStatusRunPropName)) != nullptr; }));
+            [&] { return (field = StatusRunDescendantWithId(dialog, kStatusRunPropName)) != nullptr; }));
         // Another process's control text comes only through the message.
         wchar_t shown[64] = {};
-        SendMessageTimeoutW(name, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(shown), SMTO_NORMAL, runtest::kWaitMs,
+        SendMessageTimeoutW(field, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(shown), SMTO_NORMAL, runtest::kWaitMs,
                             nullptr);
-        EXPECT_STREQ(L"Box01", shown);
-        HWND hide = StatusRunDescendantWithId(dialog, kStatusRunPropHide);
-        ASSERT_TRUE(hide != nullptr);
-        EXPECT_EQ(BST_UNCHECKED, SendMessageW(hide, BM_GETCHECK, 0, 0));
-        SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed01"), SMTO_NORMAL, runtest::kWaitMs,
-                            nullptr);
-        PostMessageW(hide, BM_CLICK, 0, 0);
+        EXPECT_STREQ(name, shown);
+        if (rename) {
+            SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(rename), SMTO_NORMAL, runtest::kWaitMs,
+                                nullptr);
+        } else {
+            HWND hide = StatusRunDescendantWithId(dialog, kStatusRunPropHide);
+            ASSERT_TRUE(hide != nullptr);
+            EXPECT_EQ(BST_UNCHECKED, SendMessageW(hide, BM_GETCHECK, 0, 0));
+            PostMessageW(hide, BM_CLICK, 0, 0);
+        }
         runtest::Settle(dialog);
         runtest::PressButton(dialog, IDOK);
         EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    }
+    };
+
+    session(L"Box01", L"Renamed01");
+    std::wstring shown;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return (shown = StatusRunCreateTaskName(main)) == L"Renamed01"; }))
+        << lumotest::Narrow(shown);
+    session(L"Renamed01", nullptr);
     std::string lines;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         lines = runtest::RunningSceneReport(program, report);
