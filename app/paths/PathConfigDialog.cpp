@@ -653,15 +653,19 @@ int AddDirToList(HWND dialog, int listId, int& count, int& insertAt, const char*
     if (!recurse)
         return widest;
     // By full path: the process directory stays where it is.
+    // A drive root ("C:\\") ends with its separator already.
+    std::string folder = path;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((std::string(path) + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return widest;
     do {
         const std::string name = found.cFileName;
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..")
             continue;
-        const std::string below = std::string(path) + "\\" + name;
+        const std::string below = folder + name;
         widest = std::max(widest,
                           AddDirToList(dialog, listId, count, insertAt, description, below.c_str(), true, stop, limit));
     } while (!stop && FindNextFileA(search, &found));

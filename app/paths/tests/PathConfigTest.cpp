@@ -288,6 +288,28 @@ TEST_F(PathConfigTest, TheSearchPagesStopAtTheLinesTheIniFileKeeps)
     EXPECT_EQ(std::wstring(kTooMany) + L" 500", asked[1].text);
 }
 
+// A drive root's subfolders are joined with one separator.
+TEST_F(PathConfigTest, TheSubfoldersOfADriveRootTakeOneSeparator)
+{
+    std::vector<std::string> lines;
+    OnPage(kPluginPage,
+           [&](HWND page) {
+               HWND list = GetDlgItem(page, kPluginList);
+               SendMessageA(list, LB_RESETCONTENT, 0, 0);
+               int count = 0;
+               int insertAt = -1;
+               bool stop = false;
+               AddDirToList(page, kPluginList, count, insertAt, nullptr, "C:\\", true, stop, 3);
+               lines = Lines(list);
+           },
+           false, {ModalAnswer{}});
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("C:\\", lines[0]);
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::string::npos, line.find("\\\\")) << line;
+    Modal::TakeTranscript();
+}
+
 // An edited description is the plug-in directory's new name in the file,
 // read back by python's configparser.
 TEST_F(PathConfigTest, ThePluginPageWritesTheEditedDescriptionIntoThePluginIni)
