@@ -393,10 +393,12 @@ int FitTextWidth(HWND window, char* text, int margin, bool shorten)
     const std::string full = text;
     const int fullWidth = width(full);
     if (shorten && fullWidth > room) {
-        size_t cut = 0;
+        // The ellipsis takes the place of at least three characters, so the
+        // short form never outgrows the caller's buffer.
+        const size_t ellipsis = 3;
         std::string shortForm = full;
-        while (cut < full.size() && width(shortForm) > room)
-            shortForm = "..." + full.substr(++cut);
+        for (size_t cut = ellipsis; cut <= full.size() && width(shortForm) > room; ++cut)
+            shortForm = "..." + full.substr(cut);
         std::strcpy(text, shortForm.c_str());
     }
     SelectObject(dc, old);

@@ -21,6 +21,8 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,6 +310,33 @@ TEST_F(PathConfigTest, TheSubfoldersOfADriveRootTakeOneSeparator)
     for (const std::string& line : lines)
         EXPECT_EQ(std::string::npos, line.find("\\\\")) << line;
     Modal::TakeTranscript();
+}
+
+// Shortened from the left, a path never grows past the caller's buffer,
+// even where "..." is narrower than the characters it stands for.
+TEST(DirectoryChooserText, AShortenedPathStaysInsideItsBuffer)
+{
+    HWND window =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 20, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(window);
+    const std::string path = "WWWWWWWW\\folder";
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, path.c_str(), static_cast<int>(path.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    RECT frame = {0, 0, size.cx - 1, 20};
+    AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    std::vector<char> buffer(path.size() + 3, '#');
+    std::copy(path.begin(), path.end(), buffer.begin());
+    buffer[path.size()] = '\0';
+    FitTextWidth(window, buffer.data(), 0, true);
+    EXPECT_EQ('#', buffer[path.size() + 1]);
+    EXPECT_EQ('#', buffer[path.size() + 2]);
+    EXPECT_EQ(0, std::strncmp(buffer.data(), "...", 3)) << buffer.data();
+    DestroyWindow(window);
 }
 
 // An edited description is the plug-in directory's new name in the file,
