@@ -636,12 +636,18 @@ void InitStrokeSystem()
     const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
     if (length > 0 && length < MAX_PATH)
         s_startupDirectory = directory;
+    LoadStrokeSystem();
+}
+
+void LoadStrokeSystem()
+{
     for (int row = 0; row < kCommandCount; ++row) {
         StrokeCommand& command = Commands()[row];
         CopyText(command.name, sizeof command.name, ResourceText(command.stringId));
     }
     if (!LoadStrokePrefs())
         SetDefaultStrokePrefs();
-    if (!LoadStrokeSet(StrokeFilePath(s_prefs.setName).c_str()))
-        LoadOrCreateStrokeSet();
+    // One reading of the set's file: one of another version says so once
+    // and the default set takes its place.
+    LoadOrCreateStrokeSet();
 }

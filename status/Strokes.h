@@ -113,6 +113,8 @@ bool StrokeCommandAllows(int row, int kind);
 // The command names, the preferences and the current set, loaded once
 // (the status services' InitStrokes).
 void InitStrokeSystem();
+// What InitStrokeSystem loads, each time it is called.
+void LoadStrokeSystem();
 
 // ---- the engine ----
 // The one engine (the status services' GetStrokeEngine).

@@ -519,6 +519,23 @@ TEST_F(StrokeFilesTest, DamagedSetFilesNeverReadPastTheirRoom)
     EXPECT_NE(std::wstring::npos, asked[0].caption.find(L"Strokes"));
 }
 
+// The current set's file of another version at start-up: one error box,
+// then the default set.
+TEST_F(StrokeFilesTest, AStartUpOnASetOfAnotherVersionSaysSoOnceAndTakesTheDefaultSet)
+{
+    SetDefaultStrokePrefs();
+    std::string other;
+    PutInt(other, 1);
+    PutInt(other, 0);
+    ASSERT_TRUE(ReplaceFileContents(StrokeFilePath(GetStrokePrefs().setName).c_str(), other).Ok());
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDOK);
+    LoadStrokeSystem();
+    EXPECT_EQ(1u, Modal::TakeTranscript().size());
+    ASSERT_EQ(1, StrokeCount());
+    EXPECT_STREQ("CD", GetStroke(0)->name);
+}
+
 TEST_F(StrokeFilesTest, PreferencesAreReadWhole)
 {
     const std::string path = StrokePrefsPath();
