@@ -374,10 +374,14 @@ void ShowExtraFigures(HWND page, const PropsSession& session)
     const bool shown = object && object->GetLabelledCounts(PropsTime(), labels[0], values[0], labels[1], values[1]);
     const int labelIds[] = {kPropExtraLabel1, kPropExtraLabel2};
     const int valueIds[] = {kPropExtraValue1, kPropExtraValue2};
+    // Without figures of its own the two places stay empty: a count shown
+    // without its label would read as one of the mesh's.
     for (int i = 0; i < 2; ++i) {
         SetDlgItemTextA(page, labelIds[i], shown ? labels[i].data() : "");
-        SetDlgItemTextA(page, valueIds[i], shown ? values[i].data() : "0");
+        SetDlgItemTextA(page, valueIds[i], shown ? values[i].data() : "");
         EnableWindow(GetDlgItem(page, valueIds[i]), shown);
+        for (int id : {labelIds[i], valueIds[i]})
+            ShowWindow(GetDlgItem(page, id), shown ? SW_SHOWNA : SW_HIDE);
     }
 }
 

@@ -278,7 +278,7 @@ TEST_F(ObjectPropertiesTest, OpensOnlyForPropertyNodesAndDisablesGeometryBoxesFo
 
 // A shape shows the counts of the mesh it renders as and the extent of its
 // curves; an object's own figures show beside the counts for one node
-// only.
+// only, and without them nothing shows in their place.
 TEST_F(ObjectPropertiesTest, ShapesCountTheirRenderMeshAndObjectsShowTheirOwnFigures)
 {
     PropsShape shape;
@@ -289,9 +289,9 @@ TEST_F(ObjectPropertiesTest, ShapesCountTheirRenderMeshAndObjectsShowTheirOwnFig
         std::string vertices, faces, dimX, label1, value1, label2, value2;
         bool figuresEnabled, extraEnabled;
     } cases[] = {
-        {{&line}, " 16", " 32", FormatUniverseValue(20.0f).data(), "", "0", "", "0", true, false},
+        {{&line}, " 16", " 32", FormatUniverseValue(20.0f).data(), "", "", "", "", true, false},
         {{&solid}, "0", "0", FormatUniverseValue(0.0f).data(), "Cells:", "8", "Layers:", "2", true, true},
-        {{&solid, &other}, "0", "0", "0", "", "0", "", "0", false, false},
+        {{&solid, &other}, "0", "0", "0", "", "", "", "", false, false},
     };
     for (const auto& c : cases) {
         core.selection = c.selection;
@@ -303,7 +303,11 @@ TEST_F(ObjectPropertiesTest, ShapesCountTheirRenderMeshAndObjectsShowTheirOwnFig
                            kPropExtraValue2})
                 texts.push_back(TextOf(frame, id));
             figures = IsWindowEnabled(StatusRunDescendantWithId(frame, kPropVertices)) != FALSE;
-            extra = IsWindowEnabled(StatusRunDescendantWithId(frame, kPropExtraValue1)) != FALSE;
+            extra = true;
+            for (int id : {kPropExtraLabel1, kPropExtraValue1, kPropExtraLabel2, kPropExtraValue2}) {
+                HWND place = StatusRunDescendantWithId(frame, id);
+                extra = extra && IsWindowEnabled(place) && (GetWindowLongA(place, GWL_STYLE) & WS_VISIBLE);
+            }
         });
         const std::vector<std::string> expected = {c.vertices, c.faces, c.dimX, c.label1, c.value1, c.label2, c.value2};
         EXPECT_EQ(expected, texts) << c.selection.size() << " " << c.selection[0]->GetNodeName();
