@@ -340,6 +340,40 @@ TEST_F(PreferencesDialogTest, TypingADistanceOrAResolutionMovesThePrecisionSlide
     }
 }
 
+// The precision figures are bare numbers ("1", "0.0000001192",
+// "16777215"): each has its label just above it or before it.
+TEST_F(PreferencesDialogTest, EachPrecisionFigureHasItsLabel)
+{
+    const struct {
+        int figure;
+        const char* label;
+    } cases[] = {{kDistanceEdit, "Distance:"}, {kResolutionEdit, "Resolution:"}, {1271, "Largest exact integer:"}};
+    std::vector<std::string> found;
+    Run([&](HWND frame) {
+        HWND general = Page(frame, 0);
+        for (const auto& c : cases) {
+            RECT figure;
+            GetWindowRect(GetDlgItem(general, c.figure), &figure);
+            std::string label;
+            for (HWND child = GetWindow(general, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT at;
+                GetWindowRect(child, &at);
+                const bool above = at.bottom <= figure.top && figure.top - at.bottom < 8 && at.left == figure.left;
+                const bool before = at.right <= figure.left && at.top == figure.top;
+                char text[64] = {};
+                char className[16] = {};
+                GetWindowTextA(child, text, sizeof text);
+                GetClassNameA(child, className, sizeof className);
+                if ((above || before) && text[0] && lstrcmpiA(className, "Static") == 0)
+                    label = text;
+            }
+            found.push_back(label);
+        }
+        SendMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ((std::vector<std::string>{"Distance:", "Resolution:", "Largest exact integer:"}), found);
+}
+
 // ---- the files page ----
 
 constexpr int kFilesPage = 3;
