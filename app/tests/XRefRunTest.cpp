@@ -20,12 +20,28 @@ namespace {
 
 constexpr int kXRefObjectsCommand = 40376;
 constexpr int kXRefScenesCommand = 40368;
+// The access letters of the File menu's XRefs submenu, XRef Objects and
+// XRef Scenes in the menus the program ships.
+constexpr wchar_t kXRefsMenuLetter = L'f';
+constexpr wchar_t kXRefObjectsLetter = L'b';
+constexpr wchar_t kXRefScenesLetter = L'c';
 constexpr int kXRefFileList = 1685;
 constexpr int kAutoUpdateCheck = 1690;
 constexpr int kConvertToObjectsButton = 1729;
 constexpr int kConvertToSceneButton = 1732;
 constexpr int kAddXRefObjectsCommand = 40375;
 constexpr int kMergeSelectAll = 1108;
+
+// Alt, Down for the File menu, F for its XRefs submenu, then the item's
+// letter, as a user picks it with the keyboard: the menu loop takes the
+// keys from the queue behind the opening.
+void XRefRunPickFromFileMenu(HWND window, wchar_t letter)
+{
+    PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(window, WM_CHAR, kXRefsMenuLetter, 1);
+    PostMessageW(window, WM_CHAR, letter, 1);
+}
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
 {
@@ -64,11 +80,12 @@ TEST(XRefRun, AnXRefObjectAddedByScriptIsListedShownFollowedOnDiskAndReportedMis
             << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 
         // File > XRef Objects lists the source file; File > XRef Scenes
-        // opens its own dialog beside it.
+        // opens its own dialog beside it; both picked from the shipped
+        // File menu with the keyboard.
         HWND window = program.WaitForMainWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(runtest::Settle(window));
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefObjectsCommand, 0), 0);
+        XRefRunPickFromFileMenu(window, kXRefObjectsLetter);
         HWND objects = runtest::WaitForDialog(program, L"XRef Objects");
         ASSERT_NE(objects, nullptr) << program.Transcript();
         EXPECT_EQ(SendDlgItemMessageW(objects, kXRefFileList, LB_GETCOUNT, 0, 0), 1);
@@ -86,7 +103,7 @@ TEST(XRefRun, AnXRefObjectAddedByScriptIsListedShownFollowedOnDiskAndReportedMis
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(runids::kFileSaveCommand, 0), 0);
         ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", scene)) << "no save dialog";
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(scene); }));
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefScenesCommand, 0), 0);
+        XRefRunPickFromFileMenu(window, kXRefScenesLetter);
         HWND scenes = runtest::WaitForDialog(program, L"XRef Scenes");
         ASSERT_NE(scenes, nullptr) << program.Transcript();
         EXPECT_EQ(SendDlgItemMessageW(scenes, kXRefFileList, LB_GETCOUNT, 0, 0), 0);

@@ -51,8 +51,12 @@ MenuEntry Submenu(const char* title, std::initializer_list<int> ids)
 std::vector<MenuEntry> FileMenu()
 {
     std::vector<MenuEntry> file =
-        Actions({40004, 40005, 40003, kSep,  40195, 40245, 40340, kSep, 40006, 40007, 40008, kSep,
-                 40010, 40011, kSep,  40085, kSep,  40047, 40086, kSep, 40209, 60222, kSep});
+        Actions({40004, 40005, 40003, kSep, 40195, 40245, 40340, kSep, 40006, 40007, 40008, kSep, 40010, 40011, kSep});
+    // "XRef S&cenes..." shares its letter with "&Configure Paths...": the
+    // two xref windows have a submenu of their own.
+    file.push_back(Submenu("XRe&fs", {40376, 40368}));
+    for (int id : {kSep, 40085, kSep, 40047, 40086, kSep, 40209, 60222, kSep})
+        file.push_back(Action(id));
     for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id)
         file.push_back(Action(id));
     file.push_back(Action(kSep));

@@ -499,8 +499,8 @@ TEST_F(ProgramActionManager, TheShippedMainMenuNamesEveryItem)
     const struct {
         int command;
         size_t menu;
-    } placed[] = {{40004, 0}, {40005, 0}, {40013, 0}, {40087, 1}, {40088, 1}, {40131, 1}, {50048, 2},
-                  {40140, 3}, {40098, 4}, {40026, 5}, {58219, 6}, {40472, 7}, {60220, 8}};
+    } placed[] = {{40004, 0}, {40005, 0}, {40013, 0}, {40376, 0}, {40368, 0}, {40087, 1}, {40088, 1}, {40131, 1},
+                  {50048, 2}, {40140, 3}, {40098, 4}, {40026, 5}, {58219, 6}, {40472, 7}, {60220, 8}};
     for (const auto& p : placed)
         EXPECT_EQ(p.menu, menuOf.count(p.command) ? menuOf[p.command] : 99u) << p.command;
     ActionManagerClearTables();
