@@ -94,18 +94,18 @@ class ModeSubsystemServices : public ModeServices {
     void SetKeyStepSwitch(int index, BOOL on) override { Time().SetKeyStepSwitch(index, on); }
 
     // ---- command-mode stack ----
-    void ModeStackAddChangeListener(void*) override
+    // The set's listener is a mode-change callback (the scene's snap
+    // manager hears through one).
+    void ModeStackAddChangeListener(void* listener) override
     {
-        // FIXME: the only caller hands over the scene's snap manager, which
-        // has no mode-change notice yet; calling it as a listener would
-        // jump through a table it does not have.
-        static bool s_reported = false;
-        if (!s_reported) {
-            s_reported = true;
-            DebugPrint("FIXME: mode services: ModeStackAddChangeListener ignores an untyped listener\n");
-        }
+        if (listener)
+            Stack().AddChangeListener(static_cast<CommandModeChangedCallback*>(listener));
     }
-    void ModeStackRemoveChangeListener(void*) override {}
+    void ModeStackRemoveChangeListener(void* listener) override
+    {
+        if (listener)
+            Stack().RemoveChangeListener(static_cast<CommandModeChangedCallback*>(listener));
+    }
     void RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override
     {
         Stack().AddChangeListener(callback);

@@ -24,11 +24,14 @@
 #include <orvane/RefKind.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/TrackViewNode.h>
+#include <orvane/interact/CommandMode.h>
 #include <orvane/interact/OsnapManager.h>
 #include <orvane/services/Layer.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -37,6 +40,24 @@
 namespace {
 
 Scene* s_current = nullptr;
+
+// The snap manager hears when another command mode becomes current: the
+// hit it found or showed and the override it was given for one mode end
+// with that mode.
+class SnapModeListener final : public CommandModeChangedCallback {
+  public:
+    explicit SnapModeListener(OsnapManager* manager) : m_manager(manager) {}
+    void ModeChanged(CommandMode*, CommandMode*) override { m_manager->EndInteraction(); }
+
+  private:
+    OsnapManager* m_manager;
+};
+
+std::map<OsnapManager*, std::unique_ptr<SnapModeListener>>& SnapModeListeners()
+{
+    static std::map<OsnapManager*, std::unique_ptr<SnapModeListener>> s_listeners;
+    return s_listeners;
+}
 
 constexpr char kDefaultParticleViewLibrary[] = "Flockr.dll";
 std::string s_particleViewLibrary = kDefaultParticleViewLibrary;
@@ -574,7 +595,9 @@ void Scene::Construct()
     pvResetPending = 0;
     currentNodeCallback = nullptr;
     osnapManager = NewOsnapManager();
-    ModeStackAddChangeListener(osnapManager);
+    std::unique_ptr<SnapModeListener>& listener = SnapModeListeners()[osnapManager];
+    listener = std::make_unique<SnapModeListener>(osnapManager);
+    ModeStackAddChangeListener(static_cast<CommandModeChangedCallback*>(listener.get()));
     RootNode* root = new RootNode();
     root->SetNodeNameRaw("Root");
     MakeRefByID(FOREVER, SCENE_REF_ROOT, root);
@@ -637,7 +660,11 @@ void Scene::DestroyOsnapManager()
 {
     if (!osnapManager)
         return;
-    ModeStackRemoveChangeListener(osnapManager);
+    auto listener = SnapModeListeners().find(osnapManager);
+    if (listener != SnapModeListeners().end()) {
+        ModeStackRemoveChangeListener(static_cast<CommandModeChangedCallback*>(listener->second.get()));
+        SnapModeListeners().erase(listener);
+    }
     ::DestroyOsnapManager(osnapManager);
     osnapManager = nullptr;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace modetest;
 
 namespace {
@@ -62,6 +64,27 @@ TEST(ModeSubsystemTest, InstalledServicesReachTheStackAndTheSlider)
     UninstallModeSubsystem();
     EXPECT_EQ(nullptr, ModeStackGetTop());
     s_appMouse = nullptr;
+}
+
+// A listener the scene hands over untyped (its snap manager's) hears each
+// mode that becomes current until it is taken off.
+TEST(ModeSubsystemTest, AChangeListenerHandedOverUntypedHearsTheModeChanges)
+{
+    ModeFixture fx;
+    InstallModeSubsystem({Pump, Wrap, AppMouse});
+    GetCommandModeStack().SetMouseManager(&fx.mouse);
+    struct Listener : CommandModeChangedCallback {
+        void ModeChanged(CommandMode*, CommandMode* newMode) override { heard.push_back(newMode); }
+        std::vector<CommandMode*> heard;
+    } listener;
+    ModeStackAddChangeListener(static_cast<CommandModeChangedCallback*>(&listener));
+    ModeStackPushStd(MODE_ID_SELECT);
+    ASSERT_EQ(1u, listener.heard.size());
+    EXPECT_EQ(ModeStackGetTop(), listener.heard[0]);
+    ModeStackRemoveChangeListener(static_cast<CommandModeChangedCallback*>(&listener));
+    ModeStackSetStd(MODE_ID_MOVE);
+    EXPECT_EQ(1u, listener.heard.size());
+    UninstallModeSubsystem();
 }
 
 // What the main UI and the scene ask of the current mode: whether its

@@ -18,6 +18,8 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/TrackViewNode.h>
+#include <orvane/interact/CommandMode.h>
+#include <orvane/interact/OsnapManager.h>
 #include <orvane/services/Layer.h>
 #include <orvane/testing/MemoryChunks.h>
 #include <orvane/testing/RecordingRefMaker.h>
@@ -164,8 +166,13 @@ TEST(SceneObject, ConstructionMakesTheReferencesInOrderAndRenamesTheRootBetween6
     EXPECT_EQ("Root", scene.rootNames[5]); // when reference 6 is made
     EXPECT_EQ(GetSceneString(IDS_SCENE_ROOT_NAME), scene.rootNames[6]);
     EXPECT_EQ(scene.refs[SCENE_REF_ROOT], dynamic_cast<ReferenceTarget*>(scene.rootNode));
+    // The snap manager hears the mode changes through a listener of its
+    // own, which the stack calls as a mode-change callback.
     ASSERT_EQ(1u, neighbours.listeners.size());
-    EXPECT_EQ(static_cast<void*>(scene.osnapManager), neighbours.listeners[0]);
+    ASSERT_NE(nullptr, neighbours.listeners[0]);
+    EXPECT_NE(static_cast<void*>(scene.osnapManager), neighbours.listeners[0]);
+    static_cast<CommandModeChangedCallback*>(neighbours.listeners[0])->ModeChanged(nullptr, nullptr);
+    EXPECT_FALSE(scene.osnapManager->HasHit());
     EXPECT_EQ(2, scene.displayWord);
     EXPECT_EQ(1, scene.nextNodeHandle);
 
@@ -177,6 +184,7 @@ TEST(SceneObject, ConstructionMakesTheReferencesInOrderAndRenamesTheRootBetween6
 
     scene.DestroyOsnapManager();
     ASSERT_EQ(1u, neighbours.removedListeners.size());
+    EXPECT_EQ(neighbours.listeners[0], neighbours.removedListeners[0]);
     EXPECT_EQ(nullptr, scene.osnapManager);
     scene.Destroy();
     EXPECT_EQ(nullptr, scene.rootNode);
