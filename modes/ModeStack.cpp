@@ -309,8 +309,9 @@ void CommandModeStack::SetMiddleMouseMode(int mode)
 {
     if (!m_middleSetUp) {
         m_middleSetUp = true;
-        // FIXME: the middle-button procedures take their navigation cursor
-        // and middle-button flag once the navigation procedures exist.
+        // The middle-button procedures carry their middle-button flag from
+        // their making and ask for the navigation cursor of their button as
+        // a drag starts; the strokes need their table once.
         InitStrokes();
     }
     if (mode != m_middleMouseMode) {
