@@ -10,6 +10,10 @@ command, the neutral operations it reached under it, a summary line and the
 neutral operations by service set.  Exit code 1 when a command crashed or
 hung or the sweep did not finish, else 0.
 
+A second pass sends once more each command whose questions only confirmed
+it (Reset's), to a fresh copy that answers them Yes or OK: its lines follow
+a "second pass" heading and count in the summary like the others.
+
 Before its first command, the first part's copy opens the menu bar's
 popups and the viewport menu; the copy prints each item's state as it sets
 it ("menu: <path>|<id>|<text>|enabled or grayed|checked or -"), after the
@@ -148,6 +152,10 @@ class Report:
             self.finished = True
         elif word == "menus":
             self.menus_line(rest)
+        elif word == "confirming":
+            self.expected += int(rest)
+            self.flush_pending()
+            print("second pass, the confirmations answered Yes: %s commands" % rest)
         elif word == "error":
             self.error = rest
 

@@ -60,5 +60,30 @@ class MenuStates(unittest.TestCase):
         self.assertIn("FAIL: the menu walk hung", report)
 
 
+class SecondPass(unittest.TestCase):
+    def test_a_confirmed_command_counts_with_the_neutral_answers_behind_its_question(self):
+        report, code = run(START + [
+            "sweep: asked 101 1||#456",
+            "sweep: done 101 asked",
+            "sweep: closed 0",
+            "sweep: confirming 1",
+            "sweep: started 43",
+            debug("FIXME: mode services: CloseAllTreeEntries is neutral"),
+            "sweep: asked 101 1||#456",
+            "sweep: done 101 asked",
+        ])
+        self.assertEqual(0, code, report)
+        lines = report.splitlines()
+        second = lines.index("second pass, the confirmations answered Yes: 1 commands")
+        self.assertIn("    neutral: mode services: CloseAllTreeEntries", lines[second:])
+        self.assertIn("summary: 2 of 2 commands swept", report)
+        self.assertIn("    mode services: CloseAllTreeEntries", report)
+
+    def test_a_second_pass_cut_short_fails_the_sweep(self):
+        report, code = run(START + ["sweep: done 101 asked", "sweep: closed 0", "sweep: confirming 1"])
+        self.assertEqual(1, code, report)
+        self.assertIn("FAIL: the sweep did not finish", report)
+
+
 if __name__ == "__main__":
     unittest.main()

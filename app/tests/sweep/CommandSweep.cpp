@@ -11,12 +11,19 @@
 //   sweep: log <id> <line of lumo.log>
 //   sweep: done <id> ok|opened|asked|hung|ended <code>|crashed <code>
 //   sweep: closed <exit code>   (the last copy, closed as a user would)
+//   sweep: confirming <count>   (the second pass begins)
 //   sweep: menus <popups of the menu bar opened> <viewport menu opened: 1 or 0>
 //   sweep: menus hung|ended <code>
 //   sweep: error <what>
 // The copy's debug output reaches the same stream, so what a command printed
 // (its neutral answers) comes before its "done" line.  A crash, a hang or an
 // end starts a fresh copy for the next command.
+//
+// A command whose questions only ask to confirm it (Reset's) stops there
+// with the default answer, so what lies behind the question is never run.
+// A second pass sends each such command once more, to a fresh copy that
+// answers its confirmations Yes (or OK) and every later question with its
+// default.
 //
 // Before its first command, the copy of the first part (or of a whole
 // sweep) also opens the menus as a user does: the menu bar from the
@@ -55,6 +62,16 @@ namespace {
 constexpr const char* kSweepIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
 // Answers every question with its default button, dialogs cancelled.
 const wchar_t kAnswers[] = L"DEFAULT";
+
+// The questions that only confirm a command, as the transcript gives them
+// ("kind|caption|text"), and the answer that goes on.
+struct Confirmation {
+    const char* question;
+    const wchar_t* answer;
+};
+const Confirmation kConfirmations[] = {
+    {"1||#456", L"OK"}, // File > Reset: the program's own question, dialog 456
+};
 // The copy prints the state of each menu item it sets.
 const wchar_t kCopyEnvironment[] = L"LUMO_MENU_TRACE=1";
 
@@ -89,6 +106,8 @@ struct Copy {
     std::unique_ptr<ProgramCopy> program;
     HWND mainWindow = nullptr;
     size_t transcriptSeen = 0;
+    // The questions of the command swept last.
+    std::vector<std::string> asked;
 };
 
 // ---- the commands ----
@@ -250,7 +269,7 @@ class Settle {
 };
 
 // Answers null once the copy runs and its window answers, else what failed.
-const char* StartCopy(Copy& copy, const std::wstring& sceneArgument)
+const char* StartCopy(Copy& copy, const std::wstring& sceneArgument, const std::wstring& answers = kAnswers)
 {
     // The old copy ends before its folder goes.
     copy.program.reset();
@@ -268,7 +287,7 @@ const char* StartCopy(Copy& copy, const std::wstring& sceneArgument)
         arguments = L"\"" + scene + L"\"";
     }
     if (!lumotest::WriteFileBytes(copy.program->File(L"lumo.ini"), kSweepIni) ||
-        !copy.program->Start(arguments, kAnswers, kCopyEnvironment))
+        !copy.program->Start(arguments, answers, kCopyEnvironment))
         return "the program did not start";
     copy.mainWindow = probe::WaitForShownMainWindow(*copy.program, kStartTimeoutMs);
     if (!copy.mainWindow)
@@ -305,8 +324,10 @@ bool ReportQuestions(Copy& copy, int id)
     const std::string transcript = copy.program->Transcript();
     if (transcript.size() <= copy.transcriptSeen)
         return false;
-    for (const std::string& line : Lines(transcript.substr(copy.transcriptSeen)))
+    for (const std::string& line : Lines(transcript.substr(copy.transcriptSeen))) {
         std::printf("sweep: asked %d %s\n", id, line.c_str());
+        copy.asked.push_back(line);
+    }
     copy.transcriptSeen = transcript.size();
     return true;
 }
@@ -462,6 +483,7 @@ bool SweepMenus(Copy& copy)
 // Sends one command and reports it; answers whether the copy goes on.
 bool SweepCommand(Copy& copy, int id)
 {
+    copy.asked.clear();
     const std::vector<HWND> before = ShownWindows(copy);
     PostMessageA(copy.mainWindow, WM_COMMAND, MAKEWPARAM(id, kActionNotification), 0);
     const Settle::Outcome outcome = Settle::Wait(copy, kHangTimeoutMs);
@@ -483,6 +505,43 @@ bool SweepCommand(Copy& copy, int id)
     const bool asked = ReportQuestions(copy, id);
     PrintDone(id, opened ? "opened" : asked ? "asked" : "ok");
     return true;
+}
+
+// The answers that confirm each of `asked` and take the default for any
+// later question; empty when one of them is no confirmation.
+std::wstring ConfirmingAnswers(const std::vector<std::string>& asked)
+{
+    std::wstring answers;
+    for (const std::string& question : asked) {
+        const Confirmation* found = nullptr;
+        for (const Confirmation& c : kConfirmations) {
+            if (question == c.question)
+                found = &c;
+        }
+        if (!found)
+            return std::wstring();
+        answers += std::wstring(found->answer) + L",";
+    }
+    return asked.empty() ? std::wstring() : answers + kAnswers;
+}
+
+// The second pass: each confirmed command in a fresh copy of its own.
+void SweepConfirmed(const std::vector<std::pair<int, std::wstring>>& confirmed, const std::wstring& arguments)
+{
+    std::printf("sweep: confirming %u\n", static_cast<unsigned>(confirmed.size()));
+    std::fflush(stdout);
+    for (const auto& [id, answers] : confirmed) {
+        Copy copy;
+        if (const char* failure = StartCopy(copy, arguments, answers)) {
+            std::printf("sweep: error %s before confirming command %d\n", failure, id);
+            std::fflush(stdout);
+            continue;
+        }
+        if (!SweepCommand(copy, id))
+            continue;
+        PostMessageA(copy.mainWindow, WM_CLOSE, 0, 0);
+        copy.program->Wait();
+    }
 }
 
 // Closes the last copy as a user would, so that closing is swept too.
@@ -517,6 +576,7 @@ int main(int argc, char** argv)
     std::printf("sweep: commands %u\n", static_cast<unsigned>(commands.size()));
     Copy copy;
     bool running = false;
+    std::vector<std::pair<int, std::wstring>> confirmed;
     for (int id : commands) {
         const char* failure = running ? nullptr : StartCopy(copy, arguments);
         if (!failure && menus) {
@@ -532,8 +592,12 @@ int main(int argc, char** argv)
             return probe::kFailed;
         }
         running = SweepCommand(copy, id);
+        const std::wstring answers = ConfirmingAnswers(copy.asked);
+        if (!answers.empty())
+            confirmed.emplace_back(id, answers);
     }
     if (running)
         CloseCopy(copy);
+    SweepConfirmed(confirmed, arguments);
     return 0;
 }
