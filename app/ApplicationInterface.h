@@ -559,7 +559,7 @@ class ApplicationInterface final : public Interface {
                             LPARAM param, DWORD flags, int category) override;
     HWND ReplaceRollupPage(HWND old, HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title,
                            LPARAM param, DWORD flags, int category) override;
-    HWND GetCommandPanelRollup() override;
+    IRollupWindow* GetCommandPanelRollup() override;
     void RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // A command panel task's own interface object keeps the redraw

@@ -133,13 +133,11 @@ HWND ApplicationInterface::ReplaceRollupPage(HWND old, HINSTANCE instance, const
     return ReplacePage(old, true, instance, dialog, proc, title, param, flags, category);
 }
 
-// FIXME: plug-ins expect the rollup window itself here; the position is
-// declared with a window handle, so they get the window of its first
-// column.
-HWND ApplicationInterface::GetCommandPanelRollup()
+// The current task's rollup window itself, through which a plug-in adds,
+// opens and scrolls the task's pages.
+IRollupWindow* ApplicationInterface::GetCommandPanelRollup()
 {
-    IRollupWindow* rollup = CurrentTaskRollupWindow();
-    return rollup ? rollup->GetHwnd() : nullptr;
+    return CurrentTaskRollupWindow();
 }
 
 void ApplicationInterface::RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -123,7 +123,7 @@ TEST_F(RollupPositions, PagesAreAddedReplacedAndDeletedAsModelessDialogs)
     EXPECT_EQ(Rollup()->GetPanelDlg(0), byName);
     EXPECT_EQ(Rollup()->GetPanelDlg(1), inMemory);
     EXPECT_EQ(ModelessDialogCount(), m_dialogsBefore + 2);
-    EXPECT_EQ(CallRaw<HWND>(Ip(), kGetCommandPanelRollup), m_window);
+    EXPECT_EQ(CallRaw<IRollupWindow*>(Ip(), kGetCommandPanelRollup), Rollup());
 
     // Each replace form takes the other kind of template from its add form.
     HWND replaced = CallRaw<HWND, Interface, HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int>(
@@ -153,7 +153,7 @@ TEST_F(RollupPositions, ANeighbourlessProgramAddsNothing)
 {
     m_task.rollup = nullptr;
     EXPECT_EQ(AddByName("Name"), nullptr);
-    EXPECT_EQ(CallRaw<HWND>(Ip(), kGetCommandPanelRollup), nullptr);
+    EXPECT_EQ(CallRaw<IRollupWindow*>(Ip(), kGetCommandPanelRollup), nullptr);
     CallRaw<void, Interface, HWND, UINT, WPARAM, LPARAM>(Ip(), kRollupMouseMessage, nullptr, WM_LBUTTONDOWN, 0, 0);
     EXPECT_EQ(ModelessDialogCount(), m_dialogsBefore);
 }
@@ -212,6 +212,7 @@ TEST_F(RollupPositions, ATasksInterfaceObjectAnswersAsTheProgramsAndKeepsItsRedr
     auto* own = dynamic_cast<ApplicationInterface*>(ip);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetEditedObjectRedraw(), &redraw);
-    EXPECT_EQ(CallRaw<HWND>(ip, kGetCommandPanelRollup), CallRaw<HWND>(Ip(), kGetCommandPanelRollup));
+    EXPECT_EQ(CallRaw<IRollupWindow*>(ip, kGetCommandPanelRollup),
+              CallRaw<IRollupWindow*>(Ip(), kGetCommandPanelRollup));
     DeleteTaskInterface(ip);
 }

@@ -45,6 +45,7 @@ class FrameRendParams;
 class HitLog;
 class HitRegion;
 class INode;
+class IRollupWindow;
 class ITrackView;
 class MacroRecorder;
 class ModContextList;
@@ -242,7 +243,7 @@ class ORVANE_API Interface : public FPInterfaceDesc {
     virtual void DeleteRollupPage(HWND);                                                                     // 174
     virtual HWND ReplaceRollupPageB(HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int); // 175
     virtual HWND ReplaceRollupPage(HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int);  // 176
-    virtual HWND GetCommandPanelRollup();                                                                    // 177
+    virtual IRollupWindow* GetCommandPanelRollup();                                                          // 177
     virtual void RollupMouseMessage(HWND, UINT, WPARAM, LPARAM);                                             // 178
     virtual TimeValue GetTime();                                                                             // 179
     virtual void SetTime(TimeValue, BOOL);                                                                   // 180

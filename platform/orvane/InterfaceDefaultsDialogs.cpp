@@ -53,7 +53,7 @@ HWND Interface::ReplaceRollupPage(HWND, HINSTANCE, const char*, DLGPROC, const c
     return nullptr;
 }
 
-HWND Interface::GetCommandPanelRollup()
+IRollupWindow* Interface::GetCommandPanelRollup()
 {
     return nullptr;
 }

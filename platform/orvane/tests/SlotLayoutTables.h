@@ -425,8 +425,8 @@ struct ProbeInterface : Interface {
         t.Row(176, "ReplaceRollupPage", "HWND(HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int)",
               static_cast<HWND (Interface::*)(HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int)>(
                   &ProbeInterface::ReplaceRollupPage));
-        t.Row(177, "GetCommandPanelRollup", "HWND()",
-              static_cast<HWND (Interface::*)()>(&ProbeInterface::GetCommandPanelRollup));
+        t.Row(177, "GetCommandPanelRollup", "IRollupWindow*()",
+              static_cast<IRollupWindow* (Interface::*)()>(&ProbeInterface::GetCommandPanelRollup));
         t.Row(178, "RollupMouseMessage", "void(HWND, UINT, WPARAM, LPARAM)",
               static_cast<void (Interface::*)(HWND, UINT, WPARAM, LPARAM)>(&ProbeInterface::RollupMouseMessage));
         t.Row(179, "GetTime", "TimeValue()", static_cast<TimeValue (Interface::*)()>(&ProbeInterface::GetTime));
@@ -4119,6 +4119,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Object", 27, 0xc7ad4f3a144da3f5ull},
     {"CameraObject", 27, 0x1e9b2666471c988full},
     {"IFaceMtlID", 27, 0x4e01403e3b1fad69ull},
+    {"Interface", 29, 0xddfccc31ccd4eefcull},
 };
 
 } // namespace slotlayout
