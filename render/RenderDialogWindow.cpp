@@ -569,6 +569,29 @@ void OnSize(HWND dialog, int height)
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// Whether `window` stands above `other` in the z-order.
+bool StandsAbove(HWND window, HWND other)
+{
+    for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        if (below == other)
+            return true;
+    }
+    return false;
+}
+
+// The progress display of a render hides the dialog, shows it again at the
+// end and gives the focus to a window of the main window, which can leave
+// the main window standing over its own dialog: the dialog goes back just
+// above it, below whatever stands over the main window (the frame window).
+void KeepAboveMainWindow(HWND dialog)
+{
+    HWND main = MainWindow();
+    if (!main || !IsWindow(dialog) || !IsWindowVisible(dialog) || StandsAbove(dialog, main))
+        return;
+    HWND over = GetWindow(main, GW_HWNDPREV);
+    SetWindowPos(dialog, over ? over : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void OnRender(HWND dialog)
 {
     if (!CommitRenderDialog())
@@ -595,6 +618,7 @@ void OnRender(HWND dialog)
         return;
     }
     RenderFromDialog(dialog);
+    KeepAboveMainWindow(dialog);
 }
 
 void OnFrameCommand(HWND dialog, int id, int code)

@@ -135,6 +135,16 @@ HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir, const wc
     return window && runtest::WaitForCaption(window, L"fixture.lumo") ? window : nullptr;
 }
 
+// Whether `window` stands above `other` in the z-order.
+bool StandsOver(HWND window, HWND other)
+{
+    for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        if (below == other)
+            return true;
+    }
+    return false;
+}
+
 LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DWORD_PTR answer = 0;
@@ -174,6 +184,9 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     })) << program.Transcript();
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot); })) << program.Transcript();
     EXPECT_EQ("opened\nframe 0 640x480\nclosed\n", lumotest::ReadFileBytes(deviceLog));
+    // Fault mended: after the render the dialog stood behind the main
+    // window, out of sight.
+    EXPECT_TRUE(runtest::WaitUntil([&] { return StandsOver(dialog, window); })) << "the dialog is still in sight";
 
     // "PAL", then its third preset edited on its own (a right click): the
     // close's commit writes that preset's key and no other.
