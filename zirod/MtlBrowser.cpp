@@ -275,6 +275,12 @@ bool MtlBrowser::StampMayContinue()
 
 void MtlBrowser::MarkStale()
 {
+    m_entriesTrusted = false;
+    MarkForRebuild();
+}
+
+void MtlBrowser::MarkForRebuild()
+{
     if (!m_listValid)
         return;
     if (m_list)
@@ -300,7 +306,7 @@ void MtlBrowser::RecomputeByObject()
 
 void MtlBrowser::DiscardLargeStamps()
 {
-    if (!m_listValid)
+    if (!m_entriesTrusted)
         return;
     for (MtlBase* entry : m_entries)
         entry->DiscardPStamp(PSTAMP_LARGE);
@@ -340,7 +346,7 @@ void MtlBrowser::SelectSource(int source)
     LayoutControls(client.right, client.bottom);
     CheckSourceRadio(m_dialog, source);
     m_vOffset = 0;
-    MarkStale();
+    MarkForRebuild();
 }
 
 void MtlBrowser::SetDisplayMode()
@@ -350,7 +356,7 @@ void MtlBrowser::SetDisplayMode()
     RecomputeByObject();
     if (m_dialog)
         EnableControls();
-    MarkStale();
+    MarkForRebuild();
     if (m_dialog) {
         for (int id : {kBrowserApplyButton, kBrowserScriptedEditorButton}) {
             if (HWND button = m_toolbar ? m_toolbar->GetItemHwnd(id) : nullptr) {
@@ -377,7 +383,7 @@ void MtlBrowser::SetByObjectBox(bool on)
 {
     m_byObjectBox = on;
     RecomputeByObject();
-    MarkStale();
+    MarkForRebuild();
 }
 
 void MtlBrowser::ReselectEntry(MtlBase* entry)
@@ -855,7 +861,7 @@ void MtlBrowser::TearDown()
 {
     DiscardLargeStamps();
     // A stale list may hold entries that are gone.
-    if (m_source == kBrowseLibrary && m_listValid) {
+    if (m_source == kBrowseLibrary && m_entriesTrusted) {
         for (MtlBase* entry : m_entries)
             ZirodFreeCachesBelow(entry);
     }

@@ -109,7 +109,10 @@ class MtlBrowser : public GlobalReferenceMaker {
     void Select(int index);
     void FindByTyping(const char* text, bool sameText);
     int Count() const { return static_cast<int>(m_entries.size()); }
-    MtlBase* Entry(int i) const { return i >= 0 && i < Count() ? m_entries[i] : nullptr; }
+    // Null once a change may have deleted an entry, until the list is
+    // rebuilt: a sub-map deleted with its last reference tells no one, so
+    // only a list built since the last change hands pointers out.
+    MtlBase* Entry(int i) const { return m_entriesTrusted && i >= 0 && i < Count() ? m_entries[i] : nullptr; }
     int Depth(int i) const { return m_depths[i]; }
     const std::string& DisplayName(int i) const { return m_names[i]; }
     const char* OwnName(int i) const;
@@ -119,8 +122,12 @@ class MtlBrowser : public GlobalReferenceMaker {
     // "  [user, user]" for a root entry of the sources that show users.
     std::string UsersSuffix(int i) const;
 
-    // Stale until the next paint (or hit test) rebuilds it.
+    // Stale until the next paint (or hit test) rebuilds it; its entries are
+    // not used meanwhile (a change may have deleted any of them).
     void MarkStale();
+    // Rebuilt at the next paint, the entries kept meanwhile (the browser's
+    // own changes of what it shows).
+    void MarkForRebuild();
     bool ListValid() const { return m_listValid; }
     // Rebuilds a stale list now; true when it was stale.
     bool EnsureValid();
@@ -290,6 +297,7 @@ class MtlBrowser : public GlobalReferenceMaker {
     // source ignores.
     ReferenceTarget* m_selection = nullptr;
     bool m_listValid = true;
+    bool m_entriesTrusted = true;
     bool m_modal = true;
     bool m_byObject = false;
     bool m_byObjectBox = false;

@@ -128,6 +128,7 @@ void MtlBrowser::Build()
 {
     Clear();
     m_listValid = true;
+    m_entriesTrusted = true;
     switch (m_source) {
     case kBrowseLibrary: {
         MtlBaseLib* library = GetTheMaterialLibrary();

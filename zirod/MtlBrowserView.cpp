@@ -160,6 +160,8 @@ void MtlBrowser::LayoutEntries()
 
 int MtlBrowser::ContentWidth()
 {
+    if (!m_entriesTrusted)
+        return 0;
     for (MtlBase* entry : m_entries)
         entry->SetAFlag(kWorkFlag);
     HDC dc = GetDC(m_list);
@@ -753,7 +755,11 @@ LRESULT MtlBrowser::ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_SIZE:
         InvalidateRect(window, nullptr, FALSE);
-        UpdateScrollRanges();
+        // A list whose entries may be gone waits for the paint, whose
+        // rebuild sets the ranges again (a restored minimised window is
+        // sized before it paints).
+        if (m_entriesTrusted)
+            UpdateScrollRanges();
         return 0;
     case WM_SETFOCUS:
         if (m_selected < 0)

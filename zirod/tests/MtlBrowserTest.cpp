@@ -6,6 +6,7 @@
 #include <zirod/EditorControls.h>
 #include <zirod/MtlBrowser.h>
 #include <zirod/MtlEditorWindow.h>
+#include <zirod/intern/MtlBrowserIds.h>
 #include <zirod/SceneMaterials.h>
 
 #include <testsupport/LumoTest.h>
@@ -649,6 +650,67 @@ class MtlBrowserViewTest : public MtlBrowserTest {
         return GetUpdateRect(browser->ListWindow(), &left, FALSE) != FALSE;
     }
 };
+
+// A map that outlives its deletion for the test's eyes: deleted, it keeps
+// its memory with every flag set, as freed memory might read, so that a
+// flag the browser clears afterwards shows a write into a gone entry.
+class TombstoneMap : public ZirodTestMap {
+  public:
+    void DeleteThis() override
+    {
+        dead = true;
+        SetAFlag(~0u);
+    }
+    bool Untouched() const { return dead && GetAFlag() == ~0u; }
+
+    bool dead = false;
+};
+
+TEST_F(MtlBrowserViewTest, ASubMapGoneWithoutAWordIsNeitherSizedNorApplied)
+{
+    BuildMaterialFixture();
+    TombstoneMap doomed;
+    doomed.SetName("Doomed Map");
+    Mtl* holder = NewDefaultStdMat();
+    holder->SetName("Holder");
+    holder->SetSubTexmap(STD_MAP_DIFFUSE, &doomed);
+    m_fixture.box1->SetNodeMaterial(holder);
+    m_select.selected = {m_fixture.sphere};
+    MtlBrowser::Settings().source = kBrowseScene;
+    ASSERT_NE(nullptr, OpenMtlBrowserWindow());
+    MtlBrowser* browser = GetModelessMtlBrowser();
+    browser->EnsureValid();
+    const int index = browser->FindEntry(&doomed);
+    ASSERT_GE(index, 0);
+    browser->Select(index);
+    ASSERT_EQ(&doomed, browser->SelectedEntry());
+
+    // The holder drops its last reference, which deletes the map and tells
+    // no one; the holder's own change notice comes after.
+    holder->SetSubTexmap(STD_MAP_DIFFUSE, nullptr);
+    ASSERT_TRUE(doomed.dead);
+    holder->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    ASSERT_FALSE(browser->ListValid());
+
+    // Restoring a minimised browser sizes the list before it paints.
+    RECT r = {};
+    GetClientRect(browser->ListWindow(), &r);
+    SendMessageA(browser->ListWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right + 40, r.bottom));
+    EXPECT_TRUE(doomed.Untouched()) << "the resize walked the stale list";
+    EXPECT_EQ(nullptr, browser->SelectedEntry());
+    Mtl* sphereMtl = m_fixture.sphere->GetNodeMaterial();
+    const int sceneMtls = GetTheSceneMaterials()->Count();
+    browser->RunEntryCommand(kBrowserApplyButton);
+    EXPECT_TRUE(doomed.Untouched()) << "Apply used the gone map";
+    EXPECT_EQ(sphereMtl, m_fixture.sphere->GetNodeMaterial());
+    EXPECT_EQ(sceneMtls, GetTheSceneMaterials()->Count());
+
+    // The paint rebuilds without it.
+    RedrawWindow(browser->ListWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(browser->ListValid());
+    EXPECT_EQ(-1, browser->FindEntry(&doomed));
+    EXPECT_TRUE(doomed.Untouched());
+}
 
 TEST_F(MtlBrowserViewTest, EntriesLieInRowsOrGridCellsByTheClientWidth)
 {
