@@ -377,18 +377,53 @@ void SavePlace(HWND window)
     ini->putIntArray(kPlaceKey, place, 4);
 }
 
-RECT LoadPlace()
+// The work area of the monitor nearest `window` (the primary one without it).
+RECT WorkAreaNear(HWND window)
 {
-    RECT rect = {CW_USEDEFAULT, CW_USEDEFAULT, kDefaultWidth, kDefaultHeight};
-    ConfigManager* ini = getCfgMgr();
-    int place[4] = {};
-    int count = 4;
-    if (ini) {
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info))
+        work = info.rcWork;
+    return work;
+}
+
+// Left, top, width and height of the window: the stored place, else centred
+// on the main window's client area and not above its top (a default place
+// would put it over the main window's menu bar); always moved wholly into
+// the work area so that its caption can be reached.
+RECT LoadPlace(HWND owner)
+{
+    int left = 0;
+    int top = 0;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    bool stored = false;
+    if (ConfigManager* ini = getCfgMgr()) {
+        int place[4] = {};
+        int count = 4;
         ini->setSection(kPlaceSection);
-        if (ini->getIntArray(kPlaceKey, place, &count, 4) && count == 4 && place[2] > 100 && place[3] > 100)
-            rect = {place[0], place[1], place[2], place[3]};
+        if (ini->getIntArray(kPlaceKey, place, &count, 4) && count == 4 && place[2] > 100 && place[3] > 100) {
+            left = place[0];
+            top = place[1];
+            width = place[2];
+            height = place[3];
+            stored = true;
+        }
     }
-    return rect;
+    const RECT work = WorkAreaNear(owner);
+    if (!stored) {
+        RECT client = work;
+        if (owner && GetClientRect(owner, &client))
+            MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        left = (client.left + client.right - width) / 2;
+        top = std::max(static_cast<int>(client.top), static_cast<int>(client.top + client.bottom - height) / 2);
+    }
+    width = std::min(width, static_cast<int>(work.right - work.left));
+    height = std::min(height, static_cast<int>(work.bottom - work.top));
+    left = std::max(static_cast<int>(work.left), std::min(left, static_cast<int>(work.right) - width));
+    top = std::max(static_cast<int>(work.top), std::min(top, static_cast<int>(work.bottom) - height));
+    return {left, top, width, height};
 }
 
 HWND MakeChild(HWND parent, const char* cls, const char* text, DWORD style, int id)
@@ -643,8 +678,8 @@ void ZirodOpenEditorWindow()
         return;
     }
     RegisterClasses();
-    const RECT place = LoadPlace();
     HWND owner = GetAppShellServices().GetAppMainWindow();
+    const RECT place = LoadPlace(owner);
     HWND window = CreateWindowExA(
         WS_EX_TOOLWINDOW, kZirodWindowClass, Title(nullptr).c_str(),
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, place.left,
