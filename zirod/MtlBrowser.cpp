@@ -636,6 +636,21 @@ void MtlBrowser::OnInitDialog(HWND dialog)
     ReadPlace();
 }
 
+// While the modeless window is active the program's keys are off: Escape
+// reaches the dialog (and closes it), typed letters its search edit.
+void MtlBrowser::TakeKeys(bool take)
+{
+    if (m_modal)
+        return;
+    if (take) {
+        m_keysTaken = true;
+        DisableAccelerators();
+    } else if (m_keysTaken) {
+        m_keysTaken = false;
+        EnableAccelerators();
+    }
+}
+
 void MtlBrowser::OnCommand(int id, int code)
 {
     switch (id) {
@@ -643,6 +658,9 @@ void MtlBrowser::OnCommand(int id, int code)
     case IDCANCEL:
         if (m_modal)
             EndDialog(m_dialog, id == IDOK ? 1 : 0);
+        else if (id == IDCANCEL)
+            // Escape closes the modeless window as its close box does.
+            PostMessageA(m_dialog, WM_CLOSE, 0, 0);
         return;
     case kMtlsBox:
     case kMapsBox: {
@@ -749,8 +767,15 @@ INT_PTR MtlBrowser::DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         OnInitDialog(dialog);
         return TRUE;
     case WM_COMMAND:
+        // The search edit gives the program's keys back as it loses the
+        // focus; inside the active browser they stay off.
+        if (HIWORD(wParam) == EN_KILLFOCUS && m_keysTaken && GetActiveWindow() == dialog)
+            DisableAccelerators();
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
+    case WM_ACTIVATE:
+        TakeKeys(LOWORD(wParam) != WA_INACTIVE);
+        return FALSE;
     case WM_SIZE:
         LayoutControls(LOWORD(lParam), HIWORD(lParam));
         return TRUE;
@@ -815,6 +840,7 @@ INT_PTR MtlBrowser::DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         DestroyWindow(dialog);
         return TRUE;
     case WM_DESTROY:
+        TakeKeys(false);
         OnDestroy();
         return TRUE;
     default:

@@ -227,6 +227,7 @@ class MtlBrowser : public GlobalReferenceMaker {
     void UpdateApplyButton();
     void OnInitDialog(HWND dialog);
     void OnCommand(int id, int code);
+    void TakeKeys(bool take);
     void OnDestroy();
     void OnPaintDialog();
     void SetKindBoxes();
@@ -298,6 +299,8 @@ class MtlBrowser : public GlobalReferenceMaker {
     ReferenceTarget* m_selection = nullptr;
     bool m_listValid = true;
     bool m_entriesTrusted = true;
+    // The program's keys are off while the modeless window is active.
+    bool m_keysTaken = false;
     bool m_modal = true;
     bool m_byObject = false;
     bool m_byObjectBox = false;

@@ -22,6 +22,7 @@
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/UIServices.h>
 #include <pravel/ConfigManager.h>
 
 #include <commctrl.h>
@@ -273,6 +274,28 @@ TEST_F(MtlBrowserTest, TheModelessWindowIsOneAndKeepsASourceSetWhileClosed)
     DestroyTheMtlBrowsers();
     EXPECT_EQ(nullptr, GetModelessMtlBrowser());
     EXPECT_FALSE(IsWindow(again));
+}
+
+TEST_F(MtlBrowserTest, TheActiveModelessWindowTakesTheKeysAndEscapeClosesIt)
+{
+    HWND dialog = OpenMtlBrowserWindow();
+    ASSERT_NE(nullptr, dialog);
+    EnableAccelerators();
+    SendMessageA(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_FALSE(AcceleratorsEnabled()) << "the program's keys act while the browser is active";
+    SendMessageA(dialog, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(AcceleratorsEnabled());
+    SendMessageA(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+
+    // Escape, which the dialog manager turns into Cancel, closes it.
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    MSG msg;
+    while (IsWindow(dialog) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(AcceleratorsEnabled()) << "the keys come back with the window gone";
 }
 
 TEST_F(MtlBrowserTest, TheHostedViewSourceHidesTheListAndCallsNothing)
