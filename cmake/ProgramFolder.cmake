@@ -34,6 +34,7 @@ foreach(dll ${LUMO_RUNTIME_DLLS})
 endforeach()
 install(FILES ${LUMO_BIN_DIR}/KivMenu.mnu DESTINATION . COMPONENT program)
 install(FILES ${LUMO_BIN_DIR}/Maintoolbar16.bmp ${LUMO_BIN_DIR}/Maintoolbar16Mask.bmp DESTINATION . COMPONENT program)
+install(FILES ${LUMO_BIN_DIR}/ZirodTools16.bmp ${LUMO_BIN_DIR}/ZirodTools16Mask.bmp DESTINATION . COMPONENT program)
 
 add_custom_target(ProgramFolder ALL
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component program --prefix ${LUMO_PROGRAM_DIR}

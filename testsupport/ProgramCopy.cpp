@@ -101,6 +101,7 @@ ProgramCopy::ProgramCopy(const lumotest::TempDir& dir, const wchar_t* leftOut) :
     // The data files the program ships beside itself, which it may rewrite.
     PlaceMatching(program, L"*.mnu", m_dir, Placing::Copy);
     PlaceMatching(program, L"Maintoolbar*.bmp", m_dir, Placing::Link);
+    PlaceMatching(program, L"ZirodTools*.bmp", m_dir, Placing::Link);
 }
 
 ProgramCopy::~ProgramCopy()

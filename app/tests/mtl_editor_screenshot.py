@@ -10,7 +10,8 @@ rectangle and the boxes of the first six slots.  The test renderer's
 picture is a ramp: red grows from left to right, green from top to bottom,
 blue is 0 in frame 0.  Each of the six slots must show it; the active slot
 (slot 0) is framed in white two pixels wide just outside its box, the
-others in black.  On a failure the capture is written to OUTPUT_DIR as
+others in black.  The sample type fly-off shows the shaded sphere of the
+shipped icon file, not a letter drawn in black on white.  On a failure the capture is written to OUTPUT_DIR as
 mtl_editor_actual.png.
 """
 import os
@@ -59,13 +60,30 @@ def frame_problem(image, slot, index):
     return None
 
 
-def editor_check(slots):
+# The sphere of the icon file is shaded grey with blue lifted by 30.
+MIN_SPHERE_PIXELS = 20
+
+
+def sample_type_problem(image, button):
+    left, top, right, bottom = button
+    bluish = 0
+    for y in range(top + 2, bottom - 2):
+        for x in range(left + 2, right - 2):
+            r, g, b = pixel(image, x, y)[:3]
+            if b - r >= 20 and abs(r - g) <= 4:
+                bluish += 1
+    if bluish < MIN_SPHERE_PIXELS:
+        return "the sample type fly-off shows no sphere picture (%d shaded pixels)" % bluish
+    return None
+
+
+def editor_check(slots, sample_type):
     def check(image):
         for index, slot in enumerate(slots):
             problem = ramp_problem(image, slot, index) or frame_problem(image, slot, index)
             if problem:
                 return problem
-        return None
+        return sample_type_problem(image, sample_type)
     return check
 
 
@@ -76,11 +94,12 @@ def main():
         words = {w[0]: w for w in found}
         if words.get("editors", ["", ""])[1] != "1":
             fail("a second Material Editor command did not raise the same window: %r" % found)
-        if "editor" not in words or any("slot%d" % i not in words for i in range(6)):
+        if "editor" not in words or "sampletype" not in words or any("slot%d" % i not in words for i in range(6)):
             fail("the probe printed %r" % found)
         editor = rect_of(words["editor"])
         slots = [rect_of(words["slot%d" % i]) for i in range(6)]
-        capture_when_still(lambda image: crop(image, editor), editor_check(slots),
+        sample_type = rect_of(words["sampletype"])
+        capture_when_still(lambda image: crop(image, editor), editor_check(slots, sample_type),
                            "the editor never stopped changing", out_dir, ACTUAL)
         close_probe(probe, lines)
     print("material editor: six slots show the renderer's picture and the active slot is framed in white")

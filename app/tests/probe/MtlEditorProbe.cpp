@@ -5,6 +5,7 @@
 //   editors <count>                       windows of the editor's class
 //   editor <left> <top> <right> <bottom>
 //   slot<i> <left> <top> <right> <bottom> the first six slot boxes
+//   sampletype <left> <top> <right> <bottom> the sample type fly-off
 //   ready
 // then closes the program on any input line and prints "exit <code>".
 #include <testsupport/FixtureScene.h>
@@ -47,6 +48,27 @@ std::vector<HWND> OwnedEditors(HWND mainWindow)
         }
     } search{mainWindow, {}};
     EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+constexpr int kSampleTypeFlyOff = 1092;
+
+// The descendant of `window` with that control id, or null.
+HWND FindById(HWND window, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND child, LPARAM param)
+        {
+            auto* search = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != search->id)
+                return TRUE;
+            search->found = child;
+            return FALSE;
+        }
+    } search{id, nullptr};
+    EnumChildWindows(window, &Search::Visit, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -104,6 +126,8 @@ LUMO_PROBE(MtlEditor)
     std::printf("editors %d\n", static_cast<int>(OwnedEditors(mainWindow).size()));
     probe::PrintWindowRect("editor", editor);
     PrintSlots(area);
+    if (HWND sampleType = FindById(editor, kSampleTypeFlyOff))
+        probe::PrintWindowRect("sampletype", sampleType);
     probe::PrintReady();
     std::string line;
     probe::ReadInputLine(line);
