@@ -78,6 +78,9 @@ TEST_F(ZirodParamHostTest, PagesGoIntoTheRollupAndAReplacedPageKeepsItsPlace)
     EXPECT_EQ(0, Pages());
 }
 
+// The standard material page's diffuse swatch.
+constexpr int kDiffuseSwatch = 3142;
+
 TEST_F(ZirodParamHostTest, AnEditedMaterialShowsItsPageUntilAnotherClassIsEdited)
 {
     LoadTestPlugins();
@@ -85,7 +88,14 @@ TEST_F(ZirodParamHostTest, AnEditedMaterialShowsItsPageUntilAnotherClassIsEdited
     host.SetRollupWindow(rollupWindow);
     m_editor->MtlEditorPutMtlToSlot(0, NewTestMaterial());
     EXPECT_EQ(1, Pages());
+    HWND testPage = host.GetMtlEditorRollup()->GetPanelDlg(0);
+    // The core's standard material shows its own page in its place.
     m_editor->MtlEditorPutMtlToSlot(0, NewDefaultStdMat());
+    ASSERT_EQ(1, Pages());
+    HWND standardPage = host.GetMtlEditorRollup()->GetPanelDlg(0);
+    EXPECT_FALSE(IsWindow(testPage));
+    EXPECT_NE(nullptr, GetDlgItem(standardPage, kDiffuseSwatch));
+    m_editor->MtlEditorPutMtlToSlot(0, NewDefaultMultiMtl(2));
     EXPECT_EQ(0, Pages());
 }
 

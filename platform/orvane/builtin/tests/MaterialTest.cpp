@@ -1,3 +1,6 @@
+#include <orvane/Control.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/services/MtlParamHost.h>
 #include <orvane/Hold.h>
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/testing/MemoryChunks.h>
@@ -83,6 +86,134 @@ TEST(StandardMaterial, ColourChangesUndoAndRedo)
     step->Redo();
     EXPECT_TRUE(m->GetDiffuse() == Color(0.0f, 1.0f, 0.0f));
     step.reset();
+    DeleteTree(m);
+}
+
+// The steps a test's holds make, kept for undo and redo.
+class Steps {
+  public:
+    Steps() { theHold.SetStepSink(&Steps::Take, this); }
+    ~Steps() { theHold.SetStepSink(nullptr, nullptr); }
+    std::vector<std::unique_ptr<HoldStep>> taken;
+
+  private:
+    static void Take(HoldStep* step, const char*, void* context)
+    {
+        static_cast<Steps*>(context)->taken.emplace_back(step);
+    }
+};
+
+constexpr int kDiffuseControllerRef = STD_NUM_MAPS + 1;
+
+// In animate mode the first change gives the parameter the core's colour
+// controller, keyed at the time of the change over the old value at the
+// start; the values follow the time of the update; undo takes the
+// controller away again.
+TEST(StandardMaterial, AnAnimatedChangeKeysTheParameterAndUndoTakesTheControllerBack)
+{
+    Mtl* m = NewDefaultStdMat();
+    const Color before = m->GetDiffuse();
+    const TimeValue late = 100 * 160;
+    Steps steps;
+    AnimateOn();
+    theHold.Begin();
+    m->SetDiffuse(Color(1.0f, 0.0f, 0.0f), late);
+    theHold.Accept("animated colour");
+    AnimateOff();
+    ASSERT_EQ(1u, steps.taken.size());
+    Animatable* track = m->SubAnim(kDiffuseControllerRef);
+    ASSERT_NE(nullptr, track);
+    EXPECT_EQ(CTRL_COLOR_CLASS_ID, track->SuperClassID());
+    EXPECT_STREQ("Diffuse Color", m->SubAnimName(kDiffuseControllerRef).data());
+    Interval valid = FOREVER;
+    m->Update(0, valid);
+    EXPECT_TRUE(m->GetDiffuse() == before);
+    EXPECT_FALSE(valid == FOREVER) << "an animated material is valid for less than all time";
+    valid = FOREVER;
+    m->Update(late, valid);
+    EXPECT_TRUE(m->GetDiffuse() == Color(1.0f, 0.0f, 0.0f));
+
+    steps.taken[0]->Undo();
+    EXPECT_EQ(nullptr, m->SubAnim(kDiffuseControllerRef));
+    m->Update(late, valid);
+    EXPECT_TRUE(m->GetDiffuse() == before);
+    steps.taken[0]->Redo();
+    m->Update(late, valid);
+    EXPECT_TRUE(m->GetDiffuse() == Color(1.0f, 0.0f, 0.0f));
+
+    // A copy animates alike, with a controller of its own.
+    RefTargetHandle copy = CloneRefHierarchy(m);
+    auto* copied = static_cast<Mtl*>(copy);
+    ASSERT_NE(nullptr, copied->SubAnim(kDiffuseControllerRef));
+    EXPECT_NE(m->SubAnim(kDiffuseControllerRef), copied->SubAnim(kDiffuseControllerRef));
+    copied->Update(0, valid);
+    EXPECT_TRUE(copied->GetDiffuse() == before);
+    steps.taken.clear();
+    DeleteTree(copied);
+    DeleteTree(m);
+}
+
+// A host that shows the page as a child of a window of its own.
+class PageHost : public MtlParamHost {
+  public:
+    PageHost()
+    {
+        parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~PageHost() { DestroyWindow(parent); }
+    HWND AddRollupPage(HINSTANCE instance, const char* dlgTemplate, DLGPROC proc, const char*, LPARAM param, DWORD,
+                       int) override
+    {
+        page = CreateDialogParamA(instance, dlgTemplate, parent, proc, param);
+        return page;
+    }
+    void DeleteRollupPage(HWND window) override
+    {
+        DestroyWindow(window);
+        page = nullptr;
+    }
+    HWND parent = nullptr;
+    HWND page = nullptr;
+};
+
+constexpr int kDiffuseSwatch = 3142;
+constexpr int kOpacitySpinner = 3149;
+
+// The page shows the material's values; a finished swatch change and a
+// typed percentage are one undo step each, and undo shows on the page.
+TEST(StandardMaterial, ThePageSetsColoursAndPercentagesAsUndoSteps)
+{
+    InitCustomControls(GetModuleHandleA(nullptr));
+    Mtl* m = NewDefaultStdMat();
+    PageHost host;
+    ParamDlg* page = m->CreateParamDlg(nullptr, &host);
+    ASSERT_NE(nullptr, page);
+    ASSERT_NE(nullptr, host.page);
+    EXPECT_EQ(m, page->GetThing());
+    IColorSwatch* swatch = GetIColorSwatch(GetDlgItem(host.page, kDiffuseSwatch));
+    ASSERT_NE(nullptr, swatch);
+    EXPECT_EQ(RGB(150, 150, 150), swatch->GetColor());
+
+    Steps steps;
+    swatch->SetColor(RGB(255, 0, 0), TRUE);
+    ASSERT_EQ(1u, steps.taken.size());
+    EXPECT_TRUE(m->GetDiffuse() == Color(1.0f, 0.0f, 0.0f));
+    ISpinnerControl* opacity = GetISpinner(GetDlgItem(host.page, kOpacitySpinner));
+    ASSERT_NE(nullptr, opacity);
+    EXPECT_EQ(100, opacity->GetIVal());
+    opacity->SetValue(40, TRUE);
+    ASSERT_EQ(2u, steps.taken.size());
+    EXPECT_FLOAT_EQ(0.6f, m->GetXParency());
+
+    steps.taken[1]->Undo();
+    EXPECT_FLOAT_EQ(0.0f, m->GetXParency());
+    EXPECT_EQ(100, opacity->GetIVal()) << "the page shows the undone value";
+    steps.taken[0]->Undo();
+    EXPECT_EQ(RGB(150, 150, 150), swatch->GetColor());
+    steps.taken.clear();
+
+    page->DeleteThis();
+    EXPECT_EQ(nullptr, host.page);
     DeleteTree(m);
 }
 
