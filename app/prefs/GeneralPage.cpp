@@ -372,14 +372,16 @@ void FillPickers(HWND page)
     SubClassList* pickers = classes ? classes->GetClassList(kPickerSuperClass) : nullptr;
     if (!pickers)
         return;
+    // Without a current picker the core's own picks.
     ColPick* current = GetCurColPick();
+    const Class_ID currentClass = current ? current->ClassID() : CORE_COLPICK_CLASS_ID;
     for (int i = pickers->GetFirst(ACC_PUBLIC); i >= 0; i = pickers->GetNext(ACC_PUBLIC)) {
         ClassDesc* desc = (*pickers)[i].CD();
         if (!desc)
             continue;
         const LRESULT at = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(desc->ClassName()));
         SendMessageA(list, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(desc));
-        if (current && desc->ClassID() == current->ClassID())
+        if (desc->ClassID() == currentClass)
             SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
 }
@@ -397,7 +399,7 @@ void ApplyPicker(ClassDesc* chosen)
     if (!chosen)
         return;
     ColPick* current = GetCurColPick();
-    if (current && current->ClassID() == chosen->ClassID())
+    if ((current ? current->ClassID() : CORE_COLPICK_CLASS_ID) == chosen->ClassID())
         return;
     ColPick* made = static_cast<ColPick*>(chosen->Create(FALSE));
     if (!made)

@@ -29,10 +29,10 @@ namespace orvane {
 
 std::vector<ClassDesc*> BuiltinClassList()
 {
-    std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc,
-                                    &g_noteTrackDesc};
+    std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc, &g_noteTrackDesc};
     AppendControllerClasses(list);
     AppendBuiltinFolderClasses(list);
+    AppendColorPickerClasses(list);
     return list;
 }
 

@@ -27,6 +27,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -493,6 +494,8 @@ class ColourPickerChoice : public PreferencesDialogTest {
         GetModuleFileNameA(nullptr, program, MAX_PATH);
         std::string plugins = program;
         plugins = plugins.substr(0, plugins.find_last_of('\\')) + "\\plugins";
+        // The core's own classes, as the program's start registers them.
+        m_app.m_dllDir.AddBuiltinClasses();
         ASSERT_EQ(1, m_app.m_dllDir.LoadDllsFromDir(plugins.c_str(), "TestPlugins.dlo"));
         ASSERT_NE(nullptr, GetSecondWord()->FindClass(COLPICK_CLASS_ID, kTestPicker));
     }
@@ -507,25 +510,34 @@ class ColourPickerChoice : public PreferencesDialogTest {
     std::vector<std::string> ChoosePicker(const std::string& name)
     {
         std::vector<std::string> offered;
+        shownChosen.clear();
         Run([&](HWND frame) {
             HWND list = GetDlgItem(Page(frame, 0), kPickerList);
             for (int i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
                 char text[64] = "";
                 SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
                 offered.push_back(text);
+                if (SendMessageA(list, CB_GETCURSEL, 0, 0) == i)
+                    shownChosen = text;
             }
             if (!name.empty())
                 SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
             SendMessageA(frame, WM_COMMAND, IDOK, 0);
         });
+        std::sort(offered.begin(), offered.end());
         return offered;
     }
+    // The entry the list showed chosen when the dialog opened.
+    std::string shownChosen;
 };
 
 TEST_F(ColourPickerChoice, ChoosingAPickerMakesItCurrentAndTheNextStartReadsItBack)
 {
     ASSERT_EQ(nullptr, GetCurColPick());
-    EXPECT_EQ((std::vector<std::string>{"Test Picker"}), ChoosePicker("Test Picker"));
+    // The core's own picker is listed beside the plug-in's, and chosen while
+    // no other is current.
+    EXPECT_EQ((std::vector<std::string>{"Default Color Picker", "Test Picker"}), ChoosePicker("Test Picker"));
+    EXPECT_EQ("Default Color Picker", shownChosen);
     ColPick* chosen = GetCurColPick();
     ASSERT_NE(nullptr, chosen);
     EXPECT_EQ(kTestPicker, chosen->ClassID());
@@ -547,6 +559,12 @@ TEST_F(ColourPickerChoice, ChoosingAPickerMakesItCurrentAndTheNextStartReadsItBa
     ReadStartupPreferences();
     ASSERT_NE(nullptr, GetCurColPick());
     EXPECT_EQ(kTestPicker, GetCurColPick()->ClassID());
+
+    // The core's picker chosen back is current and kept for the next start.
+    ChoosePicker("Default Color Picker");
+    ASSERT_NE(nullptr, GetCurColPick());
+    EXPECT_EQ(CORE_COLPICK_CLASS_ID, GetCurColPick()->ClassID());
+    EXPECT_EQ(static_cast<int>(CORE_COLPICK_CLASS_ID.PartA()), IniInt("ColorPicker", "ClassID_A"));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // modal (through the modal-question seam) by HSVDlg_Do.
 #include <orvane/controls/ColorPick.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/ClassDesc.h>
+
+#include "../intern/Builtins.h"
 
 #include "intern/ControlWindow.h"
 #include "resource.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace orvane_controls;
 
@@ -249,11 +253,11 @@ void SetCurColPick(ColPick* picker)
         previous->DeleteThis();
 }
 
-ColorPicker* CreateColorPicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallback* callback, const char* title,
-                               BOOL isObjectColor)
+namespace {
+
+ColorPicker* OpenCorePicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallback* callback, const char* title,
+                            BOOL isObjectColor)
 {
-    if (s_curColPick)
-        return s_curColPick->CreateColorPicker(parent, colour, pos, callback, title, isObjectColor);
     InitCustomControls(CoreModule());
     DefaultPicker* picker = new DefaultPicker(colour & 0xFFFFFF, callback, title, false);
     picker->m_startPos = pos;
@@ -270,12 +274,8 @@ ColorPicker* CreateColorPicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallb
     return picker;
 }
 
-int HSVDlg_Do(HWND parent, DWORD* colour, IPoint2* pos, HSVCallback* callback, const char* title)
+int RunCorePicker(HWND parent, DWORD* colour, IPoint2* pos, HSVCallback* callback, const char* title)
 {
-    if (!colour)
-        return FALSE;
-    if (s_curColPick)
-        return s_curColPick->ModalColorPicker(parent, colour, pos, callback, title);
     InitCustomControls(CoreModule());
     // A modal picker outlives its window (DlgProc leaves it alone) so the
     // chosen colour can be read after the dialog ended.
@@ -288,6 +288,67 @@ int HSVDlg_Do(HWND parent, DWORD* colour, IPoint2* pos, HSVCallback* callback, c
         *colour = picker->GetColor();
     picker->Destroy();
     return accepted ? TRUE : FALSE;
+}
+
+// The core's own picker as a picker class, so that the preferences can
+// list it beside the plug-ins' and choose it back.
+class CorePickerClass final : public ColPick {
+  public:
+    int ModalColorPicker(HWND parent, DWORD* colour, IPoint2* pos, HSVCallback* callback, const char* title) override
+    {
+        return colour ? RunCorePicker(parent, colour, pos, callback, title) : FALSE;
+    }
+    ColorPicker* CreateColorPicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallback* callback, const char* title,
+                                   BOOL isObjectColor) override
+    {
+        return OpenCorePicker(parent, colour, pos, callback, title, isObjectColor);
+    }
+    const char* ClassName() override { return kCorePickerName; }
+    Class_ID ClassID() override { return CORE_COLPICK_CLASS_ID; }
+    void DeleteThis() override { delete this; }
+
+    static constexpr const char* kCorePickerName = "Default Color Picker";
+};
+
+// Its descriptor: Create answers a ColPick, as every picker class's does.
+class CorePickerDesc final : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ColPick*>(new CorePickerClass); }
+    const char* ClassName() override { return CorePickerClass::kCorePickerName; }
+    SClass_ID SuperClassID() override { return COLPICK_CLASS_ID; }
+    Class_ID ClassID() override { return CORE_COLPICK_CLASS_ID; }
+    const char* Category() override { return ""; }
+};
+
+CorePickerDesc g_corePickerDesc;
+
+} // namespace
+
+namespace orvane {
+
+void AppendColorPickerClasses(std::vector<ClassDesc*>& list)
+{
+    list.push_back(&g_corePickerDesc);
+}
+
+} // namespace orvane
+
+ColorPicker* CreateColorPicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallback* callback, const char* title,
+                               BOOL isObjectColor)
+{
+    if (s_curColPick)
+        return s_curColPick->CreateColorPicker(parent, colour, pos, callback, title, isObjectColor);
+    return OpenCorePicker(parent, colour, pos, callback, title, isObjectColor);
+}
+
+int HSVDlg_Do(HWND parent, DWORD* colour, IPoint2* pos, HSVCallback* callback, const char* title)
+{
+    if (!colour)
+        return FALSE;
+    if (s_curColPick)
+        return s_curColPick->ModalColorPicker(parent, colour, pos, callback, title);
+    return RunCorePicker(parent, colour, pos, callback, title);
 }
 
 IPoint2 GetCPInitPos()

@@ -14,6 +14,9 @@
 
 // Superclass of colour picker plug-ins.
 const ULONG COLPICK_CLASS_ID = 0x10C0;
+// The class of the core's own picker, listed among the picker classes; a
+// current picker of this class and none at all pick alike.
+const Class_ID CORE_COLPICK_CLASS_ID(0x4C50C001, 0x10C0);
 
 // Told what the user does in a picker.
 class HSVCallback {

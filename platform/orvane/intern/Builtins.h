@@ -15,6 +15,8 @@ void AppendControllerClasses(std::vector<ClassDesc*>& list);
 // materials and maps, material libraries, sound, shadows, shapes and the
 // stand-ins.
 void AppendBuiltinFolderClasses(std::vector<ClassDesc*>& list);
+// The core's own colour picker as a picker class (controls/ColorPick.cpp).
+void AppendColorPickerClasses(std::vector<ClassDesc*>& list);
 // Makes the default controller of a superclass: the class set with
 // SetDefaultController when it yields a controller of that superclass,
 // else the built-in class `builtin`.

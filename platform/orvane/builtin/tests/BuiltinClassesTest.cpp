@@ -6,6 +6,7 @@
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/builtin/TrackViewNode.h>
+#include <orvane/controls/ColorPick.h>
 
 #include <gtest/gtest.h>
 
@@ -91,10 +92,19 @@ TEST(BuiltinClasses, EveryClassTheCoreMakesIsHandedOnce)
 }
 
 // Every instance answers the identity of the descriptor that made it and
-// goes away through the usual protocol (drop references, then delete).
+// goes away through the usual protocol (drop references, then delete).  A
+// colour picker class makes pickers, which are no reference targets.
 TEST(BuiltinClasses, EachDescriptorCreatesItsOwnClassAndDeletesCleanly)
 {
     for (ClassDesc* cd : HandedClasses()) {
+        if (cd->SuperClassID() == COLPICK_CLASS_ID) {
+            auto* picker = static_cast<ColPick*>(cd->Create(FALSE));
+            ASSERT_NE(picker, nullptr) << cd->ClassName();
+            EXPECT_TRUE(picker->ClassID() == cd->ClassID()) << cd->ClassName();
+            EXPECT_TRUE(picker->ClassID() == CORE_COLPICK_CLASS_ID);
+            picker->DeleteThis();
+            continue;
+        }
         for (BOOL loading : {FALSE, TRUE}) {
             auto* made = static_cast<ReferenceTarget*>(cd->Create(loading));
             ASSERT_NE(made, nullptr) << cd->ClassName();
