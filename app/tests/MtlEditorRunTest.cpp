@@ -1140,3 +1140,100 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
 
 } // namespace
 } // namespace mtleditorrun
+
+namespace mtleditorrun {
+namespace {
+
+constexpr int kDiffuseSwatch = 3142;
+constexpr int kPickerRedEdit = 3102;
+constexpr WPARAM kUndo = 40015;
+constexpr const wchar_t* kDiffuseReport =
+    L"\nLUMO_SCENE_REPORT_MTL=1\nLUMO_SCENE_REPORT_MTL_DIFFUSE=1\nLUMO_FIXTURE_CONTROL=Box01";
+
+// The descendant of `window` with that control id, or null.
+HWND FindDescendant(HWND window, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND child, LPARAM param)
+        {
+            auto* search = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != search->id)
+                return TRUE;
+            search->found = child;
+            return FALSE;
+        }
+    } search{id, nullptr};
+    EnumChildWindows(window, &Search::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// " diffuse=<r>,<g>,<b>" of Box01 in a running copy's report.
+std::string ReportedDiffuse(const ProgramCopy& program, const std::wstring& report)
+{
+    const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box01 ");
+    const size_t at = line.find(" diffuse=");
+    return at == std::string::npos ? "" : line.substr(at, line.find(' ', at + 1) - at);
+}
+
+// The editor opens on the main window's client area, below its menu bar.  The first slot's standard material shows its
+// page; Assign gives it to the selected Box01.  A click on the page's diffuse swatch opens the colour picker, whose red
+// value typed in and OK give the box's material that red; the main window's Undo takes it back.
+TEST(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTakesBack)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + report + kDiffuseReport));
+    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(program));
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    RECT place = {};
+    GetWindowRect(editor, &place);
+    POINT client = {0, 0};
+    ClientToScreen(window, &client);
+    EXPECT_GE(place.top, client.y) << "over the main window's menu bar";
+    EXPECT_GE(place.left, client.x);
+
+    HWND swatch = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (swatch = FindDescendant(editor, kDiffuseSwatch)) != nullptr; }))
+        << "no page in the parameter area";
+    EXPECT_TRUE(ShowsText(editor, L"Diffuse:"));
+    PressEditorButton(editor, kAssignButton);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    const std::string before = ReportedDiffuse(program, report);
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    ASSERT_EQ(3, sscanf(before.c_str(), " diffuse=%d,%d,%d", &red, &green, &blue)) << before;
+    ASSERT_NE(220, red);
+
+    PostMessageW(swatch, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PostMessageW(swatch, WM_LBUTTONUP, 0, 0);
+    HWND picker = runtest::WaitForDialog(program, L"Diffuse Color");
+    ASSERT_TRUE(picker != nullptr) << program.Transcript();
+    ASSERT_TRUE(TypeMapValue(picker, kPickerRedEdit, L"220"));
+    runtest::PressButton(picker, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(picker); }));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ(" diffuse=220," + std::to_string(green) + "," + std::to_string(blue), ReportedDiffuse(program, report));
+
+    PostMessageW(window, WM_COMMAND, kUndo, 0);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ(before, ReportedDiffuse(program, report));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+} // namespace
+} // namespace mtleditorrun
+

@@ -27,6 +27,9 @@
 //                             LUMO_SCENE_REPORT_MTL=1 each line
 //                             " mtl=<class>|-" and, when its map 1 is a
 //                             bitmap, " map=<file>", and with
+//                             LUMO_SCENE_REPORT_MTL_DIFFUSE=1 the
+//                             material's diffuse colour at the current
+//                             time, " diffuse=<r>,<g>,<b>" (0-255), and with
 //                             LUMO_SCENE_REPORT_APPLIED=1 " applied=<0|1,...>"
 //                             after the modifiers, 1 for each one whose
 //                             application takes part in the evaluation;
@@ -1340,6 +1343,17 @@ std::string Describe(INode* node)
     if (EnvironmentSet("LUMO_SCENE_REPORT_MTL_NAME", nullptr)) {
         Mtl* mtl = node->GetNodeMaterial();
         line += std::string(" mtlname=") + (mtl ? mtl->GetName().data() : "-");
+    }
+    if (EnvironmentSet("LUMO_SCENE_REPORT_MTL_DIFFUSE", nullptr)) {
+        if (Mtl* mtl = node->GetNodeMaterial()) {
+            Interval valid = FOREVER;
+            mtl->Update(GetCOREInterface()->GetTime(), valid);
+            const Color c = mtl->GetDiffuse();
+            char text[64];
+            snprintf(text, sizeof text, " diffuse=%d,%d,%d", static_cast<int>(std::lround(c.r * 255.0f)),
+                     static_cast<int>(std::lround(c.g * 255.0f)), static_cast<int>(std::lround(c.b * 255.0f)));
+            line += text;
+        }
     }
     if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
         line += BoneReport(node);
