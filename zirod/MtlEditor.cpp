@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +175,45 @@ int ZirodPathFind(const ZirodPath& path, ReferenceTarget* target)
     return -1;
 }
 
+namespace {
+
+constexpr ULONG kMapShownFlags = MTL_TEX_DISPLAY_ENABLED | MTL_SUB_DISPLAY_ENABLED;
+
+// What the viewports show of `from`'s tree goes to its copy: the display
+// flags, each material's shown map (the copy of that map) and each shown
+// map's count of users showing it.  The classes' own clones know nothing
+// of the editor's display.
+void CarryMapDisplay(MtlBase* from, RemapDir& remap, std::vector<MtlBase*>& seen)
+{
+    if (!from || std::find(seen.begin(), seen.end(), from) != seen.end())
+        return;
+    seen.push_back(from);
+    auto* to = static_cast<MtlBase*>(remap.FindMapping(from));
+    if (!to || to == from || to->SuperClassID() != from->SuperClassID())
+        return;
+    to->SetMtlFlag(from->GetMtlFlags() & kMapShownFlags, TRUE);
+    if (from->SuperClassID() == TEXMAP_CLASS_ID) {
+        for (int i = to->Active(); i < from->Active(); ++i)
+            to->IncrActive();
+        if (from->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED))
+            to->ActivateTexDisplay(TRUE);
+    }
+    if (from->SuperClassID() == MATERIAL_CLASS_ID) {
+        auto* material = static_cast<Mtl*>(from);
+        if (Texmap* shown = material->GetActiveTexmap()) {
+            RefTargetHandle copy = remap.FindMapping(shown);
+            if (copy && copy->SuperClassID() == TEXMAP_CLASS_ID)
+                static_cast<Mtl*>(to)->SetActiveTexmap(static_cast<Texmap*>(copy));
+        }
+        for (int i = 0; i < material->NumSubMtls(); ++i)
+            CarryMapDisplay(material->GetSubMtl(i), remap, seen);
+    }
+    for (int i = 0; i < NumSubTexmapsCA(from); ++i)
+        CarryMapDisplay(GetSubTexmapCA(from, i), remap, seen);
+}
+
+} // namespace
+
 MtlBase* ZirodCloneFresh(MtlBase* mtl)
 {
     if (!mtl)
@@ -181,6 +221,9 @@ MtlBase* ZirodCloneFresh(MtlBase* mtl)
     RemapDir* remap = NewRemapDir();
     auto* copy = static_cast<MtlBase*>(remap->CloneRef(mtl));
     remap->Backpatch();
+    std::vector<MtlBase*> seen;
+    if (copy)
+        CarryMapDisplay(mtl, *remap, seen);
     remap->DeleteThis();
     return copy;
 }

@@ -98,4 +98,56 @@ TEST_F(ZirodMapDisplayTest, ANodeTakingAMaterialGetsItsActiveMapsBackFromTheFlag
     box2->SetNodeMaterial(nullptr);
 }
 
+// The display state of a core material tree: "d" shown, "s" something below
+// shown, the active count, ">" the material's shown map, each by its place.
+std::string CoreState(Mtl* top)
+{
+    std::string out;
+    auto add = [&](const std::string& place, MtlBase* m) {
+        if (!m)
+            return;
+        std::string item;
+        if (m->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED))
+            item += "d";
+        if (m->TestMtlFlag(MTL_SUB_DISPLAY_ENABLED))
+            item += "s";
+        if (m->Active())
+            item += std::to_string(m->Active());
+        out += place + ":" + item + " ";
+    };
+    add("top", top);
+    for (int i = 0; i < top->NumSubMtls(); ++i) {
+        Mtl* sub = top->GetSubMtl(i);
+        add("sub" + std::to_string(i), sub);
+        if (sub && sub->GetActiveTexmap())
+            out += sub->GetActiveTexmap() == sub->GetSubTexmap(STD_MAP_DIFFUSE) ? ">own " : ">other ";
+    }
+    return out;
+}
+
+TEST_F(ZirodMapDisplayTest, ASlotCopyShowsTheCopyOfTheShownMap)
+{
+    Mtl* multi = NewDefaultMultiMtl(2);
+    for (int i = 0; i < 2; ++i) {
+        multi->SetSubMtl(i, NewDefaultStdMat());
+        multi->GetSubMtl(i)->SetSubTexmap(STD_MAP_DIFFUSE, NewDefaultBitmapTex());
+    }
+    Texmap* shown = multi->GetSubMtl(1)->GetSubTexmap(STD_MAP_DIFFUSE);
+    m_editor->MtlEditorPutMtlToSlot(0, multi);
+    ZirodShowMapInViewport(shown, multi, 1);
+    const std::string before = CoreState(multi);
+    ASSERT_EQ("top:s sub0: sub1:s >own ", before);
+
+    m_editor->ZirodCopySlotTo(0, 1);
+    auto* copy = static_cast<Mtl*>(m_editor->MtlEditorGetSlotMtl(1));
+    ASSERT_NE(nullptr, copy);
+    ASSERT_NE(multi, copy);
+    EXPECT_EQ(before, CoreState(copy));
+    Texmap* copiedMap = copy->GetSubMtl(1)->GetSubTexmap(STD_MAP_DIFFUSE);
+    ASSERT_NE(shown, copiedMap);
+    EXPECT_TRUE(copiedMap->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
+    EXPECT_EQ(shown->Active(), copiedMap->Active());
+    EXPECT_EQ(1, shown->Active()) << "the source keeps its own count";
+}
+
 } // namespace
