@@ -55,6 +55,19 @@ bool ContainsItself(MtlEditor* editor, MtlBase* mtl)
     return ZirodPathFind(editor->Slot(active).navPath, mtl) >= 0;
 }
 
+// The scene's render environment, which holds the environment map.
+constexpr SClass_ID kEnvironmentSuperClass = 0x1010;
+
+bool UsedByEnvironment(MtlBase* map)
+{
+    DependentIterator it(map);
+    while (ReferenceMaker* dependent = it.Next()) {
+        if (dependent->SuperClassID() == kEnvironmentSuperClass)
+            return true;
+    }
+    return false;
+}
+
 void TellContainsItself(HWND owner)
 {
     ResourceManager* res = getResMgr();
@@ -185,6 +198,11 @@ int ZirodReplaceEditedMap(Texmap* map, int isNew, int fromLibrary)
     if (map) {
         if (edited)
             ReplaceMtlInScene(edited, map, !keepOld, parent);
+        // The core's maps have no coordinate generator whose slot type the
+        // new map could take over: one the environment now uses takes the
+        // environment's.
+        if (UsedByEnvironment(map))
+            map->RecursInitSlotType(MAPSLOT_ENVIRON);
         if (keepOld && edited && edited->SuperClassID() == TEXMAP_CLASS_ID)
             map->SetSubTexmap(0, static_cast<Texmap*>(edited));
         Interval valid = FOREVER;

@@ -1,6 +1,6 @@
 // Drags between the sample slots and the type button, drops from elsewhere
 // and the replacement of the edited material they lead to.
-#include "ZirodTestSupport.h"
+#include "ZirodSceneFixture.h"
 
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlEditorWindow.h>
@@ -273,6 +273,59 @@ TEST_F(ZirodDragDropTest, ReplacingTheEditedMapRefusesLoopsAndNoneGoesUp)
     EXPECT_EQ(nullptr, top->GetSubTexmap(1));
     EXPECT_TRUE(m_editor->Slot(0).navPath.empty());
     EXPECT_EQ(top, m_editor->EditedMtl());
+}
+
+// The scene's render environment as far as the editor sees it.
+class FakeEnvironment : public ZirodTestHolder {
+  public:
+    SClass_ID SuperClassID() override { return 0x1010; }
+};
+
+class ZirodReplaceInSceneTest : public ZirodSceneTest {
+  protected:
+    void EditBelowTop(MtlBase* sub, int index)
+    {
+        ZirodPathPush(m_editor->Slot(m_editor->ActiveSlot()).navPath, index, sub);
+        m_editor->ZirodSetEditedMtl(sub, 1, 1, 1);
+    }
+};
+
+TEST_F(ZirodReplaceInSceneTest, AMapThatReplacesTheEnvironmentMapTakesTheEnvironmentSlotType)
+{
+    Mtl* top = static_cast<Mtl*>(m_editor->MtlEditorGetSlotMtl(0));
+    Texmap* envMap = NewDefaultBitmapTex();
+    FakeEnvironment environment;
+    environment.MakeRefByID(FOREVER, 0, envMap);
+    m_scene.refs[SCENE_REF_RENDER_ENVIRONMENT] = &environment;
+    top->SetSubTexmap(1, envMap);
+    Texmap* texture = NewDefaultBitmapTex();
+    top->SetSubTexmap(2, texture);
+
+    const struct {
+        const char* what;
+        Texmap* edited;
+        int sub;
+        int slotType;
+    } rows[] = {
+        {"the environment's map", envMap, 1, MAPSLOT_ENVIRON},
+        {"a texture", texture, 2, MAPSLOT_TEXTURE},
+    };
+    for (const auto& row : rows) {
+        m_editor->Slot(0).navPath.clear();
+        m_editor->ZirodSetEditedMtl(top, 0, 1, 1);
+        EditBelowTop(row.edited, row.sub);
+        // With a sub-map, which takes the slot type too.
+        Texmap* inner = NewDefaultBitmapTex();
+        ZirodTestMap* holder = new ZirodTestMap;
+        holder->SetSubTexmap(0, inner);
+        ASSERT_EQ(1, ZirodReplaceEditedMap(holder, FALSE, FALSE)) << row.what;
+        EXPECT_EQ(holder, top->GetSubTexmap(row.sub)) << row.what;
+        EXPECT_EQ(row.slotType, holder->MapSlotType()) << row.what;
+        EXPECT_EQ(row.slotType, inner->MapSlotType()) << row.what << ": the whole tree";
+    }
+    EXPECT_EQ(top->GetSubTexmap(1), environment.GetReference(0));
+    m_scene.refs[SCENE_REF_RENDER_ENVIRONMENT] = nullptr;
+    environment.DeleteAllRefsFromMe();
 }
 
 } // namespace
