@@ -1,5 +1,7 @@
 #include <zirod/DefaultNames.h>
 
+#include <zirod/MtlUsage.h>
+
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 
@@ -153,10 +155,9 @@ void ZirodNameUnnamedTree(MtlBase* obj)
         for (int i = 0; i < mtl->NumSubMtls(); ++i)
             ZirodNameUnnamedTree(mtl->GetSubMtl(i));
     }
-    // FIXME: the sub-maps of the custom attributes are not named until the
-    // editor's navigation can reach them.
-    for (int i = 0; i < obj->NumSubTexmaps(); ++i)
-        ZirodNameUnnamedTree(obj->GetSubTexmap(i));
+    // The custom attributes' sub-maps after the object's own.
+    for (int i = 0; i < NumSubTexmapsCA(obj); ++i)
+        ZirodNameUnnamedTree(GetSubTexmapCA(obj, i));
 }
 
 void ZirodRecountDefaultNamesFrom(ReferenceTarget* root)

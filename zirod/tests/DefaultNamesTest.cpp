@@ -1,6 +1,7 @@
 #include "ZirodTestSupport.h"
 
 #include <zirod/DefaultNames.h>
+#include <zirod/MtlUsage.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/builtin/MtlLib.h>
@@ -81,6 +82,25 @@ TEST_F(ZirodNamesTest, NamingATreeKeepsSetNamesAndNamesTheUnnamedBelowThem)
     EXPECT_EQ(2, ZirodGetNameCounters().mtl);
     multi->DeleteAllRefsFromMe();
     multi->DeleteThis();
+}
+
+TEST_F(ZirodNamesTest, ACustomAttributesSubMapsAreNamedAfterTheOwnOnes)
+{
+    LoadTestPlugins();
+    Mtl* mtl = NewDefaultStdMat();
+    mtl->SetName("Mine");
+    AddTestAttribute(mtl);
+    const int own = mtl->NumSubTexmaps();
+    Texmap* ownMap = NewDefaultBitmapTex();
+    Texmap* attributeMap = NewDefaultBitmapTex();
+    mtl->SetSubTexmap(STD_MAP_BUMP, ownMap);
+    SetSubTexmapCA(mtl, own + 2, attributeMap);
+
+    ZirodNameUnnamedTree(mtl);
+    EXPECT_EQ(Res(10104) + " #1", NameOf(ownMap));
+    EXPECT_EQ(Res(10104) + " #2", NameOf(attributeMap));
+    mtl->DeleteAllRefsFromMe();
+    mtl->DeleteThis();
 }
 
 TEST_F(ZirodNamesTest, TheRecountContinuesAfterTheHighestNumberInUse)
