@@ -64,7 +64,7 @@ constexpr ControlDef kControls[] = {
     {kZirodUvTilingFlyOff, Kind::FlyOff, "", "Sample UV Tiling"},
     {kZirodOptionAButton, Kind::Check, "Video", "Video Color Check"},
     {kZirodUpdateNowButton, Kind::Push, "Update", "Update Active Slot"},
-    {kZirodPreviewButton, Kind::Push, "Preview", "Make Preview"},
+    {kZirodPreviewButton, Kind::FlyOff, "", "Make Preview, View Preview, Rename Preview"},
     {kZirodOptionsButton, Kind::Push, "Options", "Options"},
     {kZirodSelectByMtlButton, Kind::Push, "Select", "Select by Material"},
 };
@@ -83,6 +83,11 @@ constexpr int kTilingImageFirst = 4; // 1x1 .. 4x4
 constexpr int kTilingChoices = 4;
 constexpr int kChannelImageFirst = 8; // channels 0 .. 15
 constexpr int kChannelChoices = 16;
+constexpr int kPreviewImageFirst = 24; // make, view, rename
+constexpr int kPreviewChoices = 3;
+// The preview fly-off's choices.
+constexpr int kPreviewMake = 0;
+constexpr int kPreviewView = 1;
 
 constexpr int kBrowserButton = 1069;
 constexpr int kBrowserButtonToo = 1100;
@@ -134,6 +139,7 @@ void DrawToolImages(HIMAGELIST list, int have)
     HGDIOBJ oldBitmap = SelectObject(dc, strip);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     static const char* const kSampleLabels[kSampleChoices] = {"O", "C", "B", "F"};
+    static const char* const kPreviewLabels[kPreviewChoices] = {"M", "V", "R"};
     for (int i = 0; i < kToolImages; ++i) {
         char label[8] = "";
         if (i >= kSampleImageFirst && i < kSampleImageFirst + kSampleChoices)
@@ -142,6 +148,8 @@ void DrawToolImages(HIMAGELIST list, int have)
             std::snprintf(label, sizeof label, "%dx", i - kTilingImageFirst + 1);
         else if (i >= kChannelImageFirst && i < kChannelImageFirst + kChannelChoices)
             std::snprintf(label, sizeof label, "%d", i - kChannelImageFirst);
+        else if (i >= kPreviewImageFirst && i < kPreviewImageFirst + kPreviewChoices)
+            std::snprintf(label, sizeof label, "%s", kPreviewLabels[i - kPreviewImageFirst]);
         DrawToolLabel(dc, i, label);
     }
     SelectObject(dc, oldFont);
@@ -463,6 +471,8 @@ void ZirodCreateControls(HWND window)
             SetUpFlyOff(button, kTilingImageFirst, kTilingChoices);
         else if (def.id == kZirodEffectsChannelFlyOff)
             SetUpFlyOff(button, kChannelImageFirst, kChannelChoices);
+        else if (def.id == kZirodPreviewButton)
+            SetUpFlyOff(button, kPreviewImageFirst, kPreviewChoices);
         ReleaseICustButton(button);
     }
 }
@@ -687,9 +697,15 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code)
     case kZirodMakeUniqueButton:
         ZirodMakeSubUnique();
         break;
-    case kZirodPreviewButton:
-        ZirodMakeSlotPreview();
+    case kZirodPreviewButton: {
+        // The choice shown on the button acts, also on a plain click.
+        const int choice = FlyOffIndex(id);
+        if (choice == kPreviewMake)
+            ZirodMakeSlotPreview();
+        else
+            ToMainWindow(choice == kPreviewView ? kViewPreviewCommand : kRenamePreviewCommand);
         break;
+    }
     case kZirodTypeButton:
         if (IsMap(editor->EditedMtl()))
             ZirodPickMapType();

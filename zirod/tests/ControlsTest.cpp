@@ -9,6 +9,7 @@
 
 #include <orvane/controls/CustCtrl.h>
 
+
 #include <vector>
 
 namespace {
@@ -215,6 +216,29 @@ TEST_F(ZirodControlsTest, ShortcutsFlipOnlyEnabledButtonsAndTheRestGoToTheMainWi
     EXPECT_EQ(static_cast<WPARAM>(40021 + 0x10000), s_seen[0].command);
     EXPECT_EQ(1, s_seen[0].mode);
     EXPECT_EQ((std::vector<int>{1, 0}), shell.modes);
+}
+
+TEST_F(ZirodControlsTest, ThePreviewFlyOffMakesViewsOrRenamesThePreviewByItsChoice)
+{
+    constexpr int kPreviewButton = 1099;
+    ICustButton* button = GetICustButton(GetDlgItem(m_window, kPreviewButton));
+    ASSERT_NE(nullptr, button);
+    ReleaseICustButton(button);
+    const struct {
+        int choice;
+        WPARAM command;
+    } rows[] = {{1, 105706}, {2, 105707}};
+    for (const auto& row : rows) {
+        s_seen.clear();
+        button = GetICustButton(GetDlgItem(m_window, kPreviewButton));
+        button->SetCurFlyOff(row.choice, FALSE);
+        ReleaseICustButton(button);
+        ASSERT_EQ(row.choice, FlyOff(kPreviewButton));
+        MtlEditorCommand(m_window, kPreviewButton, GetDlgItem(m_window, kPreviewButton), BN_CLICKED);
+        ASSERT_EQ(1u, s_seen.size()) << row.choice;
+        EXPECT_EQ(row.command, s_seen[0].command);
+        EXPECT_EQ(1, s_seen[0].mode) << "in material preview mode";
+    }
 }
 
 TEST_F(ZirodControlsTest, TheFileSampleNeedsAFileAndSiblingsGoRound)
