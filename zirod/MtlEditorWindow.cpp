@@ -2,6 +2,7 @@
 
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlEditorActions.h>
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/MtlUsage.h>
@@ -475,6 +476,7 @@ void OnCreate(HWND window)
 void OnDestroy(HWND window)
 {
     SavePlace(window);
+    DeactivateMtlEditorKeys();
     // The pick mode fills the active slot of this window.
     if (MtlPickModeActive()) {
         if (Interface* core = GetCOREInterface())
@@ -548,6 +550,12 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
         MtlEditorCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            DeactivateMtlEditorKeys();
+        else
+            ActivateMtlEditorKeys();
+        break;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;

@@ -9,6 +9,7 @@
 #include <app/actions/MainUITable.h>
 
 #include <viewport/LiveShadeHosting.h>
+#include <zirod/MtlEditorActions.h>
 
 #include <services/AnimationServices.h>
 #include <services/StatusServices.h>
@@ -261,6 +262,7 @@ void AppActionManager::RegisterClassActionTables(ClassDirectory* directory)
     if (ActionTable* trackView = CreateTrackViewActionTable())
         RegisterActionTable(trackView);
     RegisterActionTable(CreateLiveShadeActionTable(*this, GetModuleHandleA(nullptr)));
+    RegisterActionTable(CreateMtlEditorActionTable(*this, GetModuleHandleA(nullptr)));
     if (!directory)
         return;
     for (int list = 0; list < directory->Count(); ++list) {

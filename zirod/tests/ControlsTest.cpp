@@ -3,12 +3,15 @@
 #include "ZirodTestSupport.h"
 
 #include <zirod/EditorControls.h>
+#include <zirod/MtlEditorActions.h>
 #include <zirod/MapDisplay.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/Navigation.h>
 
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/interact/ActionManager.h>
 
+#include <memory>
 
 #include <vector>
 
@@ -239,6 +242,35 @@ TEST_F(ZirodControlsTest, ThePreviewFlyOffMakesViewsOrRenamesThePreviewByItsChoi
         EXPECT_EQ(row.command, s_seen[0].command);
         EXPECT_EQ(1, s_seen[0].mode) << "in material preview mode";
     }
+}
+
+// The manager the editor's table registers its context with.
+class ContextManager : public ActionManager {};
+
+TEST_F(ZirodControlsTest, TheActionTableRunsItsItemsOnlyWhileTheEditorIsOpen)
+{
+    HINSTANCE program = GetModuleHandleA(nullptr);
+    ContextManager manager;
+    std::unique_ptr<ActionTable> table(CreateMtlEditorActionTable(manager, program));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(kMtlEditorActionTableId, table->GetId());
+    EXPECT_EQ(kMtlEditorActionContextId, table->GetContextId());
+    // The shortcut-only commands are items, and have texts and keys.
+    for (int command : {1156, 1192, 1401, 1403, 1404, 1405, 40293}) {
+        EXPECT_NE(nullptr, table->GetAction(command)) << command;
+        CStr text;
+        EXPECT_TRUE(table->GetDescriptionText(command, text)) << command;
+        EXPECT_GT(text.Length(), 0) << command;
+    }
+    EXPECT_NE(nullptr, table->GetHAccel());
+
+    ZirodChangeZoom(0);
+    MtlEditorActionCallback& callback = GetMtlEditorActionCallback();
+    EXPECT_TRUE(callback.ExecuteAction(40293));
+    EXPECT_EQ(1, ZirodLayout().zoomLevel);
+    ZirodSetCommandGate(false);
+    EXPECT_TRUE(callback.ExecuteAction(40293)) << "handled, though it does nothing";
+    EXPECT_EQ(1, ZirodLayout().zoomLevel);
 }
 
 TEST_F(ZirodControlsTest, TheFileSampleNeedsAFileAndSiblingsGoRound)

@@ -6,6 +6,7 @@
 #include <app/actions/MainUITable.h>
 
 #include <viewport/LiveShadeHosting.h>
+#include <zirod/MtlEditorActions.h>
 
 #include <services/StatusServices.h>
 
@@ -261,10 +262,11 @@ TEST_F(ActionManagerTest, StartUpRegistersTheMainTableThenEveryClassTable)
     m_manager.RegisterClassActionTables(&directory);
 
     // The track view's table comes from a service these tests leave neutral.
-    ASSERT_EQ(3, m_manager.NumActionTables());
+    ASSERT_EQ(4, m_manager.NumActionTables());
     EXPECT_EQ(0u, m_manager.GetActionTable(0)->GetId());
     EXPECT_EQ(kLiveShadeActionTableId, m_manager.GetActionTable(1)->GetId());
-    EXPECT_EQ(kPluginTable, m_manager.GetActionTable(2)->GetId());
+    EXPECT_EQ(kMtlEditorActionTableId, m_manager.GetActionTable(2)->GetId());
+    EXPECT_EQ(kPluginTable, m_manager.GetActionTable(3)->GetId());
     // The missing table is reported and left out.
     EXPECT_EQ(1, GetAssertCount());
     m_manager.DeactivateActionTable(&GetMainUICallback(), 0);
