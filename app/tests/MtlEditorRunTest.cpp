@@ -1237,3 +1237,134 @@ TEST(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTake
 } // namespace
 } // namespace mtleditorrun
 
+namespace mtleditorrun {
+namespace {
+
+constexpr int kSampleTypeFlyOff = 1092;
+constexpr WORD kBackgroundButton = 1094;
+constexpr const wchar_t* kSampleReport = L"\nLUMO_SCENE_REPORT_MTL_SAMPLE=1\nLUMO_FIXTURE_CONTROL=Box01";
+constexpr unsigned long kSampleMask = 0x1C00;
+constexpr int kSampleShift = 10;
+constexpr unsigned long kBackgroundFlag = 0x100;
+
+// Box01's material's flags word and whether its sample was turned, from a
+// running copy's report; false when the line has none.
+bool ReportedSample(const ProgramCopy& program, const std::wstring& report, unsigned long& flags, int& turned)
+{
+    const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box01 ");
+    const size_t at = line.find(" sample=");
+    return at != std::string::npos && sscanf(line.c_str() + at, " sample=%lx turned=%d", &flags, &turned) == 2;
+}
+
+// Holds the fly-off down until its cells show, then lets go over cell
+// `choice` (the cells run down from the button, one button high each).
+bool ChooseFlyOff(const ProgramCopy& program, HWND button, int choice)
+{
+    RECT client = {};
+    GetClientRect(button, &client);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    if (!runtest::WaitUntil(
+            [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"CustButtonFlyOff", nullptr) != nullptr; }))
+        return false;
+    const int y = choice * client.bottom + client.bottom / 2;
+    PostMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, y));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, y));
+    return runtest::WaitForPostedHandled(program);
+}
+
+// Chooses the slot menu's entry `downs` steps down from its top with the
+// keys (greyed entries are passed over).
+bool ChooseSlotMenuEntry(const ProgramCopy& program, HWND slots, int downs)
+{
+    const POINT slot0 = SlotCentre(slots, 0);
+    PostMessageW(slots, WM_RBUTTONDOWN, MK_RBUTTON, At(slot0));
+    PostMessageW(slots, WM_RBUTTONUP, 0, At(slot0));
+    HWND menu = nullptr;
+    if (!runtest::WaitUntil(
+            [&] { return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr; }))
+        return false;
+    for (int i = 0; i < downs; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return runtest::WaitUntil(
+               [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }) &&
+           runtest::WaitForPostedHandled(program);
+}
+
+// The first slot's material, given to the selected Box01, is shown on the
+// box chosen from the sample type fly-off, then on the options' sample
+// object file, the fourth choice; the Background button puts it over the
+// check pattern.  The slot menu's Drag/Rotate then lets a drag in the slot
+// turn its sample, and its Reset Rotation turns it back.
+TEST(MtlEditorPointerRun, TheSampleTypeBackgroundAndCustomObjectButtonsAndTheSlotsRotation)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"Renderer", L"SampleObject", scene.c_str(), program.File(L"lumo.ini").c_str()));
+    program.LeaveQuestionsUnscripted();
+    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + report + kSampleReport));
+    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(program));
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    HWND sampleType = FindDescendant(editor, kSampleTypeFlyOff);
+    ASSERT_TRUE(slots && sampleType);
+    PressEditorButton(editor, kAssignButton);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    unsigned long flags = 0;
+    int turned = -1;
+    ASSERT_TRUE(ReportedSample(program, report, flags, turned)) << program.Transcript();
+    EXPECT_EQ(0ul, flags & (kSampleMask | kBackgroundFlag));
+    EXPECT_EQ(0, turned);
+
+    const struct {
+        int choice;
+        const char* what;
+    } choices[] = {{2, "the box"}, {3, "the sample object file"}};
+    for (const auto& c : choices) {
+        ASSERT_TRUE(ChooseFlyOff(program, sampleType, c.choice)) << c.what;
+        ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+        EXPECT_EQ(static_cast<unsigned long>(c.choice), (flags & kSampleMask) >> kSampleShift) << c.what;
+    }
+    ClickAt(FindDescendant(editor, kBackgroundButton), POINT{4, 4});
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    EXPECT_EQ(kBackgroundFlag, flags & kBackgroundFlag);
+
+    // Drag/Copy, then Drag/Rotate.
+    ASSERT_TRUE(ChooseSlotMenuEntry(program, slots, 2));
+    const POINT from = SlotCentre(slots, 0);
+    DragTo(slots, from, POINT{from.x + 20, from.y + 10});
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    EXPECT_EQ(1, turned) << "the drag did not turn the sample";
+    // Reset Rotation, below Drag/Rotate.
+    ASSERT_TRUE(ChooseSlotMenuEntry(program, slots, 3));
+    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    EXPECT_EQ(0, turned);
+
+    // The editor's own keys while it is the active window: X cycles the
+    // slots' zoom, which the ini file keeps.
+    SetForegroundWindow(editor);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return GetForegroundWindow() == editor; }));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    PostMessageW(editor, WM_KEYDOWN, 'X', 1);
+    PostMessageW(editor, WM_KEYUP, 'X', 0xC0000001);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ("ZoomLevel=1\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+} // namespace
+} // namespace mtleditorrun

@@ -29,7 +29,11 @@
 //                             bitmap, " map=<file>", and with
 //                             LUMO_SCENE_REPORT_MTL_DIFFUSE=1 the
 //                             material's diffuse colour at the current
-//                             time, " diffuse=<r>,<g>,<b>" (0-255), and with
+//                             time, " diffuse=<r>,<g>,<b>" (0-255), with
+//                             LUMO_SCENE_REPORT_MTL_SAMPLE=1 the
+//                             material's flags word and whether the editor
+//                             turned its sample, " sample=<hex> turned=<0|1>",
+//                             and with
 //                             LUMO_SCENE_REPORT_APPLIED=1 " applied=<0|1,...>"
 //                             after the modifiers, 1 for each one whose
 //                             application takes part in the evaluation;
@@ -1352,6 +1356,14 @@ std::string Describe(INode* node)
             char text[64];
             snprintf(text, sizeof text, " diffuse=%d,%d,%d", static_cast<int>(std::lround(c.r * 255.0f)),
                      static_cast<int>(std::lround(c.g * 255.0f)), static_cast<int>(std::lround(c.b * 255.0f)));
+            line += text;
+        }
+    }
+    if (EnvironmentSet("LUMO_SCENE_REPORT_MTL_SAMPLE", nullptr)) {
+        if (Mtl* mtl = node->GetNodeMaterial()) {
+            const Quat q = mtl->GetSampleRotation();
+            char text[128];
+            snprintf(text, sizeof text, " sample=%lx turned=%d", mtl->GetMtlFlags(), std::fabs(q.w) < 0.9999f ? 1 : 0);
             line += text;
         }
     }
