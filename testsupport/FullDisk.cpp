@@ -75,6 +75,20 @@ bool FullDisk::Fill()
     return GetDiskFreeSpaceExW((m_path + L"\\").c_str(), &available, nullptr, nullptr) && available.QuadPart == 0;
 }
 
+bool FullDisk::FillLeaving(ULONGLONG bytes)
+{
+    ULARGE_INTEGER available{};
+    if (!m_mounted || !GetDiskFreeSpaceExW((m_path + L"\\").c_str(), &available, nullptr, nullptr) ||
+        available.QuadPart < bytes)
+        return false;
+    const ULONGLONG pages = (available.QuadPart - bytes) / kPageSize;
+    RunLinuxShell("dd if=/dev/zero of=" + m_unixPath + "/" + kFillName + " bs=4096 count=" + std::to_string(pages) +
+                  " 2>/dev/null");
+    if (!GetDiskFreeSpaceExW((m_path + L"\\").c_str(), &available, nullptr, nullptr))
+        return false;
+    return available.QuadPart + kPageSize >= bytes && available.QuadPart <= bytes + 2 * kPageSize;
+}
+
 void FullDisk::Free()
 {
     DeleteFileW(File(lumotest::Widen(kFillName)).c_str());

@@ -25,6 +25,9 @@ class FullDisk {
     // Takes every free byte, so that any further write fails for lack of
     // room; false when room is left.
     bool Fill();
+    // Takes all but about `bytes` of the free room (a 4 KB page either
+    // way); false when the room left is further off.
+    bool FillLeaving(ULONGLONG bytes);
     // Gives the room back.
     void Free();
 

@@ -529,4 +529,119 @@ TEST(SceneSaveRun, AFailedSaveAsKeepsTheScenesNameRecentFilesAndChangedFlag)
     EXPECT_TRUE(Contains(ini, "fixture.lumo")) << ini;
 }
 
+// The names in a folder that a save's temporary file takes ("lsv*.tmp").
+int TemporaryFiles(const std::wstring& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\lsv*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        ++count;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return count;
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+const char kWriteFailed[] = "|The file could not be written.\n";
+constexpr int kFullDiskNodes = 2000;
+
+// Writes a scene of 2,000 nodes (far more than the saver's page cache
+// holds) through a copy of the program to `path`; its size, 0 on failure.
+ULONGLONG WriteManyNodeScene(const std::wstring& path)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    if (!WriteAutorun(dir, "saveKivFile(" + ScriptString(path) + ")\n") ||
+        !program.Start(L"", L"", L"LUMO_FIXTURE_MANY=" + std::to_wstring(kFullDiskNodes)))
+        return 0;
+    const bool saved = WaitUntil([&] { return runtest::FileExists(path); });
+    if (CloseAndWait(program) != 0 || !saved)
+        return 0;
+    return lumotest::ReadFileBytes(path).size();
+}
+
+// File Save of a 2,000-node scene onto its disk with room for half the
+// file, then with none: each is told to the user, the program goes on
+// (and closes normally), the file on the disk stays as it was and no
+// temporary file is left.
+TEST(SceneSaveRun, FileSaveOntoAFullDiskIsToldAndKeepsTheFile)
+{
+    FullDisk disk(8192);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs could be mounted (a full disk needs root)";
+    }
+    const std::wstring scene = disk.File(L"many.lumo");
+    const ULONGLONG size = WriteManyNodeScene(scene);
+    ASSERT_GT(size, 600u * 1024u) << "the scene must outgrow the saver's cache";
+    const std::string before = lumotest::ReadFileBytes(scene);
+
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"many.lumo"));
+
+    ASSERT_TRUE(disk.FillLeaving(size / 2));
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(program.Transcript(), kWriteFailed) == 1; })) << program.Transcript();
+    disk.Free();
+    ASSERT_TRUE(disk.Fill());
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Count(program.Transcript(), kWriteFailed) == 2; })) << program.Transcript();
+
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ(2, Count(program.Transcript(), "\n")) << program.Transcript();
+    EXPECT_TRUE(lumotest::ReadFileBytes(scene) == before);
+    EXPECT_EQ(0, TemporaryFiles(disk.Path()));
+}
+
+// The auto-backup of a 2,000-node scene into a backup folder on a disk
+// with room for half a backup: every attempt is told to the user and the
+// program goes on working (backing up again, then closing normally); the
+// backup already there stays as it was and no temporary file is left.
+TEST(SceneSaveRun, AutoBackupOntoAFullDiskIsToldAndTheProgramGoesOn)
+{
+    FullDisk disk(8192);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs could be mounted (a full disk needs root)";
+    }
+    const std::wstring backup = disk.File(L"AutoBackup1.kiv");
+    const ULONGLONG size = WriteManyNodeScene(backup);
+    ASSERT_GT(size, 600u * 1024u) << "the scene must outgrow the saver's cache";
+    const std::string before = lumotest::ReadFileBytes(backup);
+    ASSERT_TRUE(disk.FillLeaving(size / 2));
+
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"lumo.ini"), "[Performance]\r\nABInterval=0.01\r\nABNFiles=1\r\n"
+                                                                "[Directories]\r\nAutoback=" +
+                                                                    lumotest::Narrow(disk.Path()) + "\r\n"));
+    std::wstring answers = L"OK";
+    for (int i = 0; i < 200; ++i)
+        answers += L",OK";
+    ASSERT_TRUE(program.Start(L"", answers, L"LUMO_FIXTURE_MANY=" + std::to_wstring(kFullDiskNodes)));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] { return Count(program.Transcript(), kWriteFailed) >= 2; })) << program.Transcript();
+    EXPECT_EQ(0, CloseAndWait(program));
+    const std::string told = program.Transcript();
+    EXPECT_EQ(Count(told, "\n"), Count(told, kWriteFailed)) << told;
+    EXPECT_TRUE(lumotest::ReadFileBytes(backup) == before);
+    EXPECT_EQ(0, TemporaryFiles(disk.Path()));
+}
+
 } // namespace

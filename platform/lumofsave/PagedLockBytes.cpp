@@ -97,14 +97,26 @@ bool PagedLockBytes::WriteBack(Page& page)
 {
     if (!page.dirty)
         return true;
-    const ULONGLONG start = page.index * m_pageSize;
-    // Nothing past the size the layer sees goes to the file.
-    const DWORD length = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_size, start) - start));
-    DWORD written = 0;
-    if (length > 0 && (!SeekFile(m_file, start) || !WriteFile(m_file, page.bytes.get(), length, &written, nullptr) ||
-                       written != length))
+    if (!m_failed) {
+        const ULONGLONG start = page.index * m_pageSize;
+        // Nothing past the size the layer sees goes to the file.
+        const DWORD length = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_size, start) - start));
+        DWORD written = 0;
+        if (length == 0 || (SeekFile(m_file, start) && WriteFile(m_file, page.bytes.get(), length, &written, nullptr) &&
+                            written == length)) {
+            m_fileSize = std::max(m_fileSize, start + length);
+            page.dirty = false;
+            return true;
+        }
+        m_failed = true;
+    }
+    // The save is lost, but the layer must still read back what it wrote.
+    try {
+        m_held[page.index] = std::move(page.bytes);
+    } catch (const std::bad_alloc&) {
         return false;
-    m_fileSize = std::max(m_fileSize, start + length);
+    }
+    page.index = kNoPage;
     page.dirty = false;
     return true;
 }
@@ -127,18 +139,25 @@ PagedLockBytes::Page* PagedLockBytes::PageFor(ULONGLONG index)
     }
     if (!WriteBack(*victim))
         return nullptr;
-    if (!victim->bytes)
-        victim->bytes.reset(new (std::nothrow) BYTE[m_pageSize]);
-    if (!victim->bytes)
-        return nullptr;
     victim->index = kNoPage;
-    const ULONGLONG start = index * m_pageSize;
-    const DWORD held = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_fileSize, start) - start));
-    DWORD got = 0;
-    if (held > 0 &&
-        (!SeekFile(m_file, start) || !ReadFile(m_file, victim->bytes.get(), held, &got, nullptr) || got != held))
-        return nullptr;
-    std::memset(victim->bytes.get() + held, 0, m_pageSize - held);
+    const auto kept = m_held.find(index);
+    if (kept != m_held.end()) {
+        victim->bytes = std::move(kept->second);
+        m_held.erase(kept);
+        victim->dirty = true;
+    } else {
+        if (!victim->bytes)
+            victim->bytes.reset(new (std::nothrow) BYTE[m_pageSize]);
+        if (!victim->bytes)
+            return nullptr;
+        const ULONGLONG start = index * m_pageSize;
+        const DWORD held = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_fileSize, start) - start));
+        DWORD got = 0;
+        if (held > 0 &&
+            (!SeekFile(m_file, start) || !ReadFile(m_file, victim->bytes.get(), held, &got, nullptr) || got != held))
+            return nullptr;
+        std::memset(victim->bytes.get() + held, 0, m_pageSize - held);
+    }
     victim->index = index;
     victim->lastUse = m_clock;
     return m_last = victim;
@@ -146,15 +165,19 @@ PagedLockBytes::Page* PagedLockBytes::PageFor(ULONGLONG index)
 
 void PagedLockBytes::ZeroFrom(ULONGLONG from)
 {
-    for (Page& page : m_pages) {
-        if (page.index == kNoPage)
-            continue;
-        const ULONGLONG start = page.index * m_pageSize;
+    auto zero = [this, from](ULONGLONG index, BYTE* bytes) {
+        const ULONGLONG start = index * m_pageSize;
         if (start + m_pageSize <= from)
-            continue;
+            return;
         const ULONG in = static_cast<ULONG>(std::max(from, start) - start);
-        std::memset(page.bytes.get() + in, 0, m_pageSize - in);
+        std::memset(bytes + in, 0, m_pageSize - in);
+    };
+    for (Page& page : m_pages) {
+        if (page.index != kNoPage)
+            zero(page.index, page.bytes.get());
     }
+    for (auto& kept : m_held)
+        zero(kept.first, kept.second.get());
 }
 
 bool PagedLockBytes::Finish()
@@ -165,10 +188,10 @@ bool PagedLockBytes::Finish()
     // In file order, so the last writes run forward through the file.
     std::sort(order.begin(), order.end(), [](const Page* a, const Page* b) { return a->index < b->index; });
     for (Page* page : order) {
-        if (!WriteBack(*page))
+        if (!WriteBack(*page) || m_failed)
             return false;
     }
-    return SeekFile(m_file, m_size) && SetEndOfFile(m_file);
+    return !m_failed && SeekFile(m_file, m_size) && SetEndOfFile(m_file);
 }
 
 // ---- ILockBytes ----
@@ -235,8 +258,10 @@ HRESULT PagedLockBytes::SetSize(ULARGE_INTEGER size)
         // Bytes cut off read as zeros should the size grow again.
         ZeroFrom(size.QuadPart);
         if (m_fileSize > size.QuadPart) {
-            if (!SeekFile(m_file, size.QuadPart) || !SetEndOfFile(m_file))
-                return STG_E_MEDIUMFULL;
+            // Past m_fileSize the file reads as zeros whether or not it was
+            // cut, so a refused cut only loses the save.
+            if (!m_failed && (!SeekFile(m_file, size.QuadPart) || !SetEndOfFile(m_file)))
+                m_failed = true;
             m_fileSize = size.QuadPart;
         }
     }

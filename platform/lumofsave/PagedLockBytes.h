@@ -13,11 +13,18 @@
 //
 // Bytes past what was written read as zeros, as a file's do, so the file
 // is byte for byte the one the layer writes over a file.
+//
+// A write the file refuses (a full disk) is never passed to the layer: it
+// cannot take a failed write in the middle of growing its tables and ends
+// the process.  The first refusal is kept, nothing more goes to the file,
+// and the pages that leave the cache from then on stay in memory, so that
+// the layer reads back what it wrote and finishes; Finish then fails.
 #pragma once
 
 #include <objidl.h>
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,8 +39,11 @@ class PagedLockBytes final : public ILockBytes {
     PagedLockBytes& operator=(const PagedLockBytes&) = delete;
 
     // Writes the pages still in the cache and sets the file's size; true
-    // when the file holds every byte.  Call once the storage is released.
+    // when the file holds every byte, false when any write was refused.
+    // Call once the storage is released.
     bool Finish();
+    // True once the file has refused a write.
+    bool Failed() const { return m_failed; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -62,8 +72,10 @@ class PagedLockBytes final : public ILockBytes {
     ~PagedLockBytes();
 
     // The cached page `index`, loaded (or zeros past the file's end) when
-    // missing; null when the file failed.
+    // missing; null when it cannot be read or memory runs out.
     Page* PageFor(ULONGLONG index);
+    // Writes a dirty page to the file, or keeps its bytes in m_held once
+    // the file has refused a write; false only when memory runs out.
     bool WriteBack(Page& page);
     // Zeros what lies at or past `from` in the cached pages.
     void ZeroFrom(ULONGLONG from);
@@ -77,4 +89,8 @@ class PagedLockBytes final : public ILockBytes {
     // The size the layer sees, and the bytes the file holds.
     ULONGLONG m_size = 0;
     ULONGLONG m_fileSize = 0;
+    // Set by the first write the file refuses; from then on dirty pages
+    // that leave the cache are kept here by index instead.
+    bool m_failed = false;
+    std::map<ULONGLONG, std::unique_ptr<BYTE[]>> m_held;
 };

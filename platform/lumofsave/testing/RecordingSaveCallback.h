@@ -7,6 +7,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,9 @@ class RecordingSaveCallback : public SaveCallbackInterface {
     int errorReports = 0;
     // The writer that throws instead of answering (a failing plug-in).
     std::string throwingWriter;
+    // When non-zero, the scene stream holds this many bytes of a pattern
+    // instead, written in pieces as a scene's chunks are.
+    size_t largeSceneBytes = 0;
 
     int WriteClassDirectory() override { return Writer("WriteClassDirectory"); }
     int WriteSceneStream(ReferenceTarget*, const wchar_t* stream, USHORT topChunk, int version) override
@@ -40,7 +44,10 @@ class RecordingSaveCallback : public SaveCallbackInterface {
         IStream* out = nullptr;
         if (m_storage && SUCCEEDED(m_storage->CreateStream(stream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                                                            0, 0, &out))) {
-            out->Write(kSceneStreamBytes, sizeof kSceneStreamBytes, nullptr);
+            if (largeSceneBytes)
+                WritePattern(out);
+            else
+                out->Write(kSceneStreamBytes, sizeof kSceneStreamBytes, nullptr);
             out->Release();
         }
         return Result("WriteSceneStream");
@@ -128,6 +135,18 @@ class RecordingSaveCallback : public SaveCallbackInterface {
 
   private:
     void Call(const std::string& name) { calls.push_back(name); }
+    void WritePattern(IStream* out) const
+    {
+        constexpr size_t kPiece = 1000;
+        BYTE piece[kPiece];
+        for (size_t at = 0; at < largeSceneBytes; at += kPiece) {
+            for (size_t i = 0; i < kPiece; ++i)
+                piece[i] = static_cast<BYTE>((at + i) * 7 + (at + i) / 251);
+            const size_t count = std::min(kPiece, largeSceneBytes - at);
+            if (FAILED(out->Write(piece, static_cast<ULONG>(count), nullptr)))
+                return;
+        }
+    }
     int Result(const std::string& name) const
     {
         if (name == throwingWriter)

@@ -4,12 +4,14 @@
 #include <lumofsave/SaveCallbackInterface.h>
 #include <lumofsave/testing/RecordingSaveCallback.h>
 
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -167,6 +169,40 @@ TEST_F(LumofsaveTest, AFailedSaveReportsOnceAndKeepsThePreviousFile)
         EXPECT_TRUE(m_callbacks.CallsStartingWith("SetSaveRequired").empty());
         EXPECT_EQ(lumotest::ReadFileBytes(m_target), kOldBytes);
         EXPECT_EQ(FolderListing(m_dir.Path()), std::vector<std::wstring>{L"House.lumo"});
+    }
+}
+
+// A scene larger than the pages the save caches, saved onto a disk that
+// fills on the way or is full from the start: the save fails with one
+// report, the process goes on, the previous file stays and no temporary
+// file is left.
+TEST_F(LumofsaveTest, ASaveOntoAFullDiskIsReportedAndKeepsThePreviousFile)
+{
+    const struct {
+        const char* what;
+        bool fill;
+    } kRows[] = {{"room for half the file", false}, {"no room", true}};
+    const std::string kOldBytes = "the user's previous file";
+    m_callbacks.largeSceneBytes = 1500 * 1024;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.what);
+        FullDisk disk(768);
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "no tmpfs could be mounted (a full disk needs root)";
+        }
+        m_target = disk.File(L"House.lumo");
+        ASSERT_TRUE(lumotest::WriteFileBytes(m_target, kOldBytes));
+        if (row.fill) {
+            ASSERT_TRUE(disk.Fill());
+        }
+        m_callbacks.errorReports = 0;
+        EXPECT_EQ(Save(), 0);
+        EXPECT_EQ(m_callbacks.errorReports, 1);
+        EXPECT_EQ(lumotest::ReadFileBytes(m_target), kOldBytes);
+        disk.Free();
+        std::vector<std::wstring> left = FolderListing(disk.Path());
+        left.erase(std::remove(left.begin(), left.end(), L".mounted"), left.end());
+        EXPECT_EQ(left, std::vector<std::wstring>{L"House.lumo"});
     }
 }
 

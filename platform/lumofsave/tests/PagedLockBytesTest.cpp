@@ -4,6 +4,7 @@
 // back all the time.
 #include <lumofsave/PagedLockBytes.h>
 
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,52 @@ TEST(PagedLockBytesTest, ALaterSaveSeesNothingAnEarlierLeftInThePages)
     bytes->Release();
     CloseHandle(file);
     EXPECT_TRUE(lumotest::ReadFileBytes(path) == std::string(expected.begin(), expected.end()));
+}
+
+// On a disk that fills while the compound file is built, with pages so
+// few that they leave the cache in the middle of the layer's work: the
+// layer never sees a failed write (it cannot take one while it grows its
+// tables, and ends the process), finishes its commit, and Finish tells
+// that the file is not whole.
+TEST(PagedLockBytesTest, OnAFullDiskTheLayerFinishesAndFinishFails)
+{
+    const struct {
+        const char* what;
+        int diskKB; // the file needs about 390 KB
+        bool fill;
+        ULONG pageSize;
+        int pageCount;
+    } kRows[] = {
+        {"room for half, small pages", 192, false, 4096, 3},
+        {"room for half, large pages", 192, false, PagedLockBytes::kPageSize, 2},
+        {"no room, small pages", 64, true, 512, 1},
+        {"no room, the save's cache", 64, true, PagedLockBytes::kPageSize, PagedLockBytes::kPageCount},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.what);
+        FullDisk disk(row.diskKB);
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "no tmpfs could be mounted (a full disk needs root)";
+        }
+        if (row.fill) {
+            ASSERT_TRUE(disk.Fill());
+        }
+        const std::wstring path = disk.File(L"scene.lumo");
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        PagedLockBytes* bytes = new PagedLockBytes(file, row.pageSize, row.pageCount);
+        IStorage* storage = nullptr;
+        EXPECT_TRUE(SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, kCreateMode, 0, &storage)));
+        if (storage) {
+            EXPECT_TRUE(FillStorage(storage));
+            storage->Release();
+        }
+        EXPECT_FALSE(bytes->Finish());
+        EXPECT_TRUE(bytes->Failed());
+        bytes->Release();
+        CloseHandle(file);
+    }
 }
 
 } // namespace
