@@ -82,9 +82,34 @@ TEST(SceneSaveRun, TheFixtureOpensWhole)
     EXPECT_EQ(kFixtureReport, fixture::SceneReport(scene, &error)) << error;
 }
 
+// A temporary file of the saver's as a save the program was ended in the
+// middle of leaves it: the compound file cut short, written an hour ago.
+bool LeaveKilledSaveFile(const std::wstring& path, const std::wstring& scene)
+{
+    if (!lumotest::WriteFileBytes(path, lumotest::ReadFileBytes(scene).substr(0, 4096)))
+        return false;
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ull * 10000000ull;
+    FILETIME old;
+    old.dwLowDateTime = time.LowPart;
+    old.dwHighDateTime = time.HighPart;
+    const bool set = SetFileTime(file, nullptr, nullptr, &old) != 0;
+    CloseHandle(file);
+    return set;
+}
+
 // Opens a copy of the fixture, saves it through the program (a script's
 // saveKivFile into another file, or File Save over the opened one) and
-// expects a fresh copy to find the scene as it was in what was saved.
+// expects a fresh copy to find the scene as it was in what was saved.  The
+// temporary file an earlier save left when the program was ended in its
+// middle goes with the save.
 void ExpectSavedSceneComesBack(bool script)
 {
     lumotest::TempDir dir;
@@ -93,6 +118,8 @@ void ExpectSavedSceneComesBack(bool script)
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring killed = dir.File(L"lsv1A2B.tmp");
+    ASSERT_TRUE(LeaveKilledSaveFile(killed, scene));
     const std::wstring saved = script ? dir.File(L"saved.lumo") : scene;
     if (script) {
         ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n"));
@@ -110,6 +137,7 @@ void ExpectSavedSceneComesBack(bool script)
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ(kFixtureReport, fixture::SceneReport(saved, &error)) << error;
+    EXPECT_FALSE(runtest::FileExists(killed));
 }
 
 TEST(SceneSaveRun, SavedByAScriptTheSceneComesBackAsItWas)

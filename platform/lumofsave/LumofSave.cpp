@@ -10,11 +10,16 @@
 // The saver option (ini key "Backup"): when non-zero, the file a save
 // replaces is first copied to the auto-backup directory (13) as
 // "<file name>.bak".
+//
+// A save the process never finished (it was ended from outside) leaves its
+// temporary file behind; the next save in that folder removes it.
 #include <lumofsave/PagedLockBytes.h>
 #include <lumofsave/SaveCallbackInterface.h>
 
 #include <objbase.h>
 
+#include <cstring>
+#include <cwctype>
 #include <exception>
 #include <new>
 #include <string>
@@ -25,7 +30,15 @@ constexpr USHORT kSceneTopChunk = 0x2000;
 constexpr int kPreviousVersion = 2000;
 constexpr int kAutoBackupDirectory = 13;
 constexpr const wchar_t* kTempPrefix = L"lsv";
+constexpr const wchar_t* kTempExtension = L".tmp";
+constexpr size_t kMaxTempDigits = 4;
 constexpr const wchar_t* kBackupExtension = L".bak";
+// How long ago a save's temporary file must have been written for a later
+// save to take it as left by a save that never ended: a minute, in the
+// file times' 100 ns units.
+constexpr ULONGLONG kStaleTempAge = 60ull * 10000000ull;
+// The first bytes of a compound file.
+constexpr BYTE kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 SaveCallbackInterface* s_callbacks = nullptr;
 
@@ -78,7 +91,7 @@ HANDLE MakeTempFile(const std::wstring& folder, std::wstring& name)
     for (unsigned tried = 0; tried < kNames; ++tried) {
         // 1 to 0xFFFF: four hex digits at most, never 0.
         const unsigned unique = (start + tried) % kNames + 1;
-        name = folder + L'\\' + kTempPrefix + HexDigits(unique) + L".tmp";
+        name = folder + L'\\' + kTempPrefix + HexDigits(unique) + kTempExtension;
         HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
@@ -89,6 +102,77 @@ HANDLE MakeTempFile(const std::wstring& folder, std::wstring& name)
     }
     name.clear();
     return INVALID_HANDLE_VALUE;
+}
+
+// "lsv", one to four hex digits, ".tmp": the names MakeTempFile gives.
+bool IsTempFileName(const std::wstring& name)
+{
+    const size_t prefix = wcslen(kTempPrefix);
+    const size_t extension = wcslen(kTempExtension);
+    if (name.size() <= prefix + extension || name.size() > prefix + kMaxTempDigits + extension)
+        return false;
+    if (_wcsnicmp(name.c_str(), kTempPrefix, prefix) != 0 ||
+        _wcsicmp(name.c_str() + name.size() - extension, kTempExtension) != 0)
+        return false;
+    for (size_t i = prefix; i < name.size() - extension; ++i) {
+        if (!std::iswxdigit(name[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether the file holds what a save that stopped midway leaves: nothing
+// yet, or a compound file whose first page was written (its signature) or
+// not yet (zeros).  Any other file of such a name is someone else's.  A
+// file written in the last minute may be a finished save of another
+// process between closing its file and moving it into place: it stays.
+bool LooksLikeUnfinishedSave(HANDLE file)
+{
+    FILETIME written{};
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    if (!GetFileTime(file, nullptr, nullptr, &written))
+        return false;
+    auto ticks = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    if (ticks(written) + kStaleTempAge > ticks(now))
+        return false;
+    BYTE head[sizeof kCompoundSignature] = {};
+    DWORD got = 0;
+    if (!ReadFile(file, head, sizeof head, &got, nullptr))
+        return false;
+    if (got == 0)
+        return true;
+    if (got < sizeof head)
+        return false;
+    const BYTE zeros[sizeof head] = {};
+    return memcmp(head, kCompoundSignature, sizeof head) == 0 || memcmp(head, zeros, sizeof head) == 0;
+}
+
+// Removes the temporary files of saves that never ended from `folder`.  A
+// save in progress, in this process or another, holds its file open and
+// unshared, so it cannot be opened here and is passed over.
+void RemoveStaleTempFiles(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L'\\' + kTempPrefix + L"*" + kTempExtension).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsTempFileName(found.cFileName))
+            continue;
+        const std::wstring path = folder + L'\\' + found.cFileName;
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        const bool stale = LooksLikeUnfinishedSave(file);
+        CloseHandle(file);
+        if (stale)
+            DeleteFileW(path.c_str());
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
 }
 
 // Runs the writers in the order the directories need: the object-writing
@@ -166,8 +250,10 @@ bool SaveReplacingTarget(SaveCallbackInterface* cb, const char* path, int previo
     size_t slash = target.find_last_of(L"\\/");
     if (target.empty() || slash == std::wstring::npos)
         return false;
+    const std::wstring folder = target.substr(0, slash);
+    RemoveStaleTempFiles(folder);
     std::wstring temp;
-    HANDLE file = MakeTempFile(target.substr(0, slash), temp);
+    HANDLE file = MakeTempFile(folder, temp);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     bool saved = false;

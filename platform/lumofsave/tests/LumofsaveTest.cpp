@@ -262,6 +262,81 @@ TEST_F(LumofsaveTest, ASavePassesOverTemporaryNamesAlreadyTaken)
         EXPECT_EQ(lumotest::ReadFileBytes(m_dir.File(name)), "taken");
 }
 
+// Dates the file's last write an hour back.
+bool MakeOld(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time;
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ull * 10000000ull;
+    FILETIME old;
+    old.dwLowDateTime = time.LowPart;
+    old.dwHighDateTime = time.HighPart;
+    const bool set = SetFileTime(file, nullptr, nullptr, &old) != 0;
+    CloseHandle(file);
+    return set;
+}
+
+// What saves that never ended leave in the folder (an empty file, a
+// compound file cut off before or after its first page was written) goes
+// at the next save there.  Files that only share the pattern stay: one a
+// save holds open, one written in the last minute (a save of another
+// process about to move it into place), one of other bytes, and names the
+// saver never gives.
+TEST_F(LumofsaveTest, TheNextSaveRemovesTheTemporaryFilesOfSavesThatNeverEnded)
+{
+    ASSERT_NE(Save(), 0);
+    const std::string compound = lumotest::ReadFileBytes(m_target);
+    ASSERT_FALSE(compound.empty());
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        bool old;
+        bool held;
+        bool stays;
+    } kRows[] = {
+        {L"lsv1.tmp", "", true, false, false},
+        {L"lsvab.tmp", std::string(512, '\0') + compound.substr(512), true, false, false},
+        {L"lsvFFFF.tmp", compound.substr(0, 1000), true, false, false},
+        {L"lsv2.tmp", "", true, true, true},
+        {L"lsv3.tmp", compound, false, false, true},
+        {L"lsv4.tmp", "the user's notes", true, false, true},
+        {L"lsv12345.tmp", "", true, false, true},
+        {L"lsvx1.tmp", "", true, false, true},
+    };
+    std::vector<HANDLE> held;
+    for (const auto& row : kRows) {
+        const std::wstring path = m_dir.File(row.name);
+        ASSERT_TRUE(lumotest::WriteFileBytes(path, row.bytes));
+        if (row.old) {
+            ASSERT_TRUE(MakeOld(path));
+        }
+        if (row.held) {
+            held.push_back(
+                CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+        }
+    }
+
+    EXPECT_NE(Save(), 0);
+    for (HANDLE file : held)
+        CloseHandle(file);
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(lumotest::Narrow(row.name));
+        const std::wstring path = m_dir.File(row.name);
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, row.stays);
+        if (row.stays) {
+            EXPECT_TRUE(lumotest::ReadFileBytes(path) == row.bytes);
+        }
+    }
+}
+
 TEST_F(LumofsaveTest, WithoutACallbackObjectNothingIsWritten)
 {
     m_setInterface(nullptr);
