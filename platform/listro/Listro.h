@@ -100,9 +100,12 @@ class MenuManager : public FPInterface {
 
     // Reads a menu file (null = the current one).  When it cannot be read
     // the current layout stays, or the built-in layout when there is none
-    // yet, and the answer is false.
+    // yet, and the answer is false.  A file that exists but cannot be read
+    // (damaged, cut short) is reported once, and kept: WriteToFile with no
+    // name leaves it alone until the user saves over it.
     LISTRO_API BOOL ReadFromFile(const char* file = nullptr);
-    // Writes the layout (null = the current file); false when it fails.
+    // Writes the layout (null = the current file); false when it fails, or
+    // when the current file is one that could not be read.
     LISTRO_API BOOL WriteToFile(const char* file = nullptr);
     // Builds the main menu bar from the layout.
     LISTRO_API void SetUpMainMenuBar();
@@ -129,8 +132,11 @@ class MenuManager : public FPInterface {
 
   private:
     BOOL ApplyFile(const std::string& file);
+    bool Write(const std::string& file);
 
     std::string m_file;
+    // The file that exists but could not be read, once reported.
+    std::string m_unreadFile;
     std::vector<MenuEntry> m_layout;
     bool m_haveLayout = false;
     MenuActionSource* m_source = nullptr;

@@ -80,6 +80,9 @@ std::string FormatMenuFile(const std::vector<MenuEntry>& layout)
 
 bool ParseMenuFile(const std::string& text, std::vector<MenuEntry>* layout)
 {
+    // A text file holds no NUL byte: one is damage, not a name.
+    if (text.find('\0') != std::string::npos)
+        return false;
     std::vector<MenuEntry> root;
     std::vector<MenuEntry> pending; // the submenus being filled, innermost last
     std::istringstream in(text);

@@ -15,6 +15,8 @@ const char kMenuExtension[] = "mnu";
 const char kTemporarySuffix[] = ".tmp";
 const char kMenuFileCaption[] = "Menu File";
 const char kCannotWriteText[] = "The menu file \"%s\" could not be written.";
+const char kCannotReadText[] = "The menu file \"%s\" could not be read: it is damaged, cut short or too large.\n\n"
+                               "Its menus are not used, and the file is left as it is.";
 
 MenuManager s_manager;
 
@@ -62,6 +64,19 @@ void ReportWriteFailure(const std::string& file)
     ModalMessageBoxA(GetActiveWindow(), text, kMenuFileCaption, MB_OK | MB_ICONERROR);
 }
 
+void ReportReadFailure(const std::string& file)
+{
+    char text[MAX_PATH + 160];
+    std::snprintf(text, sizeof text, kCannotReadText, file.c_str());
+    ModalMessageBoxA(GetActiveWindow(), text, kMenuFileCaption, MB_OK | MB_ICONWARNING);
+}
+
+bool FileExists(const std::string& file)
+{
+    const DWORD attributes = GetFileAttributesA(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool AskForFile(bool save, std::string* file)
 {
     char path[MAX_PATH] = "";
@@ -103,14 +118,23 @@ void MenuManager::SetLayout(const std::vector<MenuEntry>& layout)
     m_haveLayout = true;
 }
 
+// A file that is there but does not read is the user's work: it is
+// reported (once for each such file) and remembered, so that nothing
+// written later without a name replaces it.
 BOOL MenuManager::ApplyFile(const std::string& file)
 {
     std::string text;
     std::vector<MenuEntry> layout;
     if (file.empty() || !ReadText(file, &text) || !ParseMenuFile(text, &layout)) {
         DebugPrint("Listro: cannot read menu file \"%s\"\n", file.c_str());
+        if (!file.empty() && FileExists(file) && file != m_unreadFile) {
+            m_unreadFile = file;
+            ReportReadFailure(file);
+        }
         return FALSE;
     }
+    if (file == m_unreadFile)
+        m_unreadFile.clear();
     SetLayout(layout);
     return TRUE;
 }
@@ -126,14 +150,26 @@ BOOL MenuManager::ReadFromFile(const char* file)
     return ok;
 }
 
-BOOL MenuManager::WriteToFile(const char* file)
+bool MenuManager::Write(const std::string& file)
 {
-    std::string name = file ? file : m_file;
-    if (name.empty())
-        return FALSE;
+    if (file.empty())
+        return false;
     if (!m_haveLayout)
         SetLayout(DefaultLayout());
-    return WriteText(name, FormatMenuFile(m_layout)) ? TRUE : FALSE;
+    if (!WriteText(file, FormatMenuFile(m_layout)))
+        return false;
+    if (file == m_unreadFile)
+        m_unreadFile.clear();
+    return true;
+}
+
+BOOL MenuManager::WriteToFile(const char* file)
+{
+    if (!file && !m_file.empty() && m_file == m_unreadFile) {
+        DebugPrint("Listro: the menu file \"%s\" could not be read and is not written over\n", m_file.c_str());
+        return FALSE;
+    }
+    return Write(file ? file : m_file) ? TRUE : FALSE;
 }
 
 void MenuManager::SetUpMainMenuBar()
@@ -175,7 +211,8 @@ BOOL MenuManager::SaveMenuFile()
 {
     if (m_file.empty())
         return SaveMenuFileAs();
-    if (WriteToFile(nullptr))
+    // The user's own choice: this may replace a file that could not be read.
+    if (Write(m_file))
         return TRUE;
     ReportWriteFailure(m_file);
     return FALSE;
@@ -186,7 +223,7 @@ BOOL MenuManager::SaveMenuFileAs()
     std::string file;
     if (!AskForFile(true, &file))
         return FALSE;
-    if (!WriteToFile(file.c_str())) {
+    if (!Write(file)) {
         ReportWriteFailure(file);
         return FALSE;
     }

@@ -213,12 +213,72 @@ TEST(MenuManagerFiles, WriteReadRevertAndTheFileCommands)
     EXPECT_EQ("Other", manager->Layout()[0].title);
     EXPECT_STREQ(first.c_str(), manager->GetMenuFile());
 
-    // A cancelled question and a damaged file change nothing.
+    // A cancelled question and a damaged file change nothing; the damaged
+    // file is reported.
     Modal::QueueAnswer(ModalAnswer{0, L"", nullptr});
     EXPECT_FALSE(manager->LoadMenuFile());
     ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"first.mnu"), "menu Broken\n"));
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDOK);
     EXPECT_FALSE(manager->RevertMenuFile());
+    EXPECT_EQ(1u, Modal::TakeTranscript().size());
     EXPECT_EQ("Other", manager->Layout()[0].title);
+    // Saved by the user, the file is the layout's again.
+    ASSERT_TRUE(manager->SaveMenuFile());
+    ASSERT_TRUE(manager->RevertMenuFile());
+}
+
+// A menu file damaged in the ways files are (one end too many, an item
+// without its fields, a line doubled, the file cut short, a NUL byte): the
+// user is told once, the built-in menus are used, and nothing written
+// without a name replaces the file, until the user saves the menus over
+// it.  A file that is not there is no damage: it is written.
+TEST(MenuManagerFiles, AFileThatDoesNotReadIsReportedOnceAndKept)
+{
+    const std::string good = FormatMenuFile({Sub("&File", {Item(0, 40004), Item(0, 40006)}), Item(0, 40015)});
+    const struct {
+        const char* what;
+        std::string text;
+    } kRows[] = {
+        {"one end too many", good + "end\n"},
+        {"an item without fields", "menu &File\nitem\nend\n"},
+        {"a doubled line", "menu &File\nmenu &File\nitem 0 40004\nend\n"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"a NUL byte", "menu &File\nitem 0 40004\nend\n" + std::string(1, '\0') + "\n"},
+    };
+    lumotest::TempDir dir;
+    MenuManager* manager = GetMenuManager();
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = Narrow(dir.File(L"damaged.mnu"));
+        ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"damaged.mnu"), row.text));
+        manager->SetLayout(MenuManager::DefaultLayout());
+        manager->SetMenuFile(file.c_str());
+        Modal::TakeTranscript();
+        Modal::QueueAnswer(IDOK);
+        EXPECT_FALSE(manager->ReadFromFile());
+        std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_NE(std::wstring::npos, asked[0].text.find(L"damaged.mnu")) << Narrow(asked[0].text);
+        EXPECT_EQ(FormatMenuFile(MenuManager::DefaultLayout()), FormatMenuFile(manager->Layout()));
+
+        // Closing writes the menus to their file: not over this one.
+        EXPECT_FALSE(manager->WriteToFile());
+        EXPECT_FALSE(manager->ReadFromFile());
+        EXPECT_TRUE(Modal::TakeTranscript().empty()) << "told once";
+        EXPECT_TRUE(lumotest::ReadFileBytes(dir.File(L"damaged.mnu")) == row.text);
+
+        ASSERT_TRUE(manager->SaveMenuFile());
+        EXPECT_EQ(FormatMenuFile(MenuManager::DefaultLayout()), lumotest::ReadFileBytes(dir.File(L"damaged.mnu")));
+        EXPECT_TRUE(manager->WriteToFile());
+    }
+
+    const std::string missing = Narrow(dir.File(L"new.mnu"));
+    manager->SetMenuFile(missing.c_str());
+    EXPECT_FALSE(manager->ReadFromFile());
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    EXPECT_TRUE(manager->WriteToFile());
+    EXPECT_EQ(FormatMenuFile(MenuManager::DefaultLayout()), lumotest::ReadFileBytes(dir.File(L"new.mnu")));
 }
 
 // Save with no current file asks for one, as Save As does; a file that
