@@ -4,6 +4,7 @@
 #include <app/MainWindowOps.h>
 
 #include <app/Application.h>
+#include <app/resource.h>
 
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
@@ -14,6 +15,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -39,6 +41,9 @@ std::string s_lastUIDirectory;
 // copy.
 std::string s_startupLayoutFile;
 std::string s_startupLayoutCopy;
+// Whether the start-up file was read: Revert makes it current again, and a
+// file that was refused stays the user's.
+BOOL s_startupLayoutRead = FALSE;
 
 // The position after the directory part of a path (after its last "\" or
 // ":"), or 0.
@@ -55,9 +60,7 @@ void LoadLayoutFromPath(const char* path)
     frames->SetConfigFile(path);
     frames->DeleteSystemWindows(TRUE);
     frames->CreateSystemWindows(FALSE);
-    const BOOL read = frames->ReadConfig();
-    if (Application* app = GetApplication())
-        app->m_uiLayoutReadResult = read;
+    TakeLayoutReadResult(frames->ReadConfig());
     MainToolbarInitControls();
     LoadUIColors(1);
     frames->RecalcLayout(TRUE);
@@ -95,7 +98,38 @@ std::string AskLayoutFile(bool save)
     return path;
 }
 
+// The current layout file is the layout's own once written.
+void TakeLayoutWritten()
+{
+    if (Application* app = GetApplication())
+        app->m_uiLayoutReadResult = TRUE;
+}
+
+bool LayoutFileExists(const char* path)
+{
+    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
+
+void TakeLayoutReadResult(BOOL read)
+{
+    if (Application* app = GetApplication())
+        app->m_uiLayoutReadResult = read;
+    const char* path = GetCUIFrameMgr()->GetConfigFile();
+    if (read || !LayoutFileExists(path))
+        return;
+    char text[MAX_PATH + 256];
+    snprintf(text, sizeof text, AppString(IDS_LAYOUT_NOT_READ), path);
+    ModalMessageBoxA(GetAppWindow(), text, AppTitle(), MB_OK | MB_ICONWARNING);
+}
+
+bool LayoutFileMayBeWritten()
+{
+    const Application* app = GetApplication();
+    return (app && app->m_uiLayoutReadResult) || !LayoutFileExists(GetCUIFrameMgr()->GetConfigFile());
+}
 
 std::string WithLayoutExtension(const std::string& name)
 {
@@ -135,7 +169,8 @@ void SaveCUILayoutAs()
         return;
     ICUIFrameMgr* frames = GetCUIFrameMgr();
     frames->SetConfigFile(path.c_str());
-    frames->WriteConfig();
+    if (frames->WriteConfig())
+        TakeLayoutWritten();
     SaveGridColors(path.c_str());
 }
 
@@ -147,7 +182,10 @@ BOOL SaveCUILayout()
         const std::string path = std::string(directory ? directory : "") + "\\" + kDefaultLayoutFile;
         frames->SetConfigFile(path.c_str());
     }
-    return frames->WriteConfig();
+    if (!frames->WriteConfig())
+        return FALSE;
+    TakeLayoutWritten();
+    return TRUE;
 }
 
 void RevertToStartupUILayout()
@@ -160,6 +198,8 @@ void RevertToStartupUILayout()
         return;
     LoadLayoutFromPath(s_startupLayoutCopy.c_str());
     GetCUIFrameMgr()->SetConfigFile(s_startupLayoutFile.c_str());
+    if (Application* app = GetApplication())
+        app->m_uiLayoutReadResult = s_startupLayoutRead;
 }
 
 std::string StartupLayoutCopyPath()
@@ -172,6 +212,8 @@ void RememberStartupLayout(const char* current, const char* copy)
 {
     s_startupLayoutFile = current ? current : "";
     s_startupLayoutCopy = copy ? copy : "";
+    const Application* app = GetApplication();
+    s_startupLayoutRead = app ? app->m_uiLayoutReadResult : FALSE;
 }
 
 void SetFrameRelayoutPause(FrameRelayoutPause pause)

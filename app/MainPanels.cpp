@@ -316,7 +316,7 @@ int Application::CreateMainPanels(HWND window)
     if (FrontEndController* frontEnd = GetFrontEnd())
         frontEnd->Init(GetUIExtensionInterface(), GetCOREInterface());
     LoadMacroScripts();
-    m_uiLayoutReadResult = frames->ReadConfig();
+    TakeLayoutReadResult(frames->ReadConfig());
     SetUpMainMenu(*this);
     ActionManagerApplyKeyboardFile();
     DropToolbarFrameShownInTab(frames);

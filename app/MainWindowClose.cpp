@@ -64,7 +64,7 @@ void SaveUIState(HWND window)
         SavePlacement(window);
     if (app && app->m_expertMode)
         app->SetExpertMode(0);
-    if (app && app->m_saveUIOnExit)
+    if (app && app->m_saveUIOnExit && LayoutFileMayBeWritten())
         GetCUIFrameMgr()->WriteConfig();
     if (auto* menus = static_cast<MenuManager*>(GetCOREInterface(MENU_MANAGER_INTERFACE_ID)))
         menus->WriteToFile(nullptr);

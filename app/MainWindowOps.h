@@ -84,6 +84,13 @@ std::string StartupLayoutCopyPath();
 void RememberStartupLayout(const char* current, const char* copy);
 // `name` with ".CUI" appended when its file-name part has no extension.
 std::string WithLayoutExtension(const std::string& name);
+// Keeps the result of reading the current layout file.  A file that is
+// there but was refused (damaged, or of another layout version) is told
+// to the user and is the user's still: closing does not write over it.
+void TakeLayoutReadResult(BOOL read);
+// Whether closing may write the layout to the current layout file: it was
+// read, saved since, or is not there.
+bool LayoutFileMayBeWritten();
 
 // ---- media playback ----
 // Plays a media file with the system's player; FALSE when none of the

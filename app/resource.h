@@ -23,6 +23,8 @@
 #define IDS_UNTITLED_SCENE 60242
 #define IDS_RECOVER_SUFFIX 60243
 #define IDS_FILE_NAME_TOO_LONG 60310
+// A UI layout file that is there but could not be read.
+#define IDS_LAYOUT_NOT_READ 60320
 // The unit precision display of the preferences when a value is too long to show.
 #define IDS_EXCEEDS_DISPLAY_LIMIT 60190
 

@@ -1,8 +1,9 @@
 // Runs private copies of the real program and posts it the shell's
 // commands as the menu bar does: the shipped menu file and its commands,
 // Reset, Hold and Fetch, closing with plug-in objects in the scene, the
-// Display task's selection switches with nothing selected, and saving the
-// UI layout when none is current.
+// Display task's selection switches with nothing selected, saving the UI
+// layout when none is current, and damaged menu and layout files, which
+// are told and never written over.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
@@ -186,6 +187,30 @@ TEST_F(ShellRun, SaveCustomUIWithoutALayoutFileWritesTheDefaultOne)
     EXPECT_TRUE(WaitUntil([&] { return Exists(layout); }));
     EXPECT_EQ(0, Close(window));
     EXPECT_TRUE(Contains(lumotest::ReadFileBytes(layout), "FrameCount="));
+}
+
+// A menu file with a line doubled and a UI layout file of another layout
+// version named with /c: each is told to the user at start-up, and
+// closing writes over neither.
+TEST_F(ShellRun, DamagedMenuAndLayoutFilesAreToldAndKeptThroughClose)
+{
+    const std::wstring menuFile = m_program.File(kMenuFile);
+    const std::string menu = "menu &File\nmenu &File\nitem 0 40004\nend\n";
+    ASSERT_TRUE(lumotest::WriteFileBytes(menuFile, menu));
+    const std::wstring layoutFile = m_program.File(L"mine.cui");
+    const std::string layout = "[CUILayout]\r\nVersion=2\r\nFrameCount=0\r\n[Colors]\r\nMine=1 2 3\r\n";
+    ASSERT_TRUE(lumotest::WriteFileBytes(layoutFile, layout));
+
+    HWND window = Start(L"OK,OK", L"/c \"" + layoutFile + L"\"");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    const std::string told = m_program.Transcript();
+    EXPECT_TRUE(Contains(told, "|Menu File|The menu file \"" + lumotest::Narrow(menuFile) + "\" could not be read"))
+        << told;
+    EXPECT_TRUE(Contains(told, "The UI layout file " + lumotest::Narrow(layoutFile) + " could not be read")) << told;
+    EXPECT_EQ(0, Close(window));
+    EXPECT_EQ(told, m_program.Transcript()) << "told once";
+    EXPECT_EQ(menu, lumotest::ReadFileBytes(menuFile));
+    EXPECT_EQ(layout, lumotest::ReadFileBytes(layoutFile));
 }
 
 } // namespace
