@@ -213,5 +213,22 @@ TEST_F(ShellRun, DamagedMenuAndLayoutFilesAreToldAndKeptThroughClose)
     EXPECT_EQ(layout, lumotest::ReadFileBytes(layoutFile));
 }
 
+// A menu file whose one menu holds 70,000 items is refused as the damaged
+// file it is: the window shows, the user is told, and the file stays.
+TEST_F(ShellRun, AMenuFileOfSeventyThousandItemsIsRefusedAndTheWindowShows)
+{
+    const std::wstring menuFile = m_program.File(kMenuFile);
+    std::string menu = "menu &File\n";
+    for (int i = 0; i < 70000; ++i)
+        menu += "item 0 40004\n";
+    menu += "end\n";
+    ASSERT_TRUE(lumotest::WriteFileBytes(menuFile, menu));
+    HWND window = Start(L"OK");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    EXPECT_TRUE(Contains(m_program.Transcript(), "could not be read")) << m_program.Transcript();
+    EXPECT_EQ(0, Close(window));
+    EXPECT_TRUE(lumotest::ReadFileBytes(menuFile) == menu);
+}
+
 } // namespace
 } // namespace shellrun

@@ -13,7 +13,12 @@
 namespace {
 
 constexpr int kMaxDepth = 16;
-constexpr size_t kMaxEntries = 100000;
+// Each entry is a menu item made at start-up: a menu holds at most what a
+// tall screen shows of it, and the whole file a few times what the
+// program's own menus hold, so that a damaged or hostile file cannot keep
+// the program from showing its window.
+constexpr size_t kMaxMenuEntries = 256;
+constexpr size_t kMaxEntries = 4096;
 const char kHeader[] = "; Lumo menu file\n";
 
 void FormatEntries(std::ostringstream& out, const std::vector<MenuEntry>& entries, int depth)
@@ -111,14 +116,20 @@ bool ParseMenuFile(const std::string& text, std::vector<MenuEntry>* layout)
                 return false;
             MenuEntry done = std::move(pending.back());
             pending.pop_back();
-            (pending.empty() ? root : pending.back().children).push_back(std::move(done));
+            std::vector<MenuEntry>& into = pending.empty() ? root : pending.back().children;
+            if (into.size() >= kMaxMenuEntries)
+                return false;
+            into.push_back(std::move(done));
             continue;
         }
         if (word == "separator" && args.empty())
             entry.kind = MenuEntry::Separator;
         else if (word != "item" || !ParseItem(args, &entry))
             return false;
-        (pending.empty() ? root : pending.back().children).push_back(entry);
+        std::vector<MenuEntry>& into = pending.empty() ? root : pending.back().children;
+        if (into.size() >= kMaxMenuEntries)
+            return false;
+        into.push_back(entry);
     }
     if (!pending.empty())
         return false;

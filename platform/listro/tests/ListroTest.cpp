@@ -85,6 +85,42 @@ TEST(MenuFile, RoundTripsAndRejectsMalformedText)
     EXPECT_TRUE(back.empty());
 }
 
+// Every entry is a menu item made at start-up: a menu of more entries than
+// a screen shows, and a file of many times the program's own menus, are
+// refused as damaged rather than built.
+TEST(MenuFile, RefusesMoreEntriesThanMenusShow)
+{
+    auto items = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "item 0 40004\n";
+        return text;
+    };
+    auto menus = [&](int count, int each) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "menu M\n" + items(each) + "end\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } kRows[] = {
+        {"256 items in a menu", "menu A\n" + items(256) + "end\n", true},
+        {"257 items in a menu", "menu A\n" + items(257) + "end\n", false},
+        {"257 at the top", items(257), false},
+        {"257 submenus at the top", menus(257, 0), false},
+        {"70,000 items in a menu", "menu A\n" + items(70000) + "end\n", false},
+        {"15 full menus", menus(15, 255), true},
+        {"16 full menus", menus(16, 255), false},
+    };
+    for (const auto& row : kRows) {
+        std::vector<MenuEntry> layout;
+        EXPECT_EQ(row.read, ParseMenuFile(row.text, &layout)) << row.what;
+    }
+}
+
 class MenuBarTest : public testing::Test {
   protected:
     void SetUp() override
