@@ -92,7 +92,9 @@ BOOL PlayMediaFile(const char* file)
         return FALSE;
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // The system shows no box of its own when nothing plays the file: the
+    // callers tell the user, through the program's questions.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = "play";
     info.lpFile = file;
     info.nShow = SW_SHOWNORMAL;

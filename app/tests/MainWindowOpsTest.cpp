@@ -284,7 +284,9 @@ HANDLE const kProcess = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x1234));
 
 const MediaProcessCalls kRecordingMedia = {
     [](SHELLEXECUTEINFOA* info) -> BOOL {
-        s_media->calls.push_back(std::string("shell ") + info->lpVerb + " " + info->lpFile);
+        // A shell call that may show the system's own error box says so.
+        const char* box = info->fMask & SEE_MASK_FLAG_NO_UI ? "" : " (with the system's box)";
+        s_media->calls.push_back(std::string("shell ") + info->lpVerb + " " + info->lpFile + box);
         if (s_media->starting != 0)
             return FALSE;
         info->hProcess = kProcess;

@@ -27,6 +27,7 @@ constexpr WORD kResetCommand = 40005;
 constexpr WORD kFetchCommand = 40088;
 constexpr WORD kSaveCustomUICommand = 40371;
 constexpr WORD kSaveMenuFileCommand = 58219;
+constexpr WORD kMediaPlayerCommand = 40229;
 // The reset question is a dialog of the program's own.
 const char kResetQuestion[] = "1||#456\n";
 const char kFetchQuestion[] = "Fetch the held scene?";
@@ -228,6 +229,20 @@ TEST_F(ShellRun, AMenuFileOfSeventyThousandItemsIsRefusedAndTheWindowShows)
     EXPECT_TRUE(Contains(m_program.Transcript(), "could not be read")) << m_program.Transcript();
     EXPECT_EQ(0, Close(window));
     EXPECT_TRUE(lumotest::ReadFileBytes(menuFile) == menu);
+}
+
+// Media Player with nothing here to play a file: the program's warning is
+// the one box the user meets, asked through the program's questions; the
+// system's shell shows none of its own first (one would hold the program
+// until someone closed it).
+TEST_F(ShellRun, MediaPlayerWithNoPlayerWarnsOnlyThroughTheProgram)
+{
+    HWND window = Start(L"OK");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    PostCommand(window, kMediaPlayerCommand);
+    EXPECT_TRUE(WaitUntil([&] { return Contains(m_program.Transcript(), "|mplayer.exe\n"); }))
+        << m_program.Transcript();
+    EXPECT_EQ(0, Close(window));
 }
 
 } // namespace
