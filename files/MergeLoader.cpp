@@ -194,6 +194,27 @@ bool MergeLoader::IsNodeRecord(int index) const
     return cls.superClassId == kMergeNodeSuperClass && (m_anyNodeClass || cls.classIdA == 1);
 }
 
+bool MergeLoader::IsFileRootRecord(int index) const
+{
+    std::vector<ObjectRecord>& records = const_cast<MergeLoader*>(this)->Records();
+    if (index < 0 || index >= static_cast<int>(records.size()))
+        return false;
+    const std::vector<LoaderClassRecord>& classes = ClassRecords();
+    const USHORT classIndex = records[index].classIndex;
+    if (classIndex >= classes.size())
+        return false;
+    const LoaderClassRecord& cls = classes[classIndex];
+    return cls.superClassId == kMergeNodeSuperClass && Class_ID(cls.classIdA, cls.classIdB) == kMergeRootNodeClass;
+}
+
+ReferenceTarget* MergeLoader::ObjectById(int refId)
+{
+    ReferenceTarget* object = SceneLoader::ObjectById(refId);
+    if (object || !m_root || !IsFileRootRecord(refId))
+        return object;
+    return m_root;
+}
+
 int MergeLoader::ReadObjectDirectory(USHORT topId, USHORT alternativeId)
 {
     std::vector<ObjectRecord>& records = Records();

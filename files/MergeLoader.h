@@ -143,6 +143,11 @@ class MergeLoader : public SceneLoader {
     // reference a loaded object holds to a listed node.
     void SetIntoObjectTable(std::vector<MergedNodeReference>* table) { m_intoTable = table; }
 
+    // The file's own root node is never loaded: the target root stands in
+    // for it, so that a node naming it as its parent hangs from the target
+    // root as a whole file's top-level node does, and not as damage.
+    ReferenceTarget* ObjectById(int refId) override;
+
     // Marks every node of the target root as there before the merge.
     void MarkExistingNodes();
     // Clears both merge marks of every node of the target root.
@@ -150,6 +155,7 @@ class MergeLoader : public SceneLoader {
 
   private:
     bool IsNodeRecord(int index) const;
+    bool IsFileRootRecord(int index) const;
     bool IsItemRecord(int index) const;
     void ReadItemName(int index);
     void MarkItem(int index);

@@ -267,6 +267,9 @@ TEST(SceneSaveRun, AnXRefSceneLoadsItsFileAndFollowsItsChanges)
     EXPECT_EQ(kFixtureReport, report.substr(0, kFixtureReport.size())) << "the scene's own nodes stay as they were";
     for (const char* name : fixture::kNodeNames)
         EXPECT_TRUE(Contains(report, std::string("\nxref-node ") + name + " parent=")) << name << report;
+    // A healthy file's top-level nodes hang from its root: nothing repaired.
+    const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_FALSE(Contains(log, "parent id")) << log;
 
     // The reload marks the scene changed: No to saving it.
     const std::wstring screenReport = dir.File(L"screen-report.txt");

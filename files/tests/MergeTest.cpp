@@ -164,6 +164,10 @@ TEST_F(Merge, MergeAllBringsEveryNodeWithWhatItReferencesAndPairsTheNotification
 {
     EXPECT_EQ(MergeAll(), 1);
     EXPECT_EQ(Tree(m_root), kFixtureTree);
+    // The top-level nodes name the file's own root as their parent: that is
+    // no damage to repair.
+    for (const RecordedEntry& entry : m_log.entries)
+        EXPECT_EQ(entry.text.find("parent id"), std::string::npos) << entry.text;
     EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
     for (int i = 0; i < m_root->m_children.Count(); ++i)
         EXPECT_EQ(m_root->m_children[i]->m_flags2 & (merge::kExistingMark | merge::kMergedMark), 0u)
