@@ -34,6 +34,9 @@ using namespace ArrayDialog;
 
 constexpr int kNoSelectionText = 20526;
 constexpr int kArrayCaption = 20289;
+// Clone's own: its warning without a selection, under its undo name.
+constexpr int kNoCloneSelectionText = 10010;
+constexpr int kCloneCaption = 10009;
 constexpr int kCoordLabelFormat = 20734;
 // Centre types 0-2 and reference systems 1-5 by their names.
 constexpr int kCentreNames = 50039;
@@ -435,8 +438,8 @@ void DoArray(HWND owner, int cloneMode)
     ArrayParams& p = GetArrayParams();
     ResourceManager* strings = getResMgr();
     if (NodeSelGetCount() == 0) {
-        ModalMessageBoxA(owner, strings->getString(kNoSelectionText), strings->getString(kArrayCaption),
-                         MB_OK | MB_ICONWARNING);
+        ModalMessageBoxA(owner, strings->getString(cloneMode ? kNoCloneSelectionText : kNoSelectionText),
+                         strings->getString(cloneMode ? kCloneCaption : kArrayCaption), MB_OK | MB_ICONWARNING);
         return;
     }
     p.nameSource = nullptr;

@@ -218,12 +218,25 @@ TEST_F(ArrayTest, CloneModeMakesAnInstanceNamedAsTyped)
 TEST_F(ArrayTest, TheCommandWarnsWithoutASelectionAndCancelKeepsTheOldValues)
 {
     Selection::ClearSelection(0, 1, 0);
-    Modal::TakeTranscript();
-    Modal::QueueAnswer(IDOK);
-    Selection::DoArray(nullptr, 0);
-    std::vector<ModalQuestion> asked = Modal::TakeTranscript();
-    ASSERT_EQ(1u, asked.size());
-    EXPECT_EQ(ModalKind::MessageBox, asked[0].kind);
+    // Array and Clone each warn in their own words.
+    const struct {
+        int cloneMode;
+        const wchar_t* caption;
+        const wchar_t* text;
+    } kWarnings[] = {
+        {0, L"Array", L"Select the objects to array first."},
+        {1, L"Clone", L"Select the objects to clone first."},
+    };
+    for (const auto& warning : kWarnings) {
+        Modal::TakeTranscript();
+        Modal::QueueAnswer(IDOK);
+        Selection::DoArray(nullptr, warning.cloneMode);
+        std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ(ModalKind::MessageBox, asked[0].kind);
+        EXPECT_EQ(warning.caption, asked[0].caption);
+        EXPECT_EQ(warning.text, asked[0].text);
+    }
 
     Node* box = NewTestNode("Box01");
     Select({box});
