@@ -1,7 +1,10 @@
 #include <modal/ModalQuestion.h>
 
+#include <modal/CallbackBoundary.h>
+
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -125,6 +128,15 @@ bool ScriptedAnswer(const ModalQuestion& question, ModalAnswer& answer)
     return true;
 }
 
+// The dialog's own procedure, through the boundary: a failure it has
+// handled answers FALSE (the message not handled).
+INT_PTR CallUserProc(DLGPROC proc, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallbackBoundary<INT_PTR>([&] { return proc(dialog, message, wParam, lParam); }, FALSE);
+}
+
+Modal::CallbackFailureHandler s_callbackFailure = nullptr;
+
 struct DriveContext {
     DLGPROC userProc;
     LPARAM userParam;
@@ -180,7 +192,7 @@ INT_PTR CALLBACK DrivenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     if (message == WM_INITDIALOG) {
         context = reinterpret_cast<DriveContext*>(lParam);
         SetPropW(dialog, kDriveProp, context);
-        INT_PTR result = context->userProc(dialog, message, wParam, context->userParam);
+        INT_PTR result = CallUserProc(context->userProc, dialog, message, wParam, context->userParam);
         PostMessageW(dialog, context->driveMessage, 0, 0);
         return result;
     }
@@ -206,9 +218,48 @@ INT_PTR CALLBACK DrivenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         EndDialog(dialog, ReportStuckDialog(dialog, *context));
         return TRUE;
     }
-    INT_PTR result = context->userProc(dialog, message, wParam, lParam);
+    INT_PTR result = CallUserProc(context->userProc, dialog, message, wParam, lParam);
     if (message == WM_NCDESTROY)
         RemovePropW(dialog, kDriveProp);
+    return result;
+}
+
+// An interactive dialog: the dialog manager calls this procedure, which
+// passes every message to the dialog's own through the boundary.
+struct GuardContext {
+    DLGPROC userProc;
+    LPARAM userParam;
+};
+
+const wchar_t kGuardProp[] = L"LumoModalGuard";
+thread_local GuardContext* t_pendingGuard = nullptr;
+
+INT_PTR CALLBACK BoundaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* context = static_cast<GuardContext*>(GetPropW(dialog, kGuardProp));
+    if (message == WM_INITDIALOG) {
+        context = reinterpret_cast<GuardContext*>(lParam);
+        SetPropW(dialog, kGuardProp, context);
+        return CallUserProc(context->userProc, dialog, message, wParam, context->userParam);
+    }
+    // Messages before WM_INITDIALOG (the font) come while the dialog is made.
+    if (!context)
+        context = t_pendingGuard;
+    if (!context)
+        return FALSE;
+    INT_PTR result = CallUserProc(context->userProc, dialog, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        RemovePropW(dialog, kGuardProp);
+    return result;
+}
+
+template <typename ShowDialog> INT_PTR GuardDialog(DLGPROC proc, LPARAM param, ShowDialog show)
+{
+    GuardContext context{proc, param};
+    GuardContext* outer = t_pendingGuard;
+    t_pendingGuard = &context;
+    INT_PTR result = show(reinterpret_cast<LPARAM>(&context));
+    t_pendingGuard = outer;
     return result;
 }
 
@@ -337,7 +388,9 @@ INT_PTR ModalDialogBox(HINSTANCE instance, LPCWSTR dialogTemplate, HWND owner, D
     question.text = TemplateName(dialogTemplate);
     ModalAnswer answer;
     if (!ScriptedAnswer(question, answer))
-        return DialogBoxParamW(instance, dialogTemplate, owner, proc, param);
+        return GuardDialog(proc, param, [&](LPARAM context) {
+            return DialogBoxParamW(instance, dialogTemplate, owner, BoundaryDialogProc, context);
+        });
     return DriveDialog(proc, param, answer, question.text, [&](LPARAM context) {
         return DialogBoxParamW(instance, dialogTemplate, owner, DrivenDialogProc, context);
     });
@@ -363,7 +416,9 @@ INT_PTR ModalDialogBoxA(HINSTANCE instance, LPCSTR dialogTemplate, HWND owner, D
     question.text = TemplateNameA(dialogTemplate);
     ModalAnswer answer;
     if (!ScriptedAnswer(question, answer))
-        return DialogBoxParamA(instance, dialogTemplate, owner, proc, param);
+        return GuardDialog(proc, param, [&](LPARAM context) {
+            return DialogBoxParamA(instance, dialogTemplate, owner, BoundaryDialogProc, context);
+        });
     return DriveDialog(proc, param, answer, question.text, [&](LPARAM context) {
         return DialogBoxParamA(instance, dialogTemplate, owner, DrivenDialogProc, context);
     });
@@ -520,4 +575,21 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH)
         Modal::ScriptFromEnvironment();
     return TRUE;
+}
+
+void Modal::SetCallbackFailureHandler(CallbackFailureHandler handler)
+{
+    s_callbackFailure = handler;
+}
+
+void Modal::HandleCallbackFailure()
+{
+    if (s_callbackFailure) {
+        s_callbackFailure();
+        return;
+    }
+    OutputDebugStringA("LumoModal: an exception left a procedure the system called; ending the process\n");
+    fprintf(stderr, "an exception left a procedure the system called\n");
+    fflush(stderr);
+    std::terminate();
 }

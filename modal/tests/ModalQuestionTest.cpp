@@ -3,9 +3,11 @@
 #include <thread>
 
 #include <modal/ModalQuestion.h>
+#include <modal/CallbackBoundary.h>
 
 #include <dlgs.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "modal_tests_res.h"
@@ -297,6 +299,58 @@ TEST(ModalQuestion, AFileDialogDriverWorksTheRealDialogBehindTheCallersHook)
     EXPECT_EQ("picked.txt", chosen.substr(chosen.size() > 10 ? chosen.size() - 10 : 0)) << chosen;
     EXPECT_EQ(static_cast<DWORD>(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOVALIDATE | OFN_HIDEREADONLY), ofn.Flags);
     Modal::TakeTranscript();
+}
+
+// Throws from its handler of WM_USER, which it posts to itself on
+// opening before pressing OK.
+INT_PTR CALLBACK ThrowingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        PostMessageW(dialog, WM_USER, 0, 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    if (message == WM_USER)
+        throw std::runtime_error("a handler failed");
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int s_failures = 0;
+std::string s_failure;
+
+void RecordFailure()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        s_failure = e.what();
+    }
+    ++s_failures;
+}
+
+// An exception thrown by a dialog's handler reaches the program's failure
+// handler, interactive or scripted, and the dialog goes on to its answer.
+TEST(ModalQuestion, AHandlersExceptionGoesToTheFailureHandlerAndTheDialogGoesOn)
+{
+    Modal::SetCallbackFailureHandler(RecordFailure);
+    for (bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "interactive");
+        s_failures = 0;
+        s_failure.clear();
+        Modal::SetScripted(scripted);
+        if (scripted)
+            Modal::QueueAnswer(IDOK);
+        EXPECT_EQ(IDOK, ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr,
+                                       ThrowingDialogProc, 0));
+        EXPECT_EQ(1, s_failures);
+        EXPECT_EQ("a handler failed", s_failure);
+    }
+    Modal::TakeTranscript();
+    Modal::SetCallbackFailureHandler(nullptr);
 }
 
 } // namespace
