@@ -1,5 +1,8 @@
 #include <app/CrashGuard.h>
 
+#include <orvane/FunctionPublishing.h>
+#include <quenta/Quenta.h>
+
 #include <csetjmp>
 #include <cstring>
 
@@ -69,6 +72,22 @@ void InstallAppExceptionFilter()
 {
     s_mainThread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(AppUnhandledExceptionFilter);
+    Modal::SetCallbackFailureHandler(AppCallbackFailure);
+}
+
+void AppCallbackFailure()
+{
+    try {
+        throw;
+    } catch (const KivException& error) {
+        // A script run from a window's or dialog's handler failed: the
+        // script is told, as every script error is, and the program goes on.
+        quenta::ReportScriptFailure("a window's handler", error.message.data());
+    } catch (const std::bad_alloc&) {
+        RaiseGuardException(true);
+    } catch (...) {
+        RaiseGuardException(false);
+    }
 }
 
 LONG WINAPI AppUnhandledExceptionFilter(EXCEPTION_POINTERS* pointers)

@@ -3,13 +3,17 @@
 // GCC's unwinder cannot cross the system's own frames, so a C++ exception
 // thrown inside a window procedure never reaches a catch around
 // DispatchMessage.  Every place where Win32 calls the program therefore
-// catches C++ exceptions itself (CallbackBoundary) and raises one of two
-// private exception codes; those, like processor faults, reach the one
-// process-wide unhandled-exception filter.  On the main thread, while a
+// catches C++ exceptions itself (CallbackBoundary, <modal/CallbackBoundary.h>)
+// and hands them to the handler InstallAppExceptionFilter installs: a
+// script error is reported and the procedure answers its failure value;
+// anything else raises one of two private exception codes; those, like
+// processor faults, reach the one process-wide unhandled-exception filter.  On the main thread, while a
 // guard is armed, the filter jumps back to the innermost guard, which then
 // reports what happened.  Any other fault ends the process with exit code 1
 // at once, without a message.
 #pragma once
+
+#include <modal/CallbackBoundary.h>
 
 #include <windows.h>
 
@@ -38,8 +42,8 @@ GuardResult RunGuarded(GuardedCall call, void* context);
 // Number of guards armed now (diagnostics and tests).
 int ArmedGuardCount();
 
-// Installs AppUnhandledExceptionFilter and marks the calling thread as the
-// main thread.
+// Installs AppUnhandledExceptionFilter and the boundary's failure handler,
+// and marks the calling thread as the main thread.
 void InstallAppExceptionFilter();
 LONG WINAPI AppUnhandledExceptionFilter(EXCEPTION_POINTERS* pointers);
 
@@ -48,19 +52,11 @@ LONG WINAPI AppUnhandledExceptionFilter(EXCEPTION_POINTERS* pointers);
 // kGuardErrorCode.  Non-continuable.
 [[noreturn]] void RaiseGuardException(bool outOfMemory);
 
-// Runs `body` and turns any C++ exception it throws into the matching
-// private exception code.  Every window, dialog, hook, enumeration and
-// timer procedure of the program runs its work through this.
-template <class Result, class Body> Result CallbackBoundary(Body&& body)
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        RaiseGuardException(true);
-    } catch (...) {
-        RaiseGuardException(false);
-    }
-}
+// The boundary's failure handler: a script error (KivException) is reported
+// as scripts report their errors, and the procedure goes on; bad_alloc
+// raises kGuardOutOfMemoryCode, anything else kGuardErrorCode.  Call only
+// inside a catch block.
+void AppCallbackFailure();
 
 // The guard decision of start-up.  `variable` is the value of
 // DISABLE_KIV_CRASH_HANDLER (null when unset): its first character "0",

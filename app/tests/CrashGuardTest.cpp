@@ -1,5 +1,10 @@
 #include <app/CrashGuard.h>
 
+#include <orvane/FunctionPublishing.h>
+#include <quenta/Quenta.h>
+
+#include <testsupport/LumoTest.h>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -46,6 +51,8 @@ LRESULT CALLBACK ThrowingWindowProc(HWND window, UINT message, WPARAM wParam, LP
             throw std::runtime_error("from a window procedure");
         if (message == WM_USER + 1)
             throw std::bad_alloc();
+        if (message == WM_USER + 2)
+            throw KivException("PutMtlToMtlEditor: slot 25 is not a sample slot");
         return DefWindowProcA(window, message, wParam, lParam);
     });
 }
@@ -112,6 +119,17 @@ TEST_F(CrashGuard, ExceptionsInWindowProceduresCrossTheSystemAsPrivateCodes)
     EXPECT_EQ(GuardResult::Failure, RunGuarded(SendToWindow, &error));
     EXPECT_EQ(GuardResult::OutOfMemory, RunGuarded(SendToWindow, &memory));
     EXPECT_EQ(GuardResult::Failure, RunGuarded(SendToWindow, &error));
+
+    // A script's error is told as scripts tell theirs, and nothing ends.
+    show_listener();
+    HWND listener = lumotest::FindProcessWindow(GetCurrentProcessId(), L"QuentaListener");
+    ASSERT_TRUE(listener != nullptr);
+    DispatchContext script{window, WM_USER + 2};
+    EXPECT_EQ(GuardResult::Completed, RunGuarded(SendToWindow, &script));
+    wchar_t output[1024] = {};
+    GetWindowTextW(GetDlgItem(listener, 2), output, 1024);
+    EXPECT_NE(nullptr, wcsstr(output, L"slot 25 is not a sample slot")) << output;
+    DestroyWindow(listener);
     DestroyWindow(window);
 }
 

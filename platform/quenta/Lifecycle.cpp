@@ -279,3 +279,8 @@ bool RunScript(const std::string& text, const std::string& where, std::string& e
 }
 
 } // namespace quenta
+
+void quenta::ReportScriptFailure(const std::string& where, const std::string& error)
+{
+    ReportScriptError(where, error);
+}

@@ -74,4 +74,9 @@ QUENTA_API void QuentaSetHost(IScriptHost* host);
 // message in `error`.  Never throws.
 QUENTA_API bool RunScript(const std::string& text, const std::string& where, std::string& error);
 
+// Tells a script error the program caught itself (a script's error that
+// reached a window's handler) as the engine tells its own: the debug
+// output, the listener and the error log.
+QUENTA_API void ReportScriptFailure(const std::string& where, const std::string& error);
+
 } // namespace quenta
