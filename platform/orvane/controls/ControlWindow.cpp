@@ -2,12 +2,36 @@
 
 #include "intern/ControlWindow.h"
 
+#include <modal/CallbackBoundary.h>
+
+#include <vector>
+
 namespace orvane_controls {
 
 namespace {
 
 // Any address inside this module finds it.
 void ModuleAnchor() {}
+
+// Each control class's own procedure; the system calls BoundaryControlProc,
+// which finds it by the window's class and runs it through the boundary.
+struct ClassProc {
+    ATOM atom;
+    WNDPROC proc;
+};
+std::vector<ClassProc> s_classProcs;
+
+LRESULT CALLBACK BoundaryControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const ATOM atom = static_cast<ATOM>(GetClassWord(hwnd, GCW_ATOM));
+    for (const ClassProc& entry : s_classProcs) {
+        if (entry.atom == atom) {
+            const WNDPROC proc = entry.proc;
+            return CallbackBoundary<LRESULT>([&] { return proc(hwnd, msg, wParam, lParam); }, 0);
+        }
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
 
 } // namespace
 
@@ -58,12 +82,16 @@ bool RegisterControlClass(const char* name, WNDPROC proc, HBRUSH background, UIN
     wc.cbSize = sizeof(wc);
     // Global: dialogs of the program and of plug-ins create them by name.
     wc.style = style | CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
+    wc.lpfnWndProc = BoundaryControlProc;
     wc.hInstance = module;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    return RegisterClassExA(&wc) != 0;
+    const ATOM atom = RegisterClassExA(&wc);
+    if (atom == 0)
+        return false;
+    s_classProcs.push_back(ClassProc{atom, proc});
+    return true;
 }
 
 } // namespace orvane_controls
