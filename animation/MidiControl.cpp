@@ -1,6 +1,7 @@
 // MIDI time slider control: the settings and their ini keys, the switch,
 // the MIDI callback and the hidden window's jog and stop.
 #include <animation/MidiControl.h>
+#include <modal/CallbackBoundary.h>
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/TimeSlider.h>
@@ -217,7 +218,7 @@ void MidiControlStart(HINSTANCE instance, HWND mainWindow)
 {
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = MidiWindowProc;
+    wc.lpfnWndProc = GuardedWindowProc<MidiWindowProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kMidiWindowClass;

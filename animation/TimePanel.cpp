@@ -1,5 +1,6 @@
 // The time panel's windows, its commands and its states.
 #include <animation/TimePanel.h>
+#include <modal/CallbackBoundary.h>
 
 #include <animation/TimePanelResource.h>
 #include <animation/TimeSlider.h>
@@ -119,7 +120,7 @@ void RegisterTimePanelClass(HINSTANCE instance)
         return;
     WNDCLASSA wc = {};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TimePanelProc;
+    wc.lpfnWndProc = GuardedWindowProc<TimePanelProc>;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));

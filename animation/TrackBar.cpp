@@ -2,6 +2,7 @@
 // TrackBarPaint.cpp, the key walk in TrackBarKeys.cpp and the published
 // interface in TrackBarScript.cpp.
 #include <animation/TrackBar.h>
+#include <modal/CallbackBoundary.h>
 
 #include <animation/intern/TrackBarIntern.h>
 
@@ -135,12 +136,12 @@ void RegisterTrackBarClasses(HINSTANCE instance)
         return;
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TrackBarWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<TrackBarWndProc>;
     wc.hInstance = instance;
     wc.lpszClassName = kTrackBarClass;
     RegisterClassA(&wc);
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    wc.lpfnWndProc = TimeTipWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<TimeTipWndProc>;
     wc.lpszClassName = kTimeTipClass;
     RegisterClassA(&wc);
     s_trackBarClasses = true;

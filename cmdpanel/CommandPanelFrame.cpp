@@ -1,6 +1,7 @@
 // The command panel frame: construction, the tabs, the layout of the tab
 // control, the strip and the tasks, and the rollup column width.
 #include <cmdpanel/CommandPanelFrame.h>
+#include <modal/CallbackBoundary.h>
 
 #include <cmdpanel/CommandPanelTask.h>
 #include <cmdpanel/ModifyTask.h>
@@ -86,7 +87,7 @@ void RegisterFrameClasses(HINSTANCE instance)
 
     WNDCLASSA stripClass = {};
     stripClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    stripClass.lpfnWndProc = ResizeStripProc;
+    stripClass.lpfnWndProc = GuardedWindowProc<ResizeStripProc>;
     stripClass.hInstance = instance;
     stripClass.hCursor = LoadCursor(nullptr, IDC_SIZEWE);
     stripClass.lpszClassName = kResizeStripClass;

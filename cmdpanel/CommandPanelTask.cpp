@@ -1,6 +1,7 @@
 // The shared half of the tasks: the background brush, the docked-width rule
 // and the window procedure every task window class is registered with.
 #include <cmdpanel/CommandPanelTask.h>
+#include <modal/CallbackBoundary.h>
 
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
@@ -109,7 +110,7 @@ void RegisterTaskWindowClass(HINSTANCE instance, const char* className, int extr
         return;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
+    windowClass.lpfnWndProc = GuardedWindowProc<TaskWindowProc>;
     windowClass.cbWndExtra = extraBytes;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -1,4 +1,5 @@
 #include <scene/RootNode.h>
+#include <modal/CallbackBoundary.h>
 #include <scene/XRefWatcher.h>
 
 #include <services/FileServices.h>
@@ -105,7 +106,7 @@ bool XRefWatcher::MakeWindow()
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};
     if (!GetClassInfoA(instance, kWatchWindowClass, &windowClass)) {
-        windowClass.lpfnWndProc = WindowProc;
+        windowClass.lpfnWndProc = GuardedWindowProc<WindowProc>;
         windowClass.hInstance = instance;
         windowClass.lpszClassName = kWatchWindowClass;
         if (!RegisterClassA(&windowClass))

@@ -2,6 +2,7 @@
 // opens the picker on the free colour, a drag of more than a few pixels
 // carries the colour onto a custom swatch.
 #include <select/ObjectColorDialogState.h>
+#include <modal/CallbackBoundary.h>
 
 namespace ObjectColors {
 
@@ -146,7 +147,7 @@ LRESULT CALLBACK CaptureWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 void CreateCaptureWindow(ColorDialogState& state)
 {
     WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = CaptureWindowProc;
+    windowClass.lpfnWndProc = GuardedWindowProc<CaptureWindowProc>;
     windowClass.hInstance = ProgramInstance();
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kCaptureClass;

@@ -1,6 +1,7 @@
 // The status panel's windows: creation, layout, the separator and the
 // panel's window procedure.
 #include <status/StatusPanel.h>
+#include <modal/CallbackBoundary.h>
 #include <status/intern/StatusIntern.h>
 
 #include <services/AnimationServices.h>
@@ -89,7 +90,7 @@ void RegisterPanelClasses(HINSTANCE instance)
     wc.lpszClassName = kPanelClass;
     wc.cbWndExtra = sizeof(LONG_PTR);
     RegisterClassA(&wc);
-    wc.lpfnWndProc = SeparatorProc;
+    wc.lpfnWndProc = GuardedWindowProc<SeparatorProc>;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE));
     wc.lpszClassName = SEPWINDOWCLASS;
     wc.cbWndExtra = 0;

@@ -1,6 +1,7 @@
 // Progress mode: the progress layout with its title, percent, bar and the
 // input-eating window with Cancel; the job runner; and the interrupt poll.
 #include <status/StatusPanel.h>
+#include <modal/CallbackBoundary.h>
 #include <status/intern/StatusIntern.h>
 
 #include <services/AnimationServices.h>
@@ -64,7 +65,7 @@ void RegisterEatInput(HINSTANCE instance)
         return;
     WNDCLASSA wc = {};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = EatInputProc;
+    wc.lpfnWndProc = GuardedWindowProc<EatInputProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
     wc.lpszClassName = kEatInputClass;

@@ -4,6 +4,7 @@
 // hidden window, so that it runs after the mouse manager has finished the
 // release.
 #include <status/Strokes.h>
+#include <modal/CallbackBoundary.h>
 
 #include <services/AppShellServices.h>
 #include <services/StatusServices.h>
@@ -238,7 +239,7 @@ class StrokeEngine final : public MouseCallBack {
         const HINSTANCE instance = GetModuleHandleA(nullptr);
         WNDCLASSA wc = {};
         if (!GetClassInfoA(instance, kStrokeWindowClass, &wc)) {
-            wc.lpfnWndProc = HiddenProc;
+            wc.lpfnWndProc = GuardedWindowProc<HiddenProc>;
             wc.hInstance = instance;
             wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
             wc.lpszClassName = kStrokeWindowClass;

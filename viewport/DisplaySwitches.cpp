@@ -1,4 +1,5 @@
 #include <viewport/DisplaySwitches.h>
+#include <modal/CallbackBoundary.h>
 
 #include <viewport/FrameCache.h>
 #include <viewport/ViewPanel.h>
@@ -76,7 +77,7 @@ void ToggleActiveViewportBoxModeOf(ViewPanel& panel)
 void RegisterVVPictureClass(HINSTANCE instance)
 {
     WNDCLASSA picture = {};
-    picture.lpfnWndProc = VVPictureWndProc;
+    picture.lpfnWndProc = GuardedWindowProc<VVPictureWndProc>;
     picture.hInstance = instance;
     picture.hCursor = LoadCursor(nullptr, IDC_ARROW);
     picture.lpszClassName = kVVPictureClass;

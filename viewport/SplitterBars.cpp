@@ -1,6 +1,7 @@
 // The splitter bar windows: registering their class, the cursor over them,
 // dragging with an inverted band on the panel, and "Reset Layout".
 #include <viewport/SplitterSet.h>
+#include <modal/CallbackBoundary.h>
 #include <viewport/ViewPanel.h>
 
 #include <orvane/controls/ColorMan.h>
@@ -20,7 +21,7 @@ void RegisterSplitterBarClass(HINSTANCE instance)
     if (s_splitterClassRegistered)
         return;
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = SplitterBarWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<SplitterBarWndProc>;
     wc.hInstance = instance;
     wc.hbrBackground = GetColorManager()->GetBrush(ColorId(kSplitterBarBrush));
     wc.lpszClassName = kSplitterBarClass;

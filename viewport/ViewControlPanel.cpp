@@ -1,4 +1,5 @@
 #include <viewport/ViewControlPanel.h>
+#include <modal/CallbackBoundary.h>
 
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
@@ -69,7 +70,7 @@ void RegisterViewControlClass(HINSTANCE instance)
         return;
     WNDCLASSA panel = {};
     panel.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    panel.lpfnWndProc = ViewControlPanelWndProc;
+    panel.lpfnWndProc = GuardedWindowProc<ViewControlPanelWndProc>;
     panel.cbWndExtra = sizeof(LONG_PTR);
     panel.hInstance = instance;
     panel.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -1,4 +1,5 @@
 #include <viewport/ViewPanel.h>
+#include <modal/CallbackBoundary.h>
 
 #include <viewport/BkgImage.h>
 #include <viewport/DisplaySwitches.h>
@@ -81,7 +82,7 @@ void RegisterPanelClasses(HINSTANCE instance)
         return;
     WNDCLASSA panel = {};
     panel.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    panel.lpfnWndProc = ViewPanelWndProc;
+    panel.lpfnWndProc = GuardedWindowProc<ViewPanelWndProc>;
     panel.cbWndExtra = sizeof(LONG_PTR);
     panel.hInstance = instance;
     panel.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -89,7 +90,7 @@ void RegisterPanelClasses(HINSTANCE instance)
     RegisterClassA(&panel);
     WNDCLASSA label = {};
     label.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    label.lpfnWndProc = ViewportWndProc;
+    label.lpfnWndProc = GuardedWindowProc<ViewportWndProc>;
     label.cbWndExtra = sizeof(LONG_PTR);
     label.hInstance = instance;
     label.lpszClassName = kLabelClass;

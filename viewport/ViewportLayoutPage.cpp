@@ -4,6 +4,7 @@
 // views to the panel.  The same chooser opens over a hosted window of the
 // panel to change what that slot shows.
 #include <viewport/ViewportConfigDialog.h>
+#include <modal/CallbackBoundary.h>
 
 #include <viewport/DefaultViews.h>
 #include <viewport/LiveShadeHosting.h>
@@ -710,7 +711,7 @@ void RegisterCamSelectClass(HINSTANCE instance)
     WNDCLASSA wc = {};
     if (GetClassInfoA(instance, "CamSelect", &wc))
         return;
-    wc.lpfnWndProc = CamSelectWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<CamSelectWndProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "CamSelect";

@@ -1,4 +1,5 @@
 #include <viewport/ViewportTips.h>
+#include <modal/CallbackBoundary.h>
 
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportWnd.h>
@@ -124,7 +125,7 @@ void RegisterViewportTipClasses(HINSTANCE instance)
         return;
     WNDCLASSA wc = {};
     wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = ViewportTipWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<ViewportTipWndProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kViewportTipClass;

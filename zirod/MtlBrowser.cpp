@@ -2,6 +2,7 @@
 // the modal browse, the settings every browser shares and the reaction to
 // changes in the scene.
 #include <zirod/MtlBrowser.h>
+#include <modal/CallbackBoundary.h>
 
 #include <zirod/DefaultNames.h>
 #include <zirod/InstanceOrCopy.h>
@@ -145,7 +146,7 @@ void RegisterListClass()
     WNDCLASSEXA cls = {};
     cls.cbSize = sizeof(cls);
     cls.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    cls.lpfnWndProc = BrowserChildProc;
+    cls.lpfnWndProc = GuardedWindowProc<BrowserChildProc>;
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     cls.lpszClassName = kListClass;

@@ -1,4 +1,5 @@
 #include <zirod/MtlEditorWindow.h>
+#include <modal/CallbackBoundary.h>
 
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
@@ -578,11 +579,11 @@ void RegisterClasses()
     cls.cbSize = sizeof(cls);
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    cls.lpfnWndProc = EditorWindowProc;
+    cls.lpfnWndProc = GuardedWindowProc<EditorWindowProc>;
     cls.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     cls.lpszClassName = kZirodWindowClass;
     RegisterClassExA(&cls);
-    cls.lpfnWndProc = SlotAreaProc;
+    cls.lpfnWndProc = GuardedWindowProc<SlotAreaProc>;
     cls.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     cls.lpszClassName = kZirodSlotAreaClass;
     RegisterClassExA(&cls);

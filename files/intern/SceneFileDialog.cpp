@@ -1,4 +1,5 @@
 #include <files/intern/SceneFileDialog.h>
+#include <modal/CallbackBoundary.h>
 
 #include <files/SaveCommands.h>
 #include <files/properties/Thumbnail.h>
@@ -98,7 +99,7 @@ void RegisterPreviewClass()
     if (registered)
         return;
     WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = PreviewProc;
+    frameClass.lpfnWndProc = GuardedWindowProc<PreviewProc>;
     frameClass.hInstance = GetModuleHandleA(nullptr);
     frameClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     frameClass.lpszClassName = kPreviewClass;
