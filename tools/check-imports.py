@@ -19,6 +19,7 @@ SYSTEM_DLLS = {
     "msvcrt.dll", "ws2_32.dll", "wsock32.dll", "netapi32.dll", "msvfw32.dll",
     "avifil32.dll", "winmm.dll", "version.dll", "rpcrt4.dll", "imm32.dll",
     "wininet.dll", "winspool.drv", "msimg32.dll", "uxtheme.dll", "iphlpapi.dll",
+    "mpr.dll",
 }
 RUNTIME_DLLS = {
     "libgcc_s_dw2-1.dll", "libgcc_s_seh-1.dll", "libstdc++-6.dll",
