@@ -3,7 +3,8 @@
 // the Pivot page's button, saves, undoes and saves again; fresh copies
 // read back each save.  The Link Info page's lock boxes answer a click.
 // The IK pages show the selection's bindings and bind its orientation, and
-// Apply IK asks for a selection when there is none and runs when there is.
+// Apply IK asks for a selection when there is none and runs when there is;
+// with Clear Keys ticked it takes the old keys of its range away.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
@@ -30,6 +31,9 @@ constexpr int kApplyIKCommand = 318;
 constexpr int kFollowText = 1209;
 constexpr int kBindOrientationBox = 1003;
 constexpr int kApplyIKButton = 1212;
+// Page 212's and page 214's boxes share the id.
+constexpr int kBindPositionBox = 1002;
+constexpr int kClearKeysBox = 1002;
 
 std::wstring ControlText(HWND control)
 {
@@ -156,6 +160,61 @@ TEST(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
+}
+
+// The page of the Hierarchy task holding the control `id`.
+HWND HierarchyPageOf(HWND window, int id)
+{
+    HWND control = runtest::FindTaskControl(window, "HierarchyTask", id);
+    return control ? GetParent(control) : nullptr;
+}
+
+// Box02 keyed at frames 0, 50 and 100 binds its position and Apply IK runs
+// over the animation range with Clear Keys ticked: its old keys go, and as
+// it stays where it was at the start, its goal, the solve keys nothing new.
+TEST(HierarchyRun, ApplyIKWithClearKeysTakesTheRangesOldKeysAway)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_KEYS=Box02"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    ASSERT_TRUE(WaitUntil([&] { return GetPropA(window, fixture::kStartedProperty) != nullptr; }));
+    PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
+    HWND ik = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (ik = runtest::FindTaskControl(window, "HierarchyTask", kIKButton)) != nullptr; }));
+    ClickHierarchyControl(ik);
+    HWND applyPage = nullptr;
+    HWND paramsPage = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        applyPage = HierarchyPageOf(window, kApplyIKButton);
+        paramsPage = HierarchyPageOf(window, kBindOrientationBox);
+        return applyPage && paramsPage;
+    }));
+    HWND bindPosition = GetDlgItem(paramsPage, kBindPositionBox);
+    ASSERT_TRUE(bindPosition != nullptr);
+    ClickHierarchyControl(bindPosition);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(bindPosition, BM_GETCHECK, 0, 0));
+    HWND clearKeys = GetDlgItem(applyPage, kClearKeysBox);
+    ASSERT_TRUE(clearKeys != nullptr);
+    SendMessageW(clearKeys, BM_SETCHECK, BST_CHECKED, 0);
+    ClickHierarchyControl(GetDlgItem(applyPage, kApplyIKButton));
+
+    ASSERT_TRUE(SaveAndWait(window, scene));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
+    const std::string report = fixture::SceneReport(scene, &error, L"LUMO_SCENE_REPORT_KEYS=1");
+    const size_t box02 = report.find("Box02 parent=");
+    ASSERT_NE(std::string::npos, box02) << report << error;
+    const std::string line = report.substr(box02, report.find('\n', box02) - box02);
+    EXPECT_EQ(std::string::npos, line.find(" keys=")) << line;
 }
 
 } // namespace

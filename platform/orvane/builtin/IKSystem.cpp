@@ -3,7 +3,9 @@
 #include "../intern/CoreAssert.h"
 #include "intern/IKMath.h"
 
+#include <orvane/Control.h>
 #include <orvane/INode.h>
+#include <orvane/ids.h>
 
 #include <algorithm>
 
@@ -12,6 +14,30 @@ namespace {
 const int kMaxChainLevels = 1000;
 // The sideways turn (radians) that unlocks a straight chain.
 const float kBendAngle = 0.1f;
+
+bool IsControllerClass(SClass_ID sclass)
+{
+    return (sclass >= CTRL_FLOAT_CLASS_ID && sclass <= CTRL_SCALE_CLASS_ID) || sclass == CTRL_BOOL_CLASS_ID ||
+           sclass == CTRL_USERTYPE_CLASS_ID;
+}
+
+// Deletes the keys of `control` inside `range` (each deletion holds its
+// own undo record), then those of its sub-controllers.  Its ease and
+// multiplier curves, numbered first among its sub-animatables, re-time and
+// scale the track rather than hold its values, so they keep their keys.
+void ClearControllerKeys(Control* control, Interval range)
+{
+    for (int i = control->NumKeys(); i-- > 0;) {
+        if (range.InInterval(control->GetKeyTime(i)))
+            control->DeleteKeyByIndex(i);
+    }
+    const int curves = std::max(0, control->NumEaseCurves()) + std::max(0, control->NumMultCurves());
+    for (int i = curves; i < control->NumSubs(); ++i) {
+        Animatable* sub = control->SubAnim(i);
+        if (sub && IsControllerClass(sub->SuperClassID()))
+            ClearControllerKeys(static_cast<Control*>(sub), range);
+    }
+}
 } // namespace
 
 int IKSystem::AddNode(INode* node, const Matrix3& targetTM, BOOL follow, DWORD bindPosition, DWORD bindOrientation,
@@ -82,7 +108,30 @@ BOOL IKSystem::GetStartTM(INode* node, Matrix3& tm) const
     return FALSE;
 }
 
-void IKSystem::ClearKeys(TimeValue, TimeValue) {}
+// The nodes a solve may key are those it moves: the joints of every entry
+// with a goal, and its aimed node.  Nodes only taking part (a follow object
+// in the same hierarchy, say) keep their keys.
+void IKSystem::ClearKeys(TimeValue start, TimeValue end)
+{
+    const Interval range(std::min(start, end), std::max(start, end));
+    const int levels = LevelLimit(-1);
+    std::vector<INode*> moved;
+    for (const Entry& e : m_entries) {
+        if (!WantsPosition(e) && !WantsOrientation(e))
+            continue;
+        moved.push_back(Effector(e));
+        for (INode* joint : Chain(e, levels))
+            moved.push_back(joint);
+    }
+    std::vector<Control*> done;
+    for (INode* node : moved) {
+        Control* control = node->GetTMController();
+        if (!control || std::find(done.begin(), done.end(), control) != done.end())
+            continue;
+        done.push_back(control);
+        ClearControllerKeys(control, range);
+    }
+}
 
 bool IKSystem::WantsPosition(const Entry& e) const
 {

@@ -39,6 +39,9 @@ class ORVANE_API IKSystem {
     virtual void SetAxes(int i, DWORD axes);
     virtual void SetAutoTermination(int levels) { m_termLevels = levels; }
     virtual void Prepare(TimeValue t);
+    // Deletes the keys from start to end (both included) of the transform
+    // controllers a solve would move, and of their sub-controllers, each
+    // deletion recorded in the hold that is open.
     virtual void ClearKeys(TimeValue start, TimeValue end);
     // Cyclic coordinate descent over each entry's chain: the joints are
     // the aimed node's ancestors (at most AutoTermination() of them when

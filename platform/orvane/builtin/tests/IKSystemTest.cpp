@@ -1,4 +1,6 @@
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/IKSystem.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -29,6 +32,10 @@ class ChainNode : public INode {
     }
     INode* GetParentOfNode() override { return m_parent; }
     BOOL IsSceneRoot() override { return m_sceneRoot ? TRUE : FALSE; }
+    // The controller only stands by for the keys: the transform is the one
+    // held above.
+    Control* GetTransformController() override { return m_control; }
+    void SetController(Control* control) { m_control = control; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 
     Point3 Pos() { return GetNodeTransform(0, nullptr).GetTrans(); }
@@ -38,6 +45,7 @@ class ChainNode : public INode {
     ChainNode* m_parent;
     bool m_sceneRoot;
     Matrix3 m_local;
+    Control* m_control = nullptr;
 };
 
 const float kBone = 10.0f;
@@ -248,6 +256,87 @@ TEST_F(IKSystemTest, DegenerateInputFailsWithoutHarm)
         s->Finish(0);
         s->DeleteThis();
     }
+}
+
+// Keys at 0, 160, 320 and 480 in a transform controller's position,
+// rotation and scale tracks, and an ease curve with keys at the same times.
+struct KeyedControl {
+    Control* prs = NewDefaultMatrix3Controller();
+    Control* ease = NewDefaultFloatController();
+
+    KeyedControl()
+    {
+        for (TimeValue t : {0, 160, 320, 480}) {
+            prs->GetPositionController()->AddNewKey(t, 0);
+            prs->GetRotationController()->AddNewKey(t, 0);
+            prs->GetScaleController()->AddNewKey(t, 0);
+            ease->AddNewKey(t, 0);
+        }
+        prs->GetPositionController()->AppendEaseCurve(ease);
+        EXPECT_EQ(prs->GetPositionController()->NumEaseCurves(), 1);
+    }
+    ~KeyedControl()
+    {
+        prs->DeleteAllRefsFromMe();
+        prs->DeleteThis();
+    }
+    // The key times of position, rotation, scale and the ease curve.
+    std::string Keys()
+    {
+        std::string text;
+        for (Animatable* track :
+             {static_cast<Animatable*>(prs->GetPositionController()),
+              static_cast<Animatable*>(prs->GetRotationController()),
+              static_cast<Animatable*>(prs->GetScaleController()), static_cast<Animatable*>(ease)}) {
+            for (int i = 0; i < track->NumKeys(); ++i)
+                text += std::to_string(track->GetKeyTime(i)) + (i + 1 < track->NumKeys() ? "," : "");
+            text += " ";
+        }
+        return text;
+    }
+};
+
+// Clear Keys of Apply IK: the keys of the range go from the controllers a
+// solve moves (the aimed node and its joints), in one undoable step; the
+// ease curves' keys, the keys outside the range and the keys of a node
+// that only takes part stay.
+TEST_F(IKSystemTest, ClearKeysEmptiesTheRangeOfTheMovedNodesOnly)
+{
+    ChainNode marker(&root, Point3(30.0f, 0.0f, 0.0f));
+    KeyedControl shoulderKeys, elbowKeys, handKeys, markerKeys;
+    shoulder.SetController(shoulderKeys.prs);
+    elbow.SetController(elbowKeys.prs);
+    hand.SetController(handKeys.prs);
+    marker.SetController(markerKeys.prs);
+    const std::string all = "0,160,320,480 0,160,320,480 0,160,320,480 0,160,320,480 ";
+    ASSERT_EQ(handKeys.Keys(), all);
+    ik->AddNode(&hand, At(Point3(10.0f, 10.0f, 0.0f)), TRUE, 1, 0);
+    ik->AddNode(&marker, marker.GetNodeTM(0), FALSE, 0, 0);
+    ik->Prepare(0);
+
+    std::unique_ptr<HoldStep> step;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::unique_ptr<HoldStep>*>(ctx)->reset(s); }, &step);
+    theHold.Begin();
+    ik->ClearKeys(400, 100); // either order
+    theHold.Accept("Apply IK");
+    theHold.SetStepSink(nullptr, nullptr);
+
+    const std::string cleared = "0,480 0,480 0,480 0,160,320,480 ";
+    EXPECT_EQ(shoulderKeys.Keys(), cleared);
+    EXPECT_EQ(elbowKeys.Keys(), cleared);
+    EXPECT_EQ(handKeys.Keys(), cleared);
+    EXPECT_EQ(markerKeys.Keys(), all);
+    ASSERT_TRUE(step);
+    step->Undo();
+    for (KeyedControl* keys : {&shoulderKeys, &elbowKeys, &handKeys})
+        EXPECT_EQ(keys->Keys(), all);
+    step->Redo();
+    EXPECT_EQ(handKeys.Keys(), cleared);
+
+    // The ends of the range are inside it.
+    ik->ClearKeys(0, 0);
+    EXPECT_EQ(handKeys.Keys(), "480 480 480 0,160,320,480 ");
 }
 
 } // namespace
