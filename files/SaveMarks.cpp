@@ -5,7 +5,10 @@
 #include <scene/SceneWalks.h>
 
 #include <orvane/AppServices.h>
+#include <orvane/Control.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/INodeTab.h>
+#include <orvane/Object.h>
 #include <orvane/Interval.h>
 #include <orvane/ids.h>
 
@@ -53,8 +56,45 @@ bool HasSaveMark(BaseNode* node)
     return (node->m_flags2 & NODE2_SAVE_MARKED) != 0;
 }
 
+// The node system `node` belongs to: its object's, else (where the scene's
+// multi-node systems keep it) its transform controller's.
+INodeSystem* NodeSystemOf(BaseNode* node)
+{
+    if (Object* object = node->GetObjectRef()) {
+        if (auto* system = static_cast<INodeSystem*>(object->GetInterface(I_MASTER)))
+            return system;
+    }
+    Control* control = node->GetTMController();
+    return control ? static_cast<INodeSystem*>(control->GetInterface(I_MASTER)) : nullptr;
+}
+
+// A node system is saved whole or not at all: when one of its nodes is
+// marked, every node of its table is.
+bool MarkNodeSystem(BaseNode* node)
+{
+    INodeSystem* system = NodeSystemOf(node);
+    if (!system)
+        return false;
+    INodeTab members;
+    system->GetSystemNodes(members, NODE_SYSTEM_LIST_FOR_SAVE);
+    bool anyMarked = false;
+    for (int i = 0; i < members.Count() && !anyMarked; ++i) {
+        auto* member = dynamic_cast<BaseNode*>(members[i]);
+        anyMarked = member && HasSaveMark(member);
+    }
+    if (!anyMarked)
+        return false;
+    for (int i = 0; i < members.Count(); ++i) {
+        if (auto* member = dynamic_cast<BaseNode*>(members[i]))
+            SetSaveMark(member, true);
+    }
+    SetSaveMark(node, true);
+    return true;
+}
+
 // A node that a marked or selected node depends on is saved with it: the
-// dependent node sets the word when asked.
+// dependent node sets the word when asked.  So is every node of a node
+// system one of whose nodes is marked.
 void MarkWhatMarkedNodesNeed()
 {
     ForEachSceneNode([](BaseNode* node) {
@@ -62,7 +102,10 @@ void MarkWhatMarkedNodesNeed()
             return;
         int needed = 0;
         node->NotifyDependents(FOREVER, reinterpret_cast<PartID>(&needed), REFMSG_FLAGGED_OR_SELECTED);
-        SetSaveMark(node, needed != 0);
+        if (needed != 0)
+            SetSaveMark(node, true);
+        else if (!MarkNodeSystem(node))
+            SetSaveMark(node, false);
     });
 }
 
@@ -78,9 +121,6 @@ void MarkNodesForSave(INodeTab& nodes)
     MarkWhatMarkedNodesNeed();
 }
 
-// FIXME: an object that keeps a table of nodes (interface 0x1010) should
-// bring every node of that table when one of them is marked; no such object
-// exists yet.
 void MarkSelectedForSave()
 {
     ForEachSceneNode([](BaseNode* node) { SetSaveMark(node, node->IsSelectedNode() != FALSE); });

@@ -33,10 +33,13 @@ class IFaceMtlID {
 // The list kinds of INodeSystem::GetSystemNodes.
 const int NODE_SYSTEM_LIST_ALL = 0;
 const int NODE_SYSTEM_LIST_WITH_MISSING = 2;
+// The nodes saved together when a save writes only some of the scene's.
+const int NODE_SYSTEM_LIST_FOR_SAVE = 3;
 
 // I_MASTER: the node-system interface of the transform controller that
-// drives the nodes of a multi-node system.  A controller that answers the id
-// answers this interface.
+// drives the nodes of a multi-node system (a partial save also asks a
+// node's object).  A controller or object that answers the id answers this
+// interface.
 class INodeSystem {
   public:
     // Appends the nodes of the system; kind NODE_SYSTEM_LIST_WITH_MISSING
