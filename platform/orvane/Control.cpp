@@ -20,6 +20,7 @@
 #include <tessal/Decomp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
@@ -1054,20 +1055,7 @@ class PRSControl : public Control {
         case XFORM_SCALE: {
             const Matrix3 world = InAxes(pk.tmAxis, ScaleMatrix(pk.p));
             MovePositionAbout(t, pk, world, commit);
-            // The scaling in the node's own axes; its diagonal scales the
-            // track's factors.
-            // FIXME: a scale along axes turned against the node's own
-            // (off-diagonal terms) keeps only the diagonal; the scale axes
-            // are not recomputed.
-            ScaleValue s;
-            m_sub[2]->GetValue(t, &s, valid, CTRL_ABSOLUTE);
-            Quat rot;
-            m_sub[1]->GetValue(t, &rot, valid, CTRL_ABSOLUTE);
-            Matrix3 rotM;
-            rot.MakeMatrix(rotM);
-            const Matrix3 own = rotM * InParent(pk.tmParent, world) * Inverse(rotM);
-            s.s = Point3(s.s.x * own.GetRow(0).x, s.s.y * own.GetRow(1).y, s.s.z * own.GetRow(2).z);
-            m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
+            ScaleLocal(t, InParent(pk.tmParent, world), commit);
             break;
         }
         case XFORM_SET:
@@ -1123,6 +1111,60 @@ class PRSControl : public Control {
         pos = Inverse(pk.tmParent).PointTransform(there);
         m_sub[0]->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
     }
+
+    // Applies `change` (a scaling in the parent's axes) after the local
+    // rotation and scale.  A scaling along the scale track's own axes only
+    // multiplies its factors.  Any other (a stretch across axes turned
+    // against the node's) makes a new stretch and, where the two stretches
+    // do not commute, a new rotation: the local transform is split again as
+    // SetLocal splits one, so it keeps its shear.
+    void ScaleLocal(TimeValue t, const Matrix3& change, int commit)
+    {
+        Interval valid = FOREVER;
+        ScaleValue s;
+        m_sub[2]->GetValue(t, &s, valid, CTRL_ABSOLUTE);
+        Quat rot;
+        m_sub[1]->GetValue(t, &rot, valid, CTRL_ABSOLUTE);
+        const Matrix3 rotM = RotateMatrix(rot);
+        const Matrix3 axes = RotateMatrix(s.q);
+        // The change in the scale track's axes.
+        const Matrix3 own = axes * rotM * change * Inverse(rotM) * Inverse(axes);
+        if (IsDiagonal(own)) {
+            s.s = Point3(s.s.x * own.GetRow(0).x, s.s.y * own.GetRow(1).y, s.s.z * own.GetRow(2).z);
+            m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
+            return;
+        }
+        AffineParts parts;
+        decomp_affine(ScaleValueMatrix(s) * rotM * change, &parts);
+        ScaleValue stretch(parts.f * parts.k, parts.u);
+        m_sub[2]->SetValue(t, &stretch, commit, CTRL_ABSOLUTE);
+        if (!SameRotation(parts.q, rot)) {
+            Quat q = parts.q;
+            m_sub[1]->SetValue(t, &q, commit, CTRL_ABSOLUTE);
+        }
+    }
+    // Off-diagonal terms that rounding leaves in a scaling along the axes
+    // are well below this share of its largest term.
+    static bool IsDiagonal(const Matrix3& m)
+    {
+        float largest = 0.0f, across = 0.0f;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const float term = std::fabs(m.GetRow(r)[c]);
+                if (r == c)
+                    largest = std::max(largest, term);
+                else
+                    across = std::max(across, term);
+            }
+        }
+        return across <= kDiagonalTolerance * largest;
+    }
+    static bool SameRotation(const Quat& a, const Quat& b)
+    {
+        const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        return std::fabs(dot) >= 1.0f - kDiagonalTolerance;
+    }
+    static constexpr float kDiagonalTolerance = 1e-5f;
 
     // Splits a local transform into position, rotation and scale.
     // The local transform as position, rotation and a scale along its own

@@ -206,6 +206,75 @@ TEST(Controllers, TransformControllerComposesWithTheParent)
     prs->DeleteThis();
 }
 
+// A scale given in axes turned against the node's own keeps the whole
+// change: the local transform afterwards is the one before times the
+// scaling, shear included, also over a scale of its own along other axes.
+// A scale along the scale track's own axes only changes its factors and
+// leaves the rotation track without a key.
+TEST(Controllers, TransformControllerKeepsAScaleAcrossTurnedAxes)
+{
+    const Quat turn45 = QFromAngAxis(0.785398f, Point3(0.0f, 0.0f, 1.0f));
+    const Quat tilt = QFromAngAxis(0.5f, Point3(1.0f, 1.0f, 0.0f));
+    const Point3 place(5.0f, -2.0f, 1.0f);
+    const ScaleValue none(Point3(1.0f, 1.0f, 1.0f));
+    const ScaleValue stretched(Point3(1.0f, 3.0f, 1.0f), tilt);
+    const struct {
+        const char* name;
+        Quat rotation;  // the node's own turn before the scale
+        ScaleValue own; // and its own scale
+        Quat axes;      // the axes the scale is given in
+        Point3 factors; // the scale along them
+        bool keepsTurn; // the rotation track gets no key
+    } cases[] = {
+        {"along its own axes", turn45, none, turn45, Point3(2.0f, 1.0f, 1.0f), true},
+        {"uniform in world axes", turn45, stretched, Quat(), Point3(3.0f, 3.0f, 3.0f), true},
+        {"along its own stretch's axes", Quat(), stretched, tilt, Point3(1.0f, 0.5f, 2.0f), true},
+        {"stretch in world axes", turn45, none, Quat(), Point3(2.0f, 1.0f, 1.0f), false},
+        {"stretch across its own stretch", turn45, stretched, Quat(), Point3(2.0f, 1.0f, 0.5f), false},
+        {"stretch and mirror in tilted axes", tilt, none, turn45, Point3(-1.5f, 0.5f, 2.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Control* prs = NewDefaultMatrix3Controller();
+        Point3 position = place;
+        Quat rotation = c.rotation;
+        ScaleValue own = c.own;
+        prs->GetPositionController()->SetValue(0, &position);
+        prs->GetRotationController()->SetValue(0, &rotation);
+        prs->GetScaleController()->SetValue(0, &own);
+        Matrix3 before;
+        Interval valid = FOREVER;
+        prs->GetValue(0, &before, valid, CTRL_ABSOLUTE);
+        {
+            // Keys at 0 first: the scale keys at 160.
+            AnimateScope animate;
+            prs->CreateKeys(0, KEY_CHANNEL_ALL);
+            SetXFormPacket scale;
+            scale.command = XFORM_SCALE;
+            scale.tmAxis = RotateMatrix(c.axes);
+            scale.p = c.factors;
+            scale.localOrigin = TRUE;
+            prs->SetValue(160, &scale);
+        }
+        const Matrix3 axes = RotateMatrix(c.axes);
+        Matrix3 expected = before;
+        expected.NoTrans();
+        expected = expected * Inverse(axes) * ScaleMatrix(c.factors) * axes;
+        expected.SetTrans(place);
+        Matrix3 after;
+        prs->GetValue(160, &after, valid, CTRL_ABSOLUTE);
+        EXPECT_TRUE(after.Equals(expected, 1e-4f));
+        if (c.keepsTurn) {
+            EXPECT_EQ(prs->GetRotationController()->NumKeys(), 1);
+        }
+        EXPECT_EQ(prs->GetScaleController()->NumKeys(), 2);
+        prs->GetValue(0, &after, valid, CTRL_ABSOLUTE);
+        EXPECT_TRUE(after.Equals(before, 1e-4f)) << "the key before the scale stays";
+        prs->DeleteAllRefsFromMe();
+        prs->DeleteThis();
+    }
+}
+
 bool NearValue(const Point3& a, const Point3& b)
 {
     return Length(a - b) < 1e-4f;
