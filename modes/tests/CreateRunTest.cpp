@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -412,13 +413,37 @@ bool CreateRunSelected(const std::string& line)
     return line.find(" selected") != std::string::npos;
 }
 
+// The six numbers of a report line's " world=" box, or none.
+std::vector<float> CreateRunWorldBox(const std::string& line)
+{
+    std::vector<float> box(6);
+    const size_t at = line.find(" world=");
+    if (at == std::string::npos || sscanf(line.c_str() + at, " world=%f %f %f %f %f %f", &box[0], &box[1], &box[2],
+                                          &box[3], &box[4], &box[5]) != 6)
+        return {};
+    return box;
+}
+
+// The box `before` lifted along z by the test warp's binding.
+std::vector<float> CreateRunLifted(std::vector<float> before)
+{
+    constexpr float kLift = 10.0f;
+    if (before.size() == 6) {
+        before[2] += kLift;
+        before[5] += kLift;
+    }
+    return before;
+}
+
 TEST_F(CreatePointerRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsTheWarpSelected)
 {
-    StartOnFixture(true, L"NO", L"LUMO_FIXTURE_WARP=1\nLUMO_SCENE_REPORT_SELECTED=1");
+    StartOnFixture(true, L"NO", L"LUMO_FIXTURE_WARP=1\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_WORLD=1");
     POINT warp{};
     POINT object{};
     ASSERT_TRUE(
         runtest::WaitUntil([&] { return PointOf(kCreateRunWarp01, warp) && PointOf(kCreateRunMesh01, object); }));
+    const std::vector<float> unbound = CreateRunWorldBox(CreateRunLineOf(ReportNow(), "Mesh01"));
+    ASSERT_EQ(6u, unbound.size());
     PostMessageW(main, WM_COMMAND, kCreateRunBindCommand, 0);
     // The press selects the warp; the release over the object binds it to
     // the warp with the object selected, then selects the warp again (the
@@ -438,6 +463,12 @@ TEST_F(CreatePointerRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAn
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Mesh01").find(" parent=- ")) << report;
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Warp01").find(" parent=- ")) << report;
     EXPECT_EQ(std::string::npos, CreateRunLineOf(report, "Warp01").find(" bindings=")) << report;
+    // The binding lifts the pyramid in the world.
+    const std::vector<float> lifted = CreateRunLifted(unbound);
+    const std::vector<float> bound = CreateRunWorldBox(CreateRunLineOf(report, "Mesh01"));
+    ASSERT_EQ(6u, bound.size()) << report;
+    for (size_t i = 0; i < bound.size(); ++i)
+        EXPECT_NEAR(lifted[i], bound[i], 0.002f) << i << "\n" << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 

@@ -339,6 +339,11 @@ ObjectState DerivedObject::Eval(TimeValue t)
 {
     if (!m_obj)
         return ObjectState();
+    // The bindings work in world space, which only the node's evaluation
+    // (the other Eval) knows: asked alone, the space-warp derived object
+    // answers the pipeline below it.
+    if (m_spaceWarps)
+        return m_obj->Eval(t);
     // The result holds for every time of its validity, and a node may keep
     // it as its world state over that whole interval: it is made again (and
     // the old one deleted) only for a time outside it.

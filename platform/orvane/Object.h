@@ -310,9 +310,12 @@ class ORVANE_API DerivedObject : public Object {
 
     // The space-warp derived object's evaluation for its node: `objectTM`
     // is the node's object transform and `tmValid` its validity, narrowed
-    // to the answer's; `channels` are the channels asked for.
-    // FIXME: the space warps are not yet applied in world space; the
-    // answer is the pipeline's own.
+    // to the answer's; `channels` are the channels asked for.  With a
+    // binding taking part, the pipeline's result becomes a mesh in world
+    // space (its transform the identity) that the bindings change, bottom
+    // first; otherwise, and for an object that makes no mesh, the result
+    // stays as the pipeline left it, its transform the object transform.
+    // (SpaceWarps.cpp)
     using Object::Eval;
     ObjectState Eval(TimeValue t, Matrix3& objectTM, Interval& tmValid, DWORD channels, INode* node);
     // Drops what was evaluated with an earlier object transform.
@@ -336,9 +339,17 @@ class ORVANE_API DerivedObject : public Object {
     Object* m_cache = nullptr;
     TimeValue m_cacheTime = 0;
     Interval m_cacheValid;
+    // The transform a space-warp derived object's result carries (its
+    // ObjectState points here) and the identity bits of it.
+    Matrix3 m_worldTM;
+    DWORD m_worldTMFlags = 0;
 };
 
 ORVANE_API DerivedObject* CreateDerivedObject(Object* obj = nullptr);
+// Moves every point of `obj` by `tm`: the vertices of a triangle mesh.
+// FALSE, leaving it as it is, for an object whose points the core cannot
+// reach.
+ORVANE_API BOOL TransformObjectPoints(Object* obj, const Matrix3& tm);
 typedef DerivedObject GenDerivedObject;
 typedef DerivedObject ObRefModApp;
 // `obj` itself when it is a derived object, else a new one holding it.

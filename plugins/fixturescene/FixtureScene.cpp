@@ -135,6 +135,12 @@
 //                             a camera looking through it;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
+//   LUMO_FIXTURE_BIND=<node>  with LUMO_FIXTURE_WARP, binds the node to
+//                             "Warp01" (its Test Warp Binding lifts it);
+//   LUMO_SCENE_REPORT_WORLD=1  adds to the line of each node whose world
+//                             state makes a mesh " world=<6 numbers>",
+//                             the box of that mesh in the world (lowest
+//                             corner, then highest);
 //   LUMO_FIXTURE_SOUND=1      makes a Test Sound (a tone it adds to movies)
 //                             the scene's sound object;
 //   LUMO_FIXTURE_GRID=1       adds "Grid01", a Test Grid (a construction
@@ -330,6 +336,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/DllDir.h>
 #include <orvane/ExclList.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/Hold.h>
 #include <orvane/IAppInternal.h>
 #include <orvane/INode.h>
@@ -1089,6 +1096,22 @@ void AddSpaceWarp()
         core->ForceCompleteRedraw(FALSE);
 }
 
+// Binds the named node to "Warp01", as the bind mode does.
+void BindToSpaceWarp(const std::string& name)
+{
+    Interface* core = GetCOREInterface();
+    INode* warpNode = core ? core->GetINodeByName("Warp01") : nullptr;
+    INode* node = core ? core->GetINodeByName(name.c_str()) : nullptr;
+    Object* warp = warpNode ? warpNode->EvalWorldState(0).obj : nullptr;
+    auto* maker = warp ? static_cast<ISpaceWarpModifierMaker*>(warp->GetInterface(I_SPACEWARP_MODIFIER)) : nullptr;
+    auto* bindings = node ? dynamic_cast<DerivedObject*>(node->GetOrCreateWSMDerivedObject()) : nullptr;
+    Modifier* binding = maker && bindings ? maker->CreateWSMMod(warpNode) : nullptr;
+    if (!binding)
+        return;
+    bindings->AddModifier(binding);
+    core->ForceCompleteRedraw(FALSE);
+}
+
 // ---- LUMO_FIXTURE_SOUND ----
 
 void GiveTestSound()
@@ -1237,6 +1260,31 @@ std::string PositionsAtReportTimes(INode* node)
     return out;
 }
 
+// The box in the world of the mesh the node's world state makes, placed by
+// the world state's transform; empty when it makes none.
+std::string WorldBoxOf(INode* node)
+{
+    Object* evaluated = node->EvalWorldState(0).obj;
+    if (!evaluated || !evaluated->CanConvertToType(triObjectClassID))
+        return "";
+    Object* converted = evaluated->ConvertToType(0, triObjectClassID);
+    auto* tri = dynamic_cast<TriObject*>(converted);
+    std::string out;
+    if (tri && tri->GetMesh().getNumVerts() > 0) {
+        const Matrix3 tm = node->GetObjectTransform(0);
+        Box3 box;
+        for (int i = 0; i < tri->GetMesh().getNumVerts(); ++i)
+            box += tm.PointTransform(tri->GetMesh().getVert(i));
+        char text[160];
+        snprintf(text, sizeof text, " world=%.3f %.3f %.3f %.3f %.3f %.3f", box.pmin.x + 0.0f, box.pmin.y + 0.0f,
+                 box.pmin.z + 0.0f, box.pmax.x + 0.0f, box.pmax.y + 0.0f, box.pmax.z + 0.0f);
+        out = text;
+    }
+    if (converted && converted != evaluated)
+        converted->DeleteThis();
+    return out;
+}
+
 // The first node of the report that showed each base object.
 std::map<Object*, std::string> s_baseShownBy;
 
@@ -1369,6 +1417,8 @@ std::string Describe(INode* node)
     }
     if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
         line += BoneReport(node);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_WORLD", nullptr))
+        line += WorldBoxOf(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_KEYS", nullptr))
         line += KeysOf(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_TRACKS", nullptr))
@@ -2178,6 +2228,9 @@ class FixtureUtility final : public GUP {
             AddTopCamera();
         if (EnvironmentSet("LUMO_FIXTURE_WARP"))
             AddSpaceWarp();
+        std::string bound;
+        if (EnvironmentSet("LUMO_FIXTURE_BIND", &bound))
+            BindToSpaceWarp(bound);
         if (EnvironmentSet("LUMO_FIXTURE_GRID"))
             AddGrid();
         if (EnvironmentSet("LUMO_FIXTURE_SOUND"))

@@ -3,6 +3,7 @@
 #include "TestClasses.h"
 
 #include <orvane/ClassDesc.h>
+#include <orvane/TriObject.h>
 
 Class_ID TestSpaceWarp::ClassID()
 {
@@ -38,6 +39,14 @@ RefTargetHandle TestWarpBinding::Clone(RemapDir& remap)
     auto* copy = new TestWarpBinding;
     BaseClone(this, copy, remap);
     return copy;
+}
+
+// The core hands a bound node's mesh over in world space.
+void TestWarpBinding::ModifyObject(TimeValue, ModContext&, ObjectState* os, INode*)
+{
+    Matrix3 lift;
+    lift.SetTrans(Point3(0.0f, 0.0f, kTestWarpLift));
+    TransformObjectPoints(os ? os->obj : nullptr, lift);
 }
 
 namespace {

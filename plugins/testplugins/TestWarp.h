@@ -1,7 +1,8 @@
 // The test plug-ins' space warp: drawn, sized and hit-tested as a test box,
 // it answers the space-warp super class, so the bind mode takes it as the
 // warp to bind objects to.  Each node bound to it gets a "Test Warp
-// Binding", a world-space modifier that leaves the geometry as it is.
+// Binding", a world-space modifier that lifts the points of the node's
+// mesh by kTestWarpLift along the world's z axis.
 #pragma once
 
 #include "TestBox.h"
@@ -11,6 +12,8 @@
 #include <orvane/ids.h>
 
 class ClassDesc;
+
+constexpr float kTestWarpLift = 10.0f;
 
 class TestSpaceWarp : public TestBox, public ISpaceWarpModifierMaker {
   public:
@@ -33,7 +36,7 @@ class TestWarpBinding : public Modifier {
     void GetClassName(CStr& name) override { name = "Test Warp Binding"; }
     CStr GetObjectName() override { return "Test Warp Binding"; }
     RefTargetHandle Clone(RemapDir& remap) override;
-    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+    void ModifyObject(TimeValue t, ModContext& mc, ObjectState* os, INode* node) override;
 };
 
 // The binding's class, kept out of the lists the user picks classes from.

@@ -370,10 +370,83 @@ TEST_F(NodeEvalTest, ObjectTransformAppliesWhatThePipelineLeftBeforeTheNodeTrans
     NodeEvalExpectNear(node->GetObjectTransform(0, &valid).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 6));
     EXPECT_EQ(valid, Interval(0, 100));
 
-    // Space warps leave the object in world space: the pipeline's
-    // transform is the whole answer.
+    // Bound to a space warp, the world state's transform is the whole
+    // answer: an object without a mesh to move into world space keeps its
+    // place there.
     node->NodeAddSpaceWarpModifier(new NodeEvalNullModifier);
-    NodeEvalExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(1, 1, 6));
+    NodeEvalExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 6));
+}
+
+// A space warp's binding: lifts every point of the mesh it is given by 10
+// along z, and records the node it was applied for.
+class NodeEvalLiftBinding : public Modifier {
+  public:
+    SClass_ID SuperClassID() override { return WSM_CLASS_ID; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState* os, INode* node) override
+    {
+        applications.push_back(node);
+        auto* tri = dynamic_cast<TriObject*>(os->obj);
+        ASSERT_TRUE(tri);
+        for (int i = 0; i < tri->GetMesh().getNumVerts(); ++i)
+            tri->GetMesh().setVert(i, tri->GetMesh().getVert(i) + Point3(0.0f, 0.0f, 10.0f));
+    }
+    std::vector<INode*> applications;
+};
+
+// The vertices of the node's world state as they lie in the world.
+std::vector<Point3> WorldVerts(Node* node, TimeValue t)
+{
+    auto* tri = dynamic_cast<TriObject*>(node->EvalWorldStateAt(t).obj);
+    std::vector<Point3> verts;
+    const Matrix3 tm = node->GetObjectTransform(t);
+    for (int i = 0; tri && i < tri->GetMesh().getNumVerts(); ++i)
+        verts.push_back(tm.PointTransform(tri->GetMesh().getVert(i)));
+    return verts;
+}
+
+// Bound nodes are changed in world space: the binding gets the node's mesh
+// placed by its object transform (the world state's transform then the
+// identity), so a lift along world z stays one whatever the node's scale
+// or turn; the object below keeps its own mesh.  A binding turned off
+// leaves the object placed by its transform; a move of the node is
+// followed.
+TEST_F(NodeEvalTest, SpaceWarpBindingsChangeTheMeshInWorldSpace)
+{
+    auto* control = new CountingTMControl;
+    control->local = ScaleMatrix(Point3(2.0f, 2.0f, 2.0f)) * RotateZMatrix(1.5707963f) * Translation(10, 0, 0);
+    Node* node = NodeWithController("bound", control);
+    TriObject* base = CreateNewTriObject();
+    base->GetMesh().setNumVerts(2);
+    base->GetMesh().setVert(0, Point3(0, 0, 0));
+    base->GetMesh().setVert(1, Point3(1, 0, 0));
+    node->SetNodeObjectRef(base);
+    auto* lift = new NodeEvalLiftBinding;
+    node->NodeAddSpaceWarpModifier(lift);
+
+    std::vector<Point3> verts = WorldVerts(node, 0);
+    ASSERT_EQ(verts.size(), 2u);
+    NodeEvalExpectNear(verts[0], Point3(10, 0, 10));
+    NodeEvalExpectNear(verts[1], Point3(10, 2, 10));
+    EXPECT_TRUE(node->GetObjectTransform(0).IsIdentity());
+    EXPECT_EQ(lift->applications, std::vector<INode*>{node});
+    NodeEvalExpectNear(base->GetMesh().getVert(1), Point3(1, 0, 0));
+    // Asked again inside its validity, the result is kept.
+    WorldVerts(node, 0);
+    EXPECT_EQ(lift->applications.size(), 1u);
+
+    control->local = Translation(0, 5, 0);
+    node->InvalidateNodeTM();
+    verts = WorldVerts(node, 0);
+    ASSERT_EQ(verts.size(), 2u);
+    NodeEvalExpectNear(verts[1], Point3(1, 5, 10));
+
+    lift->DisableMod();
+    node->InvalidateWorldState();
+    static_cast<DerivedObject*>(node->GetWSMDerivedObject())->InvalidateTM();
+    EXPECT_EQ(node->EvalWorldStateAt(0).obj, base);
+    verts = WorldVerts(node, 0);
+    ASSERT_EQ(verts.size(), 2u);
+    NodeEvalExpectNear(verts[1], Point3(1, 5, 0));
 }
 
 TEST_F(NodeEvalTest, EvaluationCachesTheObjectsClassAndMarksParticleSystems)

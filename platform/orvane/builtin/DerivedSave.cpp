@@ -161,11 +161,3 @@ void GetPolygonCount(TimeValue t, Object* obj, int& faces, int& verts)
     if (converted != evaluated)
         converted->DeleteThis();
 }
-
-ObjectState DerivedObject::Eval(TimeValue t, Matrix3&, Interval& tmValid, DWORD, INode*)
-{
-    ObjectState os = Eval(t);
-    os.tmValid &= tmValid;
-    tmValid = os.tmValid;
-    return os;
-}
