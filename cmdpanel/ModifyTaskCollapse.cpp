@@ -53,6 +53,26 @@ Object* CollapsedResult(Object* evaluated)
     return collapsed;
 }
 
+// The collapsed form of what the derived object's enabled applications
+// make.  Space-warp bindings work on the node's object in world space: the
+// derived object is evaluated for the node, and a result left in world
+// space (its transform the identity) goes back into the node's object
+// space, so the node keeps showing the shape the bindings gave it.
+Object* CollapsedStackResult(INode* node, DerivedObject* derived)
+{
+    const TimeValue t = CollapseTime();
+    if (derived->ClassID() != WSMDerivObjClassID || !node)
+        return CollapsedResult(derived->Eval(t).obj);
+    const Matrix3 objectTM = node->GetObjTMBeforeWSM(t);
+    Matrix3 tm = objectTM;
+    Interval tmValid = FOREVER;
+    ObjectState state = derived->Eval(t, tm, tmValid, OBJECT_ALL_CHANNELS, node);
+    Object* result = CollapsedResult(state.obj);
+    if (result && (!state.tm || (state.flags & MAT_IDENT) == MAT_IDENT))
+        TransformObjectPoints(result, Inverse(objectTM));
+    return result;
+}
+
 void NotifyPipeline(bool pre, INode* node, Object* pipeline, Object* collapsed = nullptr)
 {
     NotifyCollapseEnumProc notify(pre, node, collapsed);
@@ -76,8 +96,7 @@ void CollapseDerivedObjectTo(INode* node, DerivedObject* derived, int index)
     for (int i = 0; i < index; ++i)
         if (ModApp* app = derived->GetModApp(i))
             app->Disable();
-    ObjectState state = derived->Eval(CollapseTime());
-    Object* result = CollapsedResult(state.obj);
+    Object* result = CollapsedStackResult(node, derived);
     if (!result) {
         for (int i = 0; i < index; ++i)
             if (ModApp* app = derived->GetModApp(i))

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -508,6 +509,60 @@ TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
         EXPECT_EQ(0, runtest::CloseAndWait(program));
         EXPECT_NE(std::string::npos, program.Transcript().find(c.dialog)) << program.Transcript();
     }
+}
+
+// The " world=" box of a node's report line (six numbers), or none.
+std::vector<float> WorldBoxOf(const std::string& report, const std::string& node)
+{
+    const size_t line = report.find(node + " parent=");
+    const size_t at = line == std::string::npos ? line : report.find(" world=", line);
+    std::vector<float> box(6);
+    if (at == std::string::npos || at > report.find('\n', line) ||
+        sscanf(report.c_str() + at, " world=%f %f %f %f %f %f", &box[0], &box[1], &box[2], &box[3], &box[4], &box[5]) !=
+            6)
+        return {};
+    return box;
+}
+
+// Mesh02 (a quad scaled by 2) bound to the test space warp, whose binding
+// lifts it 10 units in the world: the menu's Collapse To on the binding
+// bakes the lift into the mesh, in the node's own space, so the saved
+// scene's quad lies as the binding showed it, the binding gone.
+TEST(ModifyRun, CollapseToOnASpaceWarpBindingKeepsTheShapeItGave)
+{
+    constexpr int kCollapseToItem = 8;
+    constexpr int kSaveCommand = 40006;
+    constexpr float kLift = 10.0f;
+    std::string error;
+    const std::vector<float> unbound =
+        WorldBoxOf(fixture::SceneReport(fixture::ScenePath(&error), &error, L"LUMO_SCENE_REPORT_WORLD=1"), "Mesh02");
+    ASSERT_EQ(6u, unbound.size()) << error;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowNodeInModifyTask(dir, program, "Mesh02", "Test Warp Binding*\nEditable Mesh\n", L"OK", rows,
+                                     L"LUMO_FIXTURE_WARP=1\nLUMO_FIXTURE_BIND=Mesh02");
+    ASSERT_TRUE(list) << rows;
+
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kCollapseToItem)) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Editable Mesh*\n";
+    })) << rows
+        << program.Transcript();
+    const std::wstring scene = dir.File(L"fixture.lumo");
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kSaveCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_NE(std::string::npos, program.Transcript().find("#250")) << program.Transcript();
+
+    const std::string report = fixture::SceneReport(scene, &error, L"LUMO_SCENE_REPORT_WORLD=1");
+    const std::vector<float> collapsed = WorldBoxOf(report, "Mesh02");
+    ASSERT_EQ(6u, collapsed.size()) << report << error;
+    for (size_t i = 0; i < collapsed.size(); ++i)
+        EXPECT_NEAR(unbound[i] + (i == 2 || i == 5 ? kLift : 0.0f), collapsed[i], 0.002f) << i << "\n" << report;
+    EXPECT_EQ(std::string::npos, report.find(" bindings=")) << report;
 }
 
 constexpr int kUndoCommand = 40015;

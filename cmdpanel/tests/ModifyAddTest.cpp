@@ -1076,6 +1076,68 @@ TEST_F(ModifyAddTest, CollapseToLeavesTheModifiersAboveOverOneObject)
     }
 }
 
+// A binding that lifts the mesh it is given, in world space, by 10 along z.
+class LiftingBinding : public WarpBinding {
+  public:
+    void ModifyObject(TimeValue, ModContext&, ObjectState* os, INode*) override
+    {
+        Matrix3 lift;
+        lift.SetTrans(Point3(0.0f, 0.0f, 10.0f));
+        TransformObjectPoints(os->obj, lift);
+    }
+};
+
+// Where the vertices of the node's world state lie in the world.
+std::vector<Point3> WorldVertsOf(INode* node)
+{
+    std::vector<Point3> verts;
+    auto* tri = dynamic_cast<TriObject*>(node->EvalWorldState(0).obj);
+    const Matrix3 tm = node->GetObjectTransform(0);
+    for (int i = 0; tri && i < tri->GetMesh().getNumVerts(); ++i)
+        verts.push_back(tm.PointTransform(tri->GetMesh().getVert(i)));
+    return verts;
+}
+
+// Collapse To on a node's space-warp binding keeps the shape the binding
+// gave it in world space: the collapsed mesh lies in the node's own object
+// space (here scaled by 2), so the node, rid of the binding, shows the
+// same points.  Undo gives the binding back.
+TEST_F(ModifyAddTest, CollapseToOnASpaceWarpBindingKeepsTheShapeItGave)
+{
+    constexpr int kCollapseTo = 63120;
+    TriObject* mesh = CreateNewTriObject();
+    mesh->GetMesh().setNumVerts(2);
+    mesh->GetMesh().setVert(0, Point3(0.0f, 0.0f, 0.0f));
+    mesh->GetMesh().setVert(1, Point3(1.0f, 0.0f, 0.0f));
+    Node* node = Selected(mesh);
+    Matrix3 placed = ScaleMatrix(Point3(2.0f, 2.0f, 2.0f));
+    placed.SetTrans(Point3(5.0f, 0.0f, 0.0f));
+    node->SetNodeTransform(0, placed);
+    node->NodeAddSpaceWarpModifier(new LiftingBinding);
+    const std::vector<Point3> lifted = WorldVertsOf(node);
+    ASSERT_EQ(2u, lifted.size());
+    EXPECT_TRUE(Near(lifted[1], Point3(7.0f, 0.0f, 10.0f)));
+    ModifyTask& task = ShownTask();
+    m_shell.collapseMessage = FALSE;
+    steps.clear();
+
+    task.RunStackMenuChoice(kCollapseTo, task.AnalyseStackSelection({task.ListItems()[0].get()}));
+    EXPECT_EQ(nullptr, node->GetWSMDerivedObject());
+    auto* collapsed = dynamic_cast<TriObject*>(node->GetObjectRef());
+    ASSERT_TRUE(collapsed);
+    EXPECT_NE(mesh, collapsed);
+    const std::vector<Point3> kept = WorldVertsOf(node);
+    ASSERT_EQ(2u, kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(Near(kept[i], lifted[i])) << i;
+    EXPECT_TRUE(Near(mesh->GetMesh().getVert(1), Point3(1.0f, 0.0f, 0.0f))) << "the old object stays as it was";
+
+    ASSERT_FALSE(steps.empty());
+    steps.back()->Undo();
+    EXPECT_NE(nullptr, node->GetWSMDerivedObject());
+    EXPECT_EQ(mesh, node->GetObjectRef());
+}
+
 // The menu's layout by the stack's nodes: the object layout, with the
 // conversion items, only when no node has modifiers and the first node's
 // object can become a class it is not already.
