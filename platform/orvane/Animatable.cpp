@@ -1,4 +1,5 @@
 #include <orvane/Animatable.h>
+#include <orvane/AnimatableGone.h>
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/NoteTrack.h>
@@ -20,8 +21,46 @@ Class_ID Animatable::ClassID()
     return Class_ID(0, 0);
 }
 
+namespace {
+
+// Plain function pointers without a destructor: an animatable may go while
+// the program's statics are torn down.
+constexpr int kMaxGoneHooks = 4;
+AnimatableGoneHook g_goneHooks[kMaxGoneHooks] = {};
+
+} // namespace
+
+bool AddAnimatableGoneHook(AnimatableGoneHook hook)
+{
+    if (!hook)
+        return false;
+    for (AnimatableGoneHook& slot : g_goneHooks) {
+        if (slot == hook)
+            return true;
+    }
+    for (AnimatableGoneHook& slot : g_goneHooks) {
+        if (!slot) {
+            slot = hook;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveAnimatableGoneHook(AnimatableGoneHook hook)
+{
+    for (AnimatableGoneHook& slot : g_goneHooks) {
+        if (slot == hook)
+            slot = nullptr;
+    }
+}
+
 Animatable::~Animatable()
 {
+    for (AnimatableGoneHook hook : g_goneHooks) {
+        if (hook)
+            hook(this);
+    }
     // Records of an open hold must not learn of what goes with the owner.
     theHold.Suspend();
     DeleteCustAttribContainer();
