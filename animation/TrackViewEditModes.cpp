@@ -476,7 +476,7 @@ void TVWindow::SetKeyTool(int id)
         for (int button : {kZoomRegionButton, kPanButton, kZoomButton})
             SetButtonCheck(button, false);
     }
-    if (editMode >= 0)
+    if (editMode >= kEditKeysMode && editMode <= kEditCurvesMode)
         rememberedTool[editMode] = id;
     const bool curves = editMode == kEditCurvesMode;
     auto checks = [this](int on, std::initializer_list<int> off) {

@@ -244,7 +244,35 @@ IOResult LoadRecord(ILoad* iload, TrackViewLayout& r)
         }
         iload->CloseChunk();
     }
+    RepairTrackViewLayout(r);
     iload->AddPostLoadCallback(pending);
+    return result == IO_END ? IO_OK : result;
+}
+
+IOResult LoadTableChunks(ILoad* iload)
+{
+    int next = 0;
+    IOResult result;
+    while ((result = iload->OpenChunk()) == IO_OK) {
+        const USHORT id = iload->CurrentChunkId();
+        if (id == kCountChunk) {
+            std::vector<BYTE> body;
+            if (ReadChunkBody(iload, &body) != IO_OK || body.size() < 4) {
+                iload->CloseChunk();
+                return IO_ERROR;
+            }
+            // Never more records than the table holds, whatever the file says.
+            const DWORD claimed = ReadU32LE(body.data());
+            while (GetTrackViewLayoutCount() < static_cast<int>(std::min<DWORD>(claimed, kMaxTrackViewLayouts)))
+                AppendTrackViewLayout();
+        } else if (id == kRecordChunk && next < GetTrackViewLayoutCount()) {
+            if (LoadRecord(iload, *GetTrackViewLayoutAt(next++)) != IO_OK) {
+                iload->CloseChunk();
+                return IO_ERROR;
+            }
+        }
+        iload->CloseChunk();
+    }
     return result == IO_END ? IO_OK : result;
 }
 
@@ -294,29 +322,9 @@ IOResult LoadTrackViewLayoutTable(ILoad* iload)
 {
     DestroyAllTrackViewPopUps();
     ClearTrackViewLayoutTable();
-    int next = 0;
-    IOResult result;
-    while ((result = iload->OpenChunk()) == IO_OK) {
-        const USHORT id = iload->CurrentChunkId();
-        if (id == kCountChunk) {
-            std::vector<BYTE> body;
-            if (ReadChunkBody(iload, &body) != IO_OK || body.size() < 4) {
-                iload->CloseChunk();
-                return IO_ERROR;
-            }
-            // Never more records than the table holds, whatever the file says.
-            const DWORD claimed = ReadU32LE(body.data());
-            while (GetTrackViewLayoutCount() < static_cast<int>(std::min<DWORD>(claimed, kMaxTrackViewLayouts)))
-                AppendTrackViewLayout();
-        } else if (id == kRecordChunk && next < GetTrackViewLayoutCount()) {
-            if (LoadRecord(iload, *GetTrackViewLayoutAt(next++)) != IO_OK) {
-                iload->CloseChunk();
-                return IO_ERROR;
-            }
-        }
-        iload->CloseChunk();
-    }
+    const IOResult result = LoadTableChunks(iload);
+    // The reserved entry is there whatever the file held, a damaged one too.
     if (GetTrackViewLayoutCount() == 0)
         AppendTrackViewLayout();
-    return result == IO_END ? IO_OK : result;
+    return result;
 }

@@ -6,6 +6,7 @@
 #include <lexari/ResourceManager.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,11 @@ namespace {
 
 // Default names are tried up to this number.
 constexpr int kMaxDefaultNameNumber = 1001;
+
+// No window is wider or higher than this.
+constexpr int kMaxPaneExtent = 32767;
+// A split at or above this line ends, as a drag of the splitter there does.
+constexpr int kEndSplitAbove = 36;
 
 // Made with its reserved entry; a load empties it before refilling it.
 std::vector<std::unique_ptr<TrackViewLayout>>& Table()
@@ -51,6 +57,24 @@ void Stamp(TrackViewLayout& layout)
 
 } // namespace
 
+void RepairTrackViewLayout(TrackViewLayout& r)
+{
+    const TrackViewLayout defaults;
+    if (r.editMode < kEditKeysMode || r.editMode > kEditCurvesMode)
+        r.editMode = defaults.editMode;
+    if (!std::isfinite(r.timeScale) || r.timeScale <= 0.0f)
+        r.timeScale = defaults.timeScale;
+    r.timeScale = std::max(r.timeScale, kMinTimeScale);
+    if (!std::isfinite(r.valueScale) || r.valueScale <= 0.0f)
+        r.valueScale = defaults.valueScale;
+    if (r.labelWidth < 0 || r.labelWidth > kMaxPaneExtent)
+        r.labelWidth = defaults.labelWidth;
+    if (r.splitPos < 0 || r.splitPos > kMaxPaneExtent)
+        r.splitPos = defaults.splitPos;
+    if (r.splitOn && r.splitPos <= kEndSplitAbove)
+        r.splitOn = 0;
+}
+
 CStr MakeUniqueTrackViewName()
 {
     const char* format = getResMgr()->getString(kTrackViewNameFormatString);
@@ -58,8 +82,9 @@ CStr MakeUniqueTrackViewName()
     for (int i = 1; i <= kMaxDefaultNameNumber; ++i) {
         char name[256];
         std::snprintf(name, sizeof name, format, i);
-        bool taken = std::any_of(table.begin(), table.end(),
-                                 [&name](const std::unique_ptr<TrackViewLayout>& l) { return std::strcmp(l->name.data(), name) == 0; });
+        bool taken = std::any_of(table.begin(), table.end(), [&name](const std::unique_ptr<TrackViewLayout>& l) {
+            return std::strcmp(l->name.data(), name) == 0;
+        });
         if (!taken)
             return CStr(name);
     }

@@ -229,6 +229,7 @@ void TVWindow::ApplyLayout(HWND frame)
     if (!m_record)
         return;
     TrackViewLayout& r = *m_record;
+    RepairTrackViewLayout(r);
     labelWidth = r.labelWidth;
     splitPos = r.splitPos;
     snapFrames = r.snapFrames;
@@ -240,7 +241,7 @@ void TVWindow::ApplyLayout(HWND frame)
     std::copy(r.modeSetting, r.modeSetting + 3, modeSetting);
     curveFlyoffChoice = r.curveFlyoffChoice;
     std::copy(r.valueScrollPos, r.valueScrollPos + 2, valueScrollPos);
-    timeScale = std::max(r.timeScale, kMinTimeScale);
+    timeScale = r.timeScale;
     std::copy(r.filter, r.filter + 2, filter);
     hiddenControllerTypes = r.hiddenControllerTypes;
     std::copy(r.timeRange, r.timeRange + 2, timeRange);

@@ -50,6 +50,12 @@ struct TrackViewLayout {
     TripleList rememberedSelection;
 };
 
+// Puts every setting a view could not show back in its range: an edit mode
+// outside the five, a zoom that is not a positive number, a pane size
+// beyond any screen and a split above the panes take their defaults (a
+// damaged file, or one written by a faulty version).
+void RepairTrackViewLayout(TrackViewLayout& layout);
+
 // -1 the most recently used closed saved layout (else as 0); -2 the
 // reserved entry reset to defaults; 0 a new saved layout (null when the
 // table is full); n an existing entry, stamped (null beyond the table).

@@ -719,6 +719,60 @@ TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
     EXPECT_NE(report.find("\nexit 0\n"), std::string::npos) << report;
 }
 
+// A scene whose saved view "Keys" was damaged (an edit mode past the five,
+// a time zoom that is no number, label panes wider than any screen) opens,
+// and the toolbar's Open Track View brings the view back: the program goes
+// on and closes normally.
+TEST(TrackViewRunFile, ADamagedSavedViewOpensWithoutEndingTheProgram)
+{
+    constexpr int kSaveCommand = 40006;
+    constexpr int kOpenTrackViewCommand = 50025;
+    runtest::HostFolder host("lumo-trackview-damaged");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(host.Path(), L"damaged.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    {
+        lumotest::TempDir programDir;
+        ProgramCopy program(programDir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_TRACKVIEW=Keys"));
+        HWND mainWindow = program.WaitForMainWindow();
+        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            return runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true) != nullptr;
+        })) << program.Transcript();
+        const ULONGLONG before = runtest::WriteTime(scene);
+        Sleep(1100); // a later write time than the copy's
+        PostMessageW(mainWindow, WM_COMMAND, kSaveCommand, 0);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+        EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+    }
+    const std::string file = host.Unix("damaged.lumo");
+    RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --trackviews " + file +
+                  " 0x320=0x20000000 0x230=nan 0x100=0x7fffffff > " + file + ".txt 2>&1; echo exit $? >> " + file +
+                  ".txt");
+    ASSERT_EQ(lumotest::ReadFileBytes(host.File(L"damaged.lumo.txt")), "exit 0\n");
+
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_SCREEN=" + programDir.File(L"report.txt")));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    // The fixture's window comes at the end of the start-up.
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WaitForPostedHandled(program); })) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kOpenTrackViewCommand, 0);
+    HWND frame = nullptr;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true);
+        return frame != nullptr || !program.Running();
+    })) << program.Transcript();
+    ASSERT_NE(frame, nullptr) << "the program ended: " << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
 } // namespace
 
 namespace {

@@ -32,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +318,99 @@ TEST_F(TrackViewWindowTest, DamagedAndOldLayoutTablesLoadWithinTheirLimits)
     EXPECT_EQ(GetTrackViewLayoutCount(), 1);
     EXPECT_EQ(view->GetName(), nullptr);
     handles.clear();
+}
+
+DWORD FloatBits(float value)
+{
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST_F(TrackViewWindowTest, ARecordOfDamagedSettingsOpensWithEachSettingInItsRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Each damaged record is opened in a view; the view and the record it
+    // gives back hold what a view can show.
+    const struct {
+        const char* what;
+        Chunks fields;
+        int editMode;
+        float timeScale;
+        float valueScale;
+        int labelWidth;
+        int splitOn;
+    } cases[] = {
+        {"an edit mode past the tool table", {{0x320, U32s({0x20000000})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"a negative edit mode", {{0x320, U32s({0xFFFFFFFF})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"NaN zooms in the curve mode",
+         {{0x320, U32s({4})}, {0x230, U32s({FloatBits(nan)})}, {0x220, U32s({FloatBits(nan)})}},
+         4,
+         0.138f,
+         0.003f,
+         300,
+         0},
+        {"infinite and negative zooms",
+         {{0x230, U32s({FloatBits(inf)})}, {0x220, U32s({FloatBits(-2.0f)})}},
+         0,
+         0.138f,
+         0.003f,
+         300,
+         0},
+        {"a zero time zoom", {{0x230, U32s({0})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"a tiny time zoom stays at the floor", {{0x230, U32s({FloatBits(1e-12f)})}}, 0, kMinTimeScale, 0.003f, 300, 0},
+        {"label panes wider than any screen", {{0x100, U32s({0x7FFFFFFF})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"negative label panes", {{0x100, U32s({0xFFFFF000})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"a split above the panes", {{0x110, U32s({0x80000000})}, {0x280, U32s({1})}}, 0, 0.138f, 0.003f, 300, 0},
+        {"a split that fits", {{0x110, U32s({120})}, {0x280, U32s({1})}}, 0, 0.138f, 0.003f, 300, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chunks record = c.fields;
+        record.push_back({0x290, {'D', 0}});
+        MemoryLoad in(Chunks{{0x100, U32s({2})}, {0x110, ChunkBytes(Chunks{})}, {0x110, ChunkBytes(record)}});
+        ASSERT_EQ(LoadTrackViewLayoutTable(&in), IO_OK);
+        in.RunPostLoad();
+        TrackViewLayout* r = GetTrackViewLayoutAt(1);
+        EXPECT_EQ(r->editMode, c.editMode);
+        EXPECT_EQ(r->timeScale, c.timeScale);
+        EXPECT_EQ(r->valueScale, c.valueScale);
+        EXPECT_EQ(r->labelWidth, c.labelWidth);
+        EXPECT_EQ(r->splitOn, c.splitOn);
+        ITrackView* view = CreateEmbeddedTrackViewHandle(world, host.window, 0, 0, 1);
+        ASSERT_NE(view, nullptr);
+        TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+        EXPECT_EQ(tv->editMode, c.editMode);
+        EXPECT_EQ(tv->CurrentKeyTool(), tv->rememberedTool[c.editMode]);
+        EXPECT_TRUE(std::isfinite(tv->timeScale) && tv->timeScale >= kMinTimeScale) << tv->timeScale;
+        EXPECT_EQ(tv->valueScale, c.valueScale);
+        EXPECT_EQ(tv->labelWidth, c.labelWidth);
+        EXPECT_EQ(tv->splitOn, c.splitOn);
+        delete view;
+    }
+
+    // A record damaged in memory is mended as a view opens on it.
+    TrackViewLayout* r = GetTrackViewLayoutRecord(0);
+    r->editMode = 0x20000000;
+    r->timeScale = nan;
+    r->labelWidth = -1;
+    ITrackView* view = CreateEmbeddedTrackViewHandle(world, host.window, 0, 0, GetTrackViewLayoutCount() - 1);
+    ASSERT_NE(view, nullptr);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    EXPECT_EQ(tv->editMode, kEditKeysMode);
+    EXPECT_TRUE(std::isfinite(tv->timeScale));
+    EXPECT_EQ(tv->labelWidth, 300);
+    delete view;
+}
+
+TEST_F(TrackViewWindowTest, ATableWhoseCountIsCutShortKeepsItsReservedEntry)
+{
+    MemoryLoad in(Chunks{{0x100, {2, 0}}, {0x110, ChunkBytes(Chunks{})}});
+    EXPECT_EQ(LoadTrackViewLayoutTable(&in), IO_ERROR);
+    ASSERT_EQ(GetTrackViewLayoutCount(), 1);
+    ASSERT_NE(Embed(), nullptr) << "an embedded view takes the reserved entry";
+    EXPECT_NE(GetTrackViewLayoutRecord(0), nullptr);
 }
 
 TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)

@@ -8,7 +8,7 @@ the contents list a whole-scene save puts in the document summary.
     check_scene_file.py --library <material library file>
     check_scene_file.py --snaps <scene file>
     check_scene_file.py --time <scene file> [<chunk id>=<value>...]
-    check_scene_file.py --trackviews <scene file>
+    check_scene_file.py --trackviews <scene file> [<chunk id>=<value>...]
     check_scene_file.py --controllers <scene file>
 
 The second form walks a scene file the program saved, plain or under the
@@ -36,6 +36,9 @@ Config stream: "count <n>" from its chunk 0x100, then for each record chunk
 from 0x290, the words from 0x240 and 0x250 in hex), followed by " hidden
 <count> <superclass>:<class A>:<class B> ..." when its chunk 0x300 holds
 hidden controller types; the reserved first record has an empty name.
+Given "<id>=<value>" pairs it rewrites those 4-byte chunks of every named
+record in place instead (a damaged file): a value with a point, or "nan"
+or "inf", as a float, any other as an int.
 
 The seventh form prints, sorted, one line per object chunk of the Scene
 stream that holds a key controller's out-of-range chunk 0x5710 or curve
@@ -432,7 +435,8 @@ def config_block(data, cid):
     if inner is None:
         inner = any_chunks(blocks[0].body, f"Config/{cid:#x}")
         for chunk in inner:
-            chunk.at += blocks[0].at
+            for nested in chunk.walk():
+                nested.at += blocks[0].at
     return inner
 
 
@@ -497,6 +501,41 @@ def trackview_lines(path):
     return lines
 
 
+def set_trackview_values(path, settings):
+    """Rewrites 4-byte chunks of the named records of block 0x20A0 in place
+    ("0x320=4", "0x230=nan")."""
+    ole = olefile.OleFileIO(path, write_mode=True)
+    data = bytearray(ole.openstream("Config").read())
+    values = {}
+    for setting in settings:
+        cid, value = setting.split("=")
+        floating = "." in value or value.lower() in ("nan", "inf", "-inf")
+        values[int(cid, 0)] = struct.pack("<f", float(value)) if floating else struct.pack("<i", int(value, 0))
+    found = set()
+    for chunk in config_block(bytes(data), 0x20A0):
+        if chunk.id != 0x110:
+            continue
+        inner = chunk.children
+        if inner is None:
+            inner = any_chunks(chunk.body, "0x20a0/0x110")
+            for field in inner:
+                field.at += chunk.at
+        fields = {c.id: c for c in inner}
+        name = fields[0x290].body.split(b"\0")[0] if 0x290 in fields else b""
+        if not name:
+            continue
+        for cid, packed in values.items():
+            field = fields.get(cid)
+            if field is not None and field.children is None and len(field.body) == 4:
+                data[field.at:field.at + 4] = bytes(b ^ field.key for b in packed)
+                found.add(cid)
+    missing = [cid for cid in values if cid not in found]
+    if missing:
+        failures.append("no chunks " + " ".join("%#x" % cid for cid in missing))
+    ole.write_stream("Config", bytes(data))
+    ole.close()
+
+
 def hidden_types_text(chunk):
     """" hidden <count> <superclass>:<class A>:<class B> ..." of a layout's
     hidden controller types (chunk 0x300: a 0x100 count, then one 0x110
@@ -509,9 +548,11 @@ def hidden_types_text(chunk):
     return " hidden %d %s" % (count[0], " ".join("%#x:%#x:%#x" % t for t in triples))
 
 
-def main_trackviews(path):
+def main_trackviews(path, settings=()):
     try:
-        for line in trackview_lines(path):
+        if settings:
+            set_trackview_values(path, settings)
+        for line in [] if settings else trackview_lines(path):
             print(line)
     except (ValueError, KeyError, struct.error, OSError) as error:
         failures.append(f"unreadable: {error}")
@@ -575,8 +616,8 @@ if __name__ == "__main__":
         sys.exit(main_snaps(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "--controllers":
         sys.exit(main_controllers(sys.argv[2]))
-    if len(sys.argv) == 3 and sys.argv[1] == "--trackviews":
-        sys.exit(main_trackviews(sys.argv[2]))
+    if len(sys.argv) >= 3 and sys.argv[1] == "--trackviews":
+        sys.exit(main_trackviews(sys.argv[2], sys.argv[3:]))
     if len(sys.argv) >= 3 and sys.argv[1] == "--time":
         sys.exit(main_time(sys.argv[2], sys.argv[3:]))
     sys.exit(main(sys.argv[1]))
