@@ -16,6 +16,7 @@
 #include <orvane/ToolInterfaces.h>
 #include <orvane/TreeEntries.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -335,6 +336,10 @@ bool TrackList::SetTracksSelKeyCoordsFromText(const char* timeText, const char* 
         value = static_cast<float>(std::strtod(valueText, &end));
         if (end == valueText || *end != '\0')
             valid = false;
+        // "nan", "inf" or a number past the float range would be stored as
+        // it reads, and no key value may be one: nothing is set.
+        else if (!std::isfinite(value))
+            return false;
     }
     const TimeValue now = CmdGetTime();
     ClearWorkFlags();

@@ -113,6 +113,10 @@ TEST_F(TrackKeyOpsTest, CommonKeyTimesAndValuesAndValueTexts)
 
     EXPECT_FALSE(list.SetTracksSelKeyCoordsFromText("10", "2.5cm", 0));
     EXPECT_TRUE(first.sets.empty()) << "a value text with trailing characters sets nothing";
+    for (const char* text : {"nan", "inf", "-INF", "1e39"}) {
+        EXPECT_FALSE(list.SetTracksSelKeyCoordsFromText(nullptr, text, 2)) << text;
+        EXPECT_TRUE(first.sets.empty()) << text << " is no key value";
+    }
     EXPECT_TRUE(list.SetTracksSelKeyCoordsFromText(nullptr, "2.5", 0));
     EXPECT_EQ(first.sets.size(), 1u);
 }
