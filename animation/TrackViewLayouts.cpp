@@ -4,6 +4,7 @@
 #include <animation/intern/TrackViewWindow.h>
 
 #include <lexari/ResourceManager.h>
+#include <orvane/AnimatableGone.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +22,61 @@ constexpr int kMaxPaneExtent = 32767;
 // A split at or above this line ends, as a drag of the splitter there does.
 constexpr int kEndSplitAbove = 36;
 
+void ForgetAnimatable(Animatable* gone);
+
 // Made with its reserved entry; a load empties it before refilling it.
+// While it lives, the records' track lists hear of every animatable that
+// goes.
+struct SavedTable {
+    SavedTable()
+    {
+        records.push_back(std::make_unique<TrackViewLayout>());
+        AddAnimatableGoneHook(ForgetAnimatable);
+    }
+    ~SavedTable() { RemoveAnimatableGoneHook(ForgetAnimatable); }
+    SavedTable(const SavedTable&) = delete;
+    SavedTable& operator=(const SavedTable&) = delete;
+    std::vector<std::unique_ptr<TrackViewLayout>> records;
+};
+
 std::vector<std::unique_ptr<TrackViewLayout>>& Table()
 {
-    static std::vector<std::unique_ptr<TrackViewLayout>> table = [] {
-        std::vector<std::unique_ptr<TrackViewLayout>> made;
-        made.push_back(std::make_unique<TrackViewLayout>());
-        return made;
-    }();
-    return table;
+    static SavedTable table;
+    return table.records;
+}
+
+// The lists keep their length (a caller may be walking one): the gone
+// animatable's pointers become null.  A triple that kept its client still
+// finds its track by sub-number, which a replaced controller leaves behind;
+// one without either is dropped when a view next opens the record.
+void ForgetInTriples(TripleList& triples, Animatable* gone)
+{
+    for (TrackTriple& t : triples) {
+        if (t.anim == gone)
+            t.anim = nullptr;
+        if (t.client == gone)
+            t.client = nullptr;
+    }
+}
+
+void ForgetInRecord(TrackViewLayout& r, Animatable* gone)
+{
+    ForgetInTriples(r.rememberedSelection, gone);
+    ForgetInTriples(r.selectedTracks, gone);
+    std::replace(r.openEntryAnims.begin(), r.openEntryAnims.end(), gone, static_cast<Animatable*>(nullptr));
+}
+
+void ForgetAnimatable(Animatable* gone)
+{
+    for (const auto& record : Table())
+        ForgetInRecord(*record, gone);
+    // Views on records of their own, or on none since a load.
+    for (TVWindow* view : OpenTrackViews()) {
+        if (view->layout)
+            ForgetInRecord(*view->layout, gone);
+        ForgetInTriples(view->RememberedSelection(), gone);
+        ForgetInTriples(view->SelectedTracks(), gone);
+    }
 }
 
 // The record of the track view last activated; cleared when the record goes.

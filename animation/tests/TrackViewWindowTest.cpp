@@ -413,6 +413,42 @@ TEST_F(TrackViewWindowTest, ATableWhoseCountIsCutShortKeepsItsReservedEntry)
     EXPECT_NE(GetTrackViewLayoutRecord(0), nullptr);
 }
 
+TEST_F(TrackViewWindowTest, RecordsForgetTheAnimatablesThatGoAndSaveWithoutThem)
+{
+    Node* gone = NewNode("gone");
+    auto* track = new RangedTrack(Interval(0, 100), {});
+    TrackViewLayout* saved = GetTrackViewLayoutRecord(0);
+    saved->rememberedSelection = {{gone, world, 0}, {a, world, 1}};
+    saved->selectedTracks = {{track, a, 2}};
+    saved->openEntryAnims = {gone, a};
+    // An open view keeps its triples in a record of its own.
+    TVWindow* open = TrackViewFromWindow(Embed()->GetHWnd());
+    ASSERT_NE(open->layout, nullptr);
+    open->RememberedSelection().push_back({track, gone, 3});
+
+    gone->DeleteThis();
+    track->DeleteThis();
+    EXPECT_EQ(saved->rememberedSelection, (TripleList{{nullptr, world, 0}, {a, world, 1}}));
+    EXPECT_EQ(saved->selectedTracks, (TripleList{{nullptr, a, 2}})) << "a replaced track is found by its place";
+    EXPECT_EQ(saved->openEntryAnims, (std::vector<Animatable*>{nullptr, a}));
+    EXPECT_EQ(open->RememberedSelection().back(), (TrackTriple{nullptr, nullptr, 3}));
+
+    // The save writes only what is still there.
+    MemorySave out;
+    out.ids[world] = 1;
+    out.ids[a] = 2;
+    ASSERT_EQ(SaveTrackViewLayoutTable(&out), IO_OK);
+    handles.clear();
+    MemoryLoad in(out.bytes);
+    in.objects[1] = world;
+    in.objects[2] = a;
+    ASSERT_EQ(LoadTrackViewLayoutTable(&in), IO_OK);
+    in.RunPostLoad();
+    ASSERT_EQ(GetTrackViewLayoutCount(), 2);
+    EXPECT_EQ(GetTrackViewLayoutAt(1)->rememberedSelection, (TripleList{{a, world, 1}}));
+    EXPECT_TRUE(GetTrackViewLayoutAt(1)->selectedTracks.empty());
+}
+
 TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)
 {
     std::unique_ptr<ActionTable> table(GetAnimationServices().CreateTrackViewActionTable());
