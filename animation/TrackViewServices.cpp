@@ -222,13 +222,12 @@ BOOL AnimationServicesImpl::ZoomSelectedTrackView(const char* name)
     return TRUE;
 }
 
-BOOL AnimationServicesImpl::ZoomOnTrackInTrackView(const char* name, int parent, int sub)
+BOOL AnimationServicesImpl::ZoomOnTrackInTrackView(const char* name, Animatable* parent, int sub)
 {
     TVWindow* view = OpenViewNamed(name);
     if (!view)
         return FALSE;
-    // The position forwards the parent as a pointer-sized word.
-    view->CachedHandle()->ZoomOnTrack(reinterpret_cast<Animatable*>(static_cast<intptr_t>(parent)), sub);
+    view->CachedHandle()->ZoomOnTrack(parent, sub);
     return TRUE;
 }
 

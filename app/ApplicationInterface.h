@@ -584,7 +584,7 @@ class ApplicationInternals : public IAppInternal {
     BOOL OpenTrackViewByName(const char* name) override;                                                   // 4
     BOOL ShowTrackViewByName(const char* name) override;                                                   // 5
     BOOL ZoomSelectedTrackView(const char* name) override;                                                 // 6
-    BOOL ZoomOnTrackInTrackView(const char* name, int parent, int sub) override;                           // 7
+    BOOL ZoomOnTrackInTrackView(const char* name, Animatable* parent, int sub) override;                   // 7
     BOOL CloseTrackViewByName(const char* name) override;                                                  // 8
     int GetSavedTrackViewCount() override;                                                                 // 9
     const char* GetSavedTrackViewName(int index) override;                                                 // 10

@@ -106,7 +106,7 @@ BOOL ApplicationInternals::ZoomSelectedTrackView(const char* name)
     return GetAnimationServices().ZoomSelectedTrackView(name);
 }
 
-BOOL ApplicationInternals::ZoomOnTrackInTrackView(const char* name, int parent, int sub)
+BOOL ApplicationInternals::ZoomOnTrackInTrackView(const char* name, Animatable* parent, int sub)
 {
     return GetAnimationServices().ZoomOnTrackInTrackView(name, parent, sub);
 }

@@ -389,7 +389,7 @@ class AnimationServices {
         return FALSE;
     }
     // Zooms the view on the sub-animatable `sub` of `parent`.
-    virtual BOOL ZoomOnTrackInTrackView(const char* /*name*/, int /*parent*/, int /*sub*/)
+    virtual BOOL ZoomOnTrackInTrackView(const char* /*name*/, Animatable* /*parent*/, int /*sub*/)
     {
         NEUTRAL_ANSWER();
         return FALSE;

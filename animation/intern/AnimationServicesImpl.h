@@ -117,7 +117,7 @@ class AnimationServicesImpl : public AnimationServices {
     BOOL OpenTrackViewByName(const char* name) override;
     BOOL ShowTrackViewByName(const char* name) override;
     BOOL ZoomSelectedTrackView(const char* name) override;
-    BOOL ZoomOnTrackInTrackView(const char* name, int parent, int sub) override;
+    BOOL ZoomOnTrackInTrackView(const char* name, Animatable* parent, int sub) override;
     BOOL CloseTrackViewByName(const char* name) override;
     BOOL SetTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;
     BOOL ClearTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;

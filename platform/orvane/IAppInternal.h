@@ -12,6 +12,7 @@
 #include <baskel/CStr.h>
 #include <tessal/Box2.h>
 
+class Animatable;
 class ClassDesc;
 class ReferenceTarget;
 class DefaultLight;
@@ -28,78 +29,78 @@ class ViewExp;
 
 class ORVANE_API IAppInternal {
   public:
-    virtual HWND GetStatusPanelHwnd();                               // 0
-    virtual void SetListenerWindow(HWND);                            // 1
-    virtual HWND GetStatusPanelWindow();                             // 2
-    virtual int ShowScriptHelp(int);                                 // 3
-    virtual BOOL OpenTrackViewByName(const char*);                   // 4
-    virtual BOOL ShowTrackViewByName(const char*);                   // 5
-    virtual BOOL ZoomSelectedTrackView(const char*);                 // 6
-    virtual BOOL ZoomOnTrackInTrackView(const char*, int, int);      // 7
-    virtual BOOL CloseTrackViewByName(const char*);                  // 8
-    virtual int GetSavedTrackViewCount();                            // 9
-    virtual const char* GetSavedTrackViewName(int);                  // 10
-    virtual BOOL SetTrackViewFilter(const char*, int, BOOL, BOOL);   // 11
-    virtual BOOL ClearTrackViewFilter(const char*, int, BOOL, BOOL); // 12
-    virtual BOOL TestTrackViewFilter(const char*, int, BOOL);        // 13
-    virtual void ClearTrackViewLists();                              // 14
-    virtual void RebuildTrackViewLists();                            // 15
-    virtual int CloseAllTrackViews();                                // 16
-    virtual void TaskShowObjectInStack(Object*, INode*);             // 17
-    virtual Object* TaskGetEditedObject();                           // 18
-    virtual int AddModifierToSelection(Modifier*);                   // 19
-    virtual void InvalidateNodeWorldState(INode*);                   // 20
-    virtual INode* FindDependentNode(ReferenceTarget*);              // 21
-    virtual int ModifyTaskRebuild();                                 // 22
-    virtual int ModifyTaskEndEditing();                              // 23
-    virtual int ModifyTaskBeginEditing();                            // 24
-    virtual int CreateTaskPickClass(ClassDesc*);                     // 25
-    virtual int CreateTaskTestClass(ClassDesc*);                     // 26
-    virtual BOOL GetExpertMode();                                    // 27
-    virtual void SetLayoutLoaded(int);                               // 28
-    virtual void LoadCUIConfig(const char*);                         // 29
-    virtual void SaveCUIConfig();                                    // 30
-    virtual void ShowCommandPanel(BOOL);                             // 31
-    virtual BOOL IsCommandPanelVisible();                            // 32
-    virtual int SetAppDir(int, const char*);                         // 33
-    virtual KivScriptPrefs* GetScriptPrefs();                        // 34
-    virtual BOOL GetSceneRedrawEnabled();                            // 35
-    virtual BOOL IsSceneLoading();                                   // 36
-    virtual BOOL IsAppExiting();                                     // 37
-    virtual void SetMtlEditorSlotMtl(int, Mtl*);                     // 38
-    virtual int GetMtlEditorActiveSlot();                            // 39
-    virtual void SetMtlEditorActiveSlot(int);                        // 40
-    virtual ReferenceTarget* HoldMtlEditorSlot();                    // 41
-    virtual void ReleaseMtlEditorSlot();                             // 42
-    virtual int AddSearchPath(const char*, int, BOOL);               // 43
-    virtual int GetPathCount(int);                                   // 44
-    virtual const char* GetPathAt(int, int);                         // 45
-    virtual BOOL DeleteSearchPath(int, BOOL, int);                   // 46
-    virtual void WriteSearchPaths(int);                              // 47
-    virtual int GetActiveViewportIndex();                            // 48
-    virtual int SetActiveViewportIndex(int);                         // 49
-    virtual int GetNumViewports();                                   // 50
-    virtual ViewExp* NewViewExpForSlot(int);                         // 51
-    virtual void ResetDefaultViews();                                // 52
-    virtual const char* GetActiveViewportLabel();                    // 53
-    virtual const char* GetViewportLabel(int);                       // 54
-    virtual int SetRegionRect(int, int, int, int, int);              // 55
-    virtual Box2& GetRegionRect(Box2&, int);                         // 56
-    virtual int SetBlowupRect(int, int, int, int, int);              // 57
-    virtual Box2& GetBlowupRect(Box2&, int);                         // 58
-    virtual void SetRegionPixels(int, int, int, int, int);           // 59
-    virtual Box2& GetRegionPixels(Box2&, int);                       // 60
-    virtual void SetBlowupPixels(int, int, int, int, int);           // 61
-    virtual Box2& GetBlowupPixels(Box2&, int);                       // 62
-    virtual int GetRenderType();                                     // 63
-    virtual int SetRenderType(int);                                  // 64
-    virtual int SetViewportGrid(int, BOOL);                          // 65
-    virtual BOOL GetViewportGrid(int);                               // 66
-    virtual int SetScaleMode(int);                                   // 67
-    virtual void SetRefCoordSys(int);                                // 68
-    virtual int SetCenterType(int);                                  // 69
-    virtual int AddClassToDirectory(ClassDesc*, int, int, int);      // 70
-    virtual int RebuildCreateLists();                                // 71
+    virtual HWND GetStatusPanelHwnd();                                  // 0
+    virtual void SetListenerWindow(HWND);                               // 1
+    virtual HWND GetStatusPanelWindow();                                // 2
+    virtual int ShowScriptHelp(int);                                    // 3
+    virtual BOOL OpenTrackViewByName(const char*);                      // 4
+    virtual BOOL ShowTrackViewByName(const char*);                      // 5
+    virtual BOOL ZoomSelectedTrackView(const char*);                    // 6
+    virtual BOOL ZoomOnTrackInTrackView(const char*, Animatable*, int); // 7
+    virtual BOOL CloseTrackViewByName(const char*);                     // 8
+    virtual int GetSavedTrackViewCount();                               // 9
+    virtual const char* GetSavedTrackViewName(int);                     // 10
+    virtual BOOL SetTrackViewFilter(const char*, int, BOOL, BOOL);      // 11
+    virtual BOOL ClearTrackViewFilter(const char*, int, BOOL, BOOL);    // 12
+    virtual BOOL TestTrackViewFilter(const char*, int, BOOL);           // 13
+    virtual void ClearTrackViewLists();                                 // 14
+    virtual void RebuildTrackViewLists();                               // 15
+    virtual int CloseAllTrackViews();                                   // 16
+    virtual void TaskShowObjectInStack(Object*, INode*);                // 17
+    virtual Object* TaskGetEditedObject();                              // 18
+    virtual int AddModifierToSelection(Modifier*);                      // 19
+    virtual void InvalidateNodeWorldState(INode*);                      // 20
+    virtual INode* FindDependentNode(ReferenceTarget*);                 // 21
+    virtual int ModifyTaskRebuild();                                    // 22
+    virtual int ModifyTaskEndEditing();                                 // 23
+    virtual int ModifyTaskBeginEditing();                               // 24
+    virtual int CreateTaskPickClass(ClassDesc*);                        // 25
+    virtual int CreateTaskTestClass(ClassDesc*);                        // 26
+    virtual BOOL GetExpertMode();                                       // 27
+    virtual void SetLayoutLoaded(int);                                  // 28
+    virtual void LoadCUIConfig(const char*);                            // 29
+    virtual void SaveCUIConfig();                                       // 30
+    virtual void ShowCommandPanel(BOOL);                                // 31
+    virtual BOOL IsCommandPanelVisible();                               // 32
+    virtual int SetAppDir(int, const char*);                            // 33
+    virtual KivScriptPrefs* GetScriptPrefs();                           // 34
+    virtual BOOL GetSceneRedrawEnabled();                               // 35
+    virtual BOOL IsSceneLoading();                                      // 36
+    virtual BOOL IsAppExiting();                                        // 37
+    virtual void SetMtlEditorSlotMtl(int, Mtl*);                        // 38
+    virtual int GetMtlEditorActiveSlot();                               // 39
+    virtual void SetMtlEditorActiveSlot(int);                           // 40
+    virtual ReferenceTarget* HoldMtlEditorSlot();                       // 41
+    virtual void ReleaseMtlEditorSlot();                                // 42
+    virtual int AddSearchPath(const char*, int, BOOL);                  // 43
+    virtual int GetPathCount(int);                                      // 44
+    virtual const char* GetPathAt(int, int);                            // 45
+    virtual BOOL DeleteSearchPath(int, BOOL, int);                      // 46
+    virtual void WriteSearchPaths(int);                                 // 47
+    virtual int GetActiveViewportIndex();                               // 48
+    virtual int SetActiveViewportIndex(int);                            // 49
+    virtual int GetNumViewports();                                      // 50
+    virtual ViewExp* NewViewExpForSlot(int);                            // 51
+    virtual void ResetDefaultViews();                                   // 52
+    virtual const char* GetActiveViewportLabel();                       // 53
+    virtual const char* GetViewportLabel(int);                          // 54
+    virtual int SetRegionRect(int, int, int, int, int);                 // 55
+    virtual Box2& GetRegionRect(Box2&, int);                            // 56
+    virtual int SetBlowupRect(int, int, int, int, int);                 // 57
+    virtual Box2& GetBlowupRect(Box2&, int);                            // 58
+    virtual void SetRegionPixels(int, int, int, int, int);              // 59
+    virtual Box2& GetRegionPixels(Box2&, int);                          // 60
+    virtual void SetBlowupPixels(int, int, int, int, int);              // 61
+    virtual Box2& GetBlowupPixels(Box2&, int);                          // 62
+    virtual int GetRenderType();                                        // 63
+    virtual int SetRenderType(int);                                     // 64
+    virtual int SetViewportGrid(int, BOOL);                             // 65
+    virtual BOOL GetViewportGrid(int);                                  // 66
+    virtual int SetScaleMode(int);                                      // 67
+    virtual void SetRefCoordSys(int);                                   // 68
+    virtual int SetCenterType(int);                                     // 69
+    virtual int AddClassToDirectory(ClassDesc*, int, int, int);         // 70
+    virtual int RebuildCreateLists();                                   // 71
 
     // The region of a render in the caller's frame record, from its renderer
     // record and the view's region or the rectangle given.

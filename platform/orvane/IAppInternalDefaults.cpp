@@ -33,7 +33,7 @@ BOOL IAppInternal::ZoomSelectedTrackView(const char*)
     return 0;
 }
 
-BOOL IAppInternal::ZoomOnTrackInTrackView(const char*, int, int)
+BOOL IAppInternal::ZoomOnTrackInTrackView(const char*, Animatable*, int)
 {
     return 0;
 }

@@ -1115,8 +1115,9 @@ struct ProbeIAppInternal : IAppInternal {
               static_cast<BOOL (IAppInternal::*)(const char*)>(&ProbeIAppInternal::ShowTrackViewByName));
         t.Row(6, "ZoomSelectedTrackView", "BOOL(const char*)",
               static_cast<BOOL (IAppInternal::*)(const char*)>(&ProbeIAppInternal::ZoomSelectedTrackView));
-        t.Row(7, "ZoomOnTrackInTrackView", "BOOL(const char*, int, int)",
-              static_cast<BOOL (IAppInternal::*)(const char*, int, int)>(&ProbeIAppInternal::ZoomOnTrackInTrackView));
+        t.Row(7, "ZoomOnTrackInTrackView", "BOOL(const char*, Animatable*, int)",
+              static_cast<BOOL (IAppInternal::*)(const char*, Animatable*, int)>(
+                  &ProbeIAppInternal::ZoomOnTrackInTrackView));
         t.Row(8, "CloseTrackViewByName", "BOOL(const char*)",
               static_cast<BOOL (IAppInternal::*)(const char*)>(&ProbeIAppInternal::CloseTrackViewByName));
         t.Row(9, "GetSavedTrackViewCount", "int()",
@@ -4120,6 +4121,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"CameraObject", 27, 0x1e9b2666471c988full},
     {"IFaceMtlID", 27, 0x4e01403e3b1fad69ull},
     {"Interface", 29, 0xddfccc31ccd4eefcull},
+    {"IAppInternal", 30, 0x89f7aeb7fbfe27acull},
 };
 
 } // namespace slotlayout
