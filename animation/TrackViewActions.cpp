@@ -1,12 +1,14 @@
 // The track view's action table: its 70 actions, described by texts of
-// resource module 3, with the default keys of accelerator table 347; and
-// the one callback that runs them in the track view made active last.
+// resource module 3, with the default keys of accelerator table 347; the
+// one callback that runs them in the track view made active last; and the
+// Delete key the main window's Delete hands to the active track view.
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackList.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/interact/ActionManager.h>
+#include <orvane/interact/KeyRouters.h>
 
 #include <iterator>
 
@@ -36,6 +38,27 @@ TrackViewKeysCallback& KeysCallback()
 {
     static TrackViewKeysCallback s_callback;
     return s_callback;
+}
+
+// The main window's Delete (the menu's or its key) goes through the scene
+// core's delete router first: a track view that took it deletes its
+// selected keys instead of the selected objects.
+constexpr int kDeleteKeysCommand = 40327;
+
+class TrackViewDeleteKey final : public EventUser {
+  public:
+    void Notify() override
+    {
+        if (window && IsWindow(window))
+            SendMessageA(window, WM_COMMAND, kDeleteKeysCommand, 0);
+    }
+    HWND window = nullptr;
+};
+
+TrackViewDeleteKey& DeleteKey()
+{
+    static TrackViewDeleteKey s_deleteKey;
+    return s_deleteKey;
 }
 
 ActionManager* TrackViewActionManager()
@@ -102,4 +125,24 @@ void DeactivateTrackViewKeys(HWND view)
 HWND GetTrackViewKeysWindow()
 {
     return KeysCallback().window;
+}
+
+void TakeTrackViewDeleteKey(HWND view)
+{
+    DeleteKey().window = view;
+    deleteRouter.Register(&DeleteKey());
+}
+
+void ReleaseTrackViewDeleteKey(HWND view)
+{
+    // Only the view that has the key lets it go, as with the keys above.
+    if (view && view != DeleteKey().window)
+        return;
+    DeleteKey().window = nullptr;
+    deleteRouter.UnRegister(&DeleteKey());
+}
+
+HWND GetTrackViewDeleteKeyWindow()
+{
+    return DeleteKey().window;
 }

@@ -72,10 +72,12 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
+            TakeTrackViewDeleteKey(view->Window());
             ActivateTrackViewKeys(view->Window());
             SetLastActiveTrackView(view->Window());
             SetCurrentTrackViewName(view->layout);
         } else {
+            ReleaseTrackViewDeleteKey(view->Window());
             DeactivateTrackViewKeys(view->Window());
             SetLastActiveTrackView(nullptr);
         }

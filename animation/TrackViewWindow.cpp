@@ -187,6 +187,7 @@ TVWindow::~TVWindow()
     g_keyRepaintsOwed.erase(std::remove(g_keyRepaintsOwed.begin(), g_keyRepaintsOwed.end(), this),
                             g_keyRepaintsOwed.end());
     if (m_window) {
+        ReleaseTrackViewDeleteKey(m_window);
         DeactivateTrackViewKeys(m_window);
         if (GetLastActiveTrackView() == m_window)
             SetLastActiveTrackView(nullptr);
@@ -368,6 +369,14 @@ void TVWindow::SetTrackViewActive(bool on)
     m_active = on;
     if (on && m_parent)
         SendMessageA(m_parent, kTrackViewActivatedMessage, static_cast<WPARAM>(m_parentMessageValue), 0);
+    // A floating view's frame takes the Delete key as it is activated; a
+    // view without one (a viewport's) as the view is.
+    if (HasNoFrame() && m_window) {
+        if (on)
+            TakeTrackViewDeleteKey(m_window);
+        else
+            ReleaseTrackViewDeleteKey(m_window);
+    }
 }
 
 void TVWindow::SetTrackViewRoot(Animatable* anim, Animatable* client, int subNum)

@@ -729,6 +729,12 @@ void ActivateTrackViewKeys(HWND view);
 void DeactivateTrackViewKeys(HWND view);
 // The view the keys run in; null while they are off.
 HWND GetTrackViewKeysWindow();
+// The main window's Delete reaches this view as its delete-keys command
+// until it gives the key up (the delete router's last user takes it); null
+// gives it up whichever view has it.
+void TakeTrackViewDeleteKey(HWND view);
+void ReleaseTrackViewDeleteKey(HWND view);
+HWND GetTrackViewDeleteKeyWindow();
 bool GetTrackViewNoEraseDrawing();
 void SetTrackViewNoEraseDrawingOption(bool on);
 // Registers the window classes once (never in batch mode).

@@ -895,6 +895,39 @@ TEST_F(TrackViewKeyPointerRun, AKeyDraggedInTheKeyPaneMovesAndOneUndoPutsItBack)
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 }
 
+// Edit > Delete while the view's frame is active deletes the key a click
+// selected, not the selected Box02; Undo brings the key back.
+TEST_F(TrackViewKeyPointerRun, EditDeleteInAnActiveViewDeletesItsSelectedKeys)
+{
+    constexpr int kDeleteCommand = 40020;
+    const std::wstring report = dir.Path() + L"\\keys.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenPositionKeys(report));
+    PostMessageA(keys, WM_MOUSEMOVE, 0, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, positionY));
+    PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x, positionY));
+    SetForegroundWindow(frame);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return GetForegroundWindow() == frame; }));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    PostMessageW(mainWindow, WM_COMMAND, kDeleteCommand, 0);
+    std::string frames;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,100";
+    })) << frames;
+    const std::string box = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box02 ");
+    EXPECT_NE(box, "") << "Box02 is still there";
+    PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        frames = KeyFrames(program, report);
+        return frames == "0,50,100";
+    })) << frames;
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    if (question)
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(program.Wait(), 0);
+}
+
 // The edit modes switch the prompt of the view's tool, and the status bar's
 // time edit takes the key a click selected to the frame typed there, one
 // step that Undo takes back; scripts then reach the same track by name.

@@ -22,6 +22,7 @@
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/interact/ActionTable.h>
+#include <orvane/interact/KeyRouters.h>
 #include <orvane/services/TrackView.h>
 #include <orvane/testing/MemoryChunks.h>
 
@@ -583,6 +584,49 @@ TEST_F(TrackViewWindowTest, DeleteWithANodeRowChosenAsks)
     Modal::QueueAnswer(IDNO);
     SendMessageA(tv->Window(), WM_COMMAND, 40327, 0);
     EXPECT_EQ(Modal::TakeTranscript().size(), 1u);
+}
+
+// The main window's Delete goes through the delete router: the active
+// track view deletes its keys (here it asks first, a node row being
+// chosen) instead of the objects going.
+TEST_F(TrackViewWindowTest, TheActiveViewTakesTheMainWindowsDelete)
+{
+    auto deleteAsks = [] {
+        Modal::TakeTranscript();
+        Modal::QueueAnswer(IDNO);
+        const bool taken = deleteRouter.Process();
+        return taken && Modal::TakeTranscript().size() == 1u;
+    };
+    // A view without a frame of its own takes the key as it is activated.
+    ITrackView* embedded = Embed(kTrackViewNoFrame);
+    ASSERT_NE(embedded, nullptr);
+    embedded->MoveWindow(0, 0, 500, 300);
+    TVWindow* tv = TrackViewFromWindow(embedded->GetHWnd());
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), tv->Window());
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, MAKELPARAM(60, kTrackRowHeight + kTrackRowHeight / 2));
+    ASSERT_EQ(embedded->NumSelTracks(), 1);
+    EXPECT_TRUE(deleteAsks());
+    embedded->SetActive(FALSE);
+    EXPECT_FALSE(deleteRouter.Process()) << "an inactive view leaves Delete to the objects";
+    embedded->SetActive(TRUE);
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), tv->Window());
+
+    // A floating view takes it with its frame's activation, from the
+    // embedded one; a secondary view never does.
+    HWND frame = OpenTrackViewFrame(world, host.window, 0, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    TVWindow* floating = TrackViewFromWindow(frame);
+    SendMessageA(frame, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), floating->Window());
+    ITrackView* secondary = Embed(kTrackViewSecondary);
+    ASSERT_NE(secondary, nullptr);
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), floating->Window());
+    SendMessageA(frame, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), nullptr);
+    SendMessageA(frame, WM_ACTIVATE, WA_ACTIVE, 0);
+    DestroyWindow(frame);
+    EXPECT_EQ(GetTrackViewDeleteKeyWindow(), nullptr) << "a view that goes gives the key up";
+    EXPECT_FALSE(deleteRouter.Process());
 }
 
 } // namespace
