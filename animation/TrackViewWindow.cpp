@@ -59,7 +59,6 @@ constexpr UINT kLabelMenuCollapseTracks = 40012;
 constexpr UINT kLabelMenuCollapseAll = 40013;
 constexpr UINT kLabelMenuSelectAll = 40014;
 constexpr UINT kLabelMenuInvert = 40015;
-// Properties waits for the key property editors.
 constexpr UINT kLabelMenuProperties = 40024;
 constexpr UINT kLabelDoubleClickMessage = 36546;
 constexpr SClass_ID kNodeSuperClass = 0x1;
@@ -1010,10 +1009,16 @@ void TVWindow::OnLabelRightClick(int view, int x, int y)
     const bool subTracks = node || item.HasSubTracks();
     HMENU menu = GetTrackViewMenu();
     if (menu) {
+        // By command, a menu changes only the first entry it finds; the
+        // pop-ups share their entries, so each is changed.
         auto enable = [menu](UINT command, bool on) {
-            EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                if (HMENU popup = GetSubMenu(menu, i))
+                    EnableMenuItem(popup, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+            }
         };
-        enable(kLabelMenuProperties, false);
+        enable(kLabelMenuProperties, CanEditTrackProperties());
+
         enable(kLabelMenuExpandObjects, children);
         enable(kLabelMenuCollapseObjects, children);
         enable(kLabelMenuExpandTracks, subTracks);

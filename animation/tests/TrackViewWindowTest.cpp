@@ -830,10 +830,47 @@ TEST_F(TrackViewWindowTest, TheLabelPaneRightClickOffersTheRowsMenu)
     ASSERT_EQ(s_offeredMenus.size(), 2u) << "nothing below the last row";
     EXPECT_TRUE(Holds(s_offeredMenus[0], 40008)) << "world has a child node";
     EXPECT_TRUE(Holds(s_offeredMenus[0], 40014));
-    EXPECT_FALSE(Holds(s_offeredMenus[0], 40024)) << "no property editors yet";
+    EXPECT_FALSE(Holds(s_offeredMenus[0], 40024)) << "no chosen track has properties";
     EXPECT_EQ(tv->MenuRow(), 1);
     EXPECT_FALSE(Holds(s_offeredMenus[1], 40008)) << "a has none";
     EXPECT_TRUE(Holds(s_offeredMenus[1], 40009));
+}
+
+// A track with properties of its own.
+class PropertiesTrack : public RangedTrack {
+  public:
+    PropertiesTrack() : RangedTrack(Interval(0, 100), {}) {}
+    int TrackParamsType() override { return TRACKPARAMS_WHOLE; }
+    void EditTrackParams(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD) override { ++edits; }
+    int edits = 0;
+};
+
+// Properties is offered while the chosen track can show its own, and runs
+// its editor.
+TEST_F(TrackViewWindowTest, TheLabelMenusPropertiesFollowTheChosenTrack)
+{
+    PropertiesTrack track;
+    TrackHolder holder({&track});
+    TVWindow* tv = ShowAllOf(&holder);
+    ASSERT_NE(tv, nullptr);
+    MoveWindow(tv->Window(), 0, 0, 500, 300, TRUE);
+    const int row = tv->GetTrackList().FindTrackRow(&track, 0);
+    ASSERT_GT(row, 0);
+    const LPARAM onTrack = MAKELPARAM(60, row * kTrackRowHeight + kTrackRowHeight / 2);
+    s_offeredMenus.clear();
+    s_chosenMenuCommand = 0;
+    PopupMenuChooser old = SetPopupMenuChooser(RecordMenu);
+    tv->GetTrackList().DeselectAllTracks();
+    SendMessageA(tv->LabelPane(), WM_RBUTTONDOWN, 0, onTrack);
+    SelectRows(tv, {&track});
+    s_chosenMenuCommand = 40024;
+    SendMessageA(tv->LabelPane(), WM_RBUTTONDOWN, 0, onTrack);
+    SetPopupMenuChooser(old);
+    ASSERT_EQ(s_offeredMenus.size(), 2u);
+    EXPECT_FALSE(Holds(s_offeredMenus[0], 40024)) << "nothing chosen";
+    EXPECT_TRUE(Holds(s_offeredMenus[1], 40024));
+    EXPECT_EQ(track.edits, 1) << "the chosen entry ran the editor";
+    handles.clear();
 }
 
 } // namespace
