@@ -14,13 +14,16 @@
 #include <services/SelectServices.h>
 #include <services/MtlEditorServices.h>
 
+#include <holdra/ParamBlock.h>
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/interact/PickMode.h>
 #include <orvane/interact/MouseManager.h>
 #include <orvane/services/TrackView.h>
 
@@ -862,6 +865,8 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     case LabelPart::Name:
         break;
     }
+    if (!PickModeTakesRow(row))
+        return;
     const bool ctrl = (keys & MK_CONTROL) != 0;
     const bool shift = (keys & MK_SHIFT) != 0;
     const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
@@ -877,6 +882,26 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     UpdateTrackViewButtons();
     InvalidateLabelPanes();
     InvalidateKeyPanes();
+}
+
+// While a pick mode runs (a parameter wiring, say), it decides whether a
+// name's track may be chosen.  A float or point3 parameter without a
+// controller gets its default one first, so that there is a track to offer.
+bool TVWindow::PickModeTakesRow(int row)
+{
+    Interface* core = GetCOREInterface();
+    PickModeCallback* pick = core ? core->GetCurPickCallback() : nullptr;
+    if (!pick)
+        return true;
+    const TrackItem item = m_list->GetTrackItem(row);
+    Animatable* anim = item.anim;
+    if (item.IsUnassignedParam()) {
+        auto* block = dynamic_cast<ParamBlock*>(item.client);
+        const SClass_ID kind = block ? block->ParamControllerSuperClass(item.subNum) : 0;
+        if (kind == CTRL_FLOAT_CLASS_ID || kind == CTRL_POINT3_CLASS_ID)
+            anim = GetOrCreateRowController(row);
+    }
+    return pick->PickAnimatable(anim) != FALSE;
 }
 
 void TVWindow::ClickRowCurve(int row, bool toggle, bool range)

@@ -57,7 +57,6 @@ class MtlEditorPickMode : public PickModeCallback, public PickNodeCallback {
         PickMtlFromNode(m_hit);
         return TRUE;
     }
-    BOOL PickQuery(Interface*) override { return TRUE; }
     void EnterMode(Interface*) override
     {
         CheckPickButton(true);

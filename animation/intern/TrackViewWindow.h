@@ -576,6 +576,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void OpenLayoutEntries();
     void OnLabelClick(int view, int x, int y, WPARAM keys);
     void OnLabelIconClick(int row, WPARAM keys);
+    // False when the current pick mode refuses the row's track.
+    bool PickModeTakesRow(int row);
     // Ctrl toggles the row's curve; otherwise it is selected, alone or as
     // a range from the curve anchor.
     void ClickRowCurve(int row, bool toggle, bool range);

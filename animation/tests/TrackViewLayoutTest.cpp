@@ -11,6 +11,7 @@
 #include <orvane/DllDir.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/interact/PickMode.h>
 
 #include <windowsx.h>
 
@@ -382,6 +383,69 @@ TEST_F(TrackViewLayoutTest, AParameterRowGetsAControllerOfItsKind)
                 << "a row of its kind keeps its controller";
         }
     }
+    handles.clear();
+    block->DeleteThis();
+}
+
+// A pick mode that records what it was offered and answers as told.
+class RecordingPick : public PickModeCallback {
+  public:
+    BOOL HitTest(Interface*, HWND, ViewExp*, IPoint2, int) override { return FALSE; }
+    BOOL Pick(Interface*, ViewExp*) override { return FALSE; }
+    BOOL PickAnimatable(Animatable* anim) override
+    {
+        offered.push_back(anim);
+        return accept;
+    }
+    std::vector<Animatable*> offered;
+    BOOL accept = FALSE;
+};
+
+class PickModeCore : public ClassDirCore {
+  public:
+    PickModeCallback* GetCurPickCallback() override { return pick; }
+    PickModeCallback* pick = nullptr;
+};
+
+// While a pick mode runs, a name is chosen only when the mode takes its
+// track; a float parameter without a controller gets one to offer.
+TEST_F(TrackViewLayoutTest, APickModeDecidesWhetherANameIsChosen)
+{
+    const ParamBlockDesc desc(PARAMETER_BLOCK2_CLASS_ID, {{1, TYPE_FLOAT}, {2, TYPE_STRING}});
+    auto* block = new ParamBlock(&desc);
+    TrackHolder holder({block});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    OpenTreeEntry(block, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 0, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    view->MoveWindow(0, 0, 500, 300);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    TrackList& list = tv->GetTrackList();
+    int row = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.GetTrackItem(i).client == block && list.GetTrackItem(i).subNum == 0)
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    const LPARAM onName = MAKELPARAM(200, (row - tv->TopRow()) * kTrackRowHeight + kTrackRowHeight / 2);
+
+    RecordingPick pick;
+    PickModeCore core;
+    core.pick = &pick;
+    CoreInterfaceSwap swap(&core);
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, onName);
+    SendMessageA(tv->LabelPane(), WM_LBUTTONUP, 0, onName);
+    ASSERT_EQ(pick.offered.size(), 1u);
+    ASSERT_NE(block->GetController(0), nullptr) << "the parameter got its controller first";
+    EXPECT_EQ(pick.offered[0], block->GetController(0));
+    EXPECT_EQ(view->NumSelTracks(), 0) << "the mode refused the track";
+
+    pick.accept = TRUE;
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, onName);
+    SendMessageA(tv->LabelPane(), WM_LBUTTONUP, 0, onName);
+    EXPECT_EQ(pick.offered.size(), 2u);
+    EXPECT_EQ(view->NumSelTracks(), 1);
     handles.clear();
     block->DeleteThis();
 }

@@ -6,7 +6,7 @@
 // one recorded for this one.
 #pragma once
 
-#define ORVANE_PLUGIN_API_VERSION 30
+#define ORVANE_PLUGIN_API_VERSION 31
 
 // The version as a 32-bit number of a resource script ("7L"): a plain
 // number there is 16 bits.

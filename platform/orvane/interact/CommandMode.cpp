@@ -59,7 +59,7 @@ TransformModeProc* TransformModeProcOf(CommandMode* mode)
     return static_cast<TransformCommandMode*>(mode)->GetTransformModeProc();
 }
 
-BOOL PickModeCallback::PickQuery(Interface*)
+BOOL PickModeCallback::PickAnimatable(Animatable*)
 {
     return TRUE;
 }

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+class Animatable;
 class Interface;
 class INode;
 class ViewExp;
@@ -29,9 +30,11 @@ class ORVANE_API PickModeCallback : public ThreeSlotBase {
     virtual BOOL HitTest(Interface* ip, HWND hwnd, ViewExp* vpt, IPoint2 m, int flags) = 0; // 3
     // TRUE ends the mode.
     virtual BOOL Pick(Interface* ip, ViewExp* vpt) = 0; // 4
-    // A one-argument query; nothing calls it, true by default.  Defined in
-    // the core so that its table of operations is the core's.
-    virtual BOOL PickQuery(Interface*); // 5
+    // Whether a track chosen by name in a track view may be picked (null
+    // for a parameter row the view could give no controller); true by
+    // default.  Defined in the core so that its table of operations is the
+    // core's.
+    virtual BOOL PickAnimatable(Animatable* anim); // 5
     // TRUE ends the mode.
     virtual BOOL RightClick(Interface*, ViewExp*) { return FALSE; } // 6
     virtual void EnterMode(Interface*) {}                           // 7

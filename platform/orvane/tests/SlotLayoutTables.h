@@ -2936,8 +2936,8 @@ struct ProbePickModeCallback : PickModeCallback {
                   &ProbePickModeCallback::HitTest));
         t.Row(4, "Pick", "BOOL(Interface*, ViewExp*)",
               static_cast<BOOL (PickModeCallback::*)(Interface*, ViewExp*)>(&ProbePickModeCallback::Pick));
-        t.Row(5, "PickQuery", "BOOL(Interface*)",
-              static_cast<BOOL (PickModeCallback::*)(Interface*)>(&ProbePickModeCallback::PickQuery));
+        t.Row(5, "PickAnimatable", "BOOL(Animatable*)",
+              static_cast<BOOL (PickModeCallback::*)(Animatable*)>(&ProbePickModeCallback::PickAnimatable));
         t.Row(6, "RightClick", "BOOL(Interface*, ViewExp*)",
               static_cast<BOOL (PickModeCallback::*)(Interface*, ViewExp*)>(&ProbePickModeCallback::RightClick));
         t.Row(7, "EnterMode", "void(Interface*)",
@@ -4122,6 +4122,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"IFaceMtlID", 27, 0x4e01403e3b1fad69ull},
     {"Interface", 29, 0xddfccc31ccd4eefcull},
     {"IAppInternal", 30, 0x89f7aeb7fbfe27acull},
+    {"PickModeCallback", 31, 0x0be9b8e93922f0fbull},
 };
 
 } // namespace slotlayout
