@@ -20,8 +20,10 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/TimeMap.h>
 #include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -632,18 +634,47 @@ void TVWindow::MoveSelectedNodeAmongSiblings(bool up)
     UpdateTrackViewButtons();
 }
 
-// The name field's text names the view's layout and its frame.
+// The name field's text names the view's layout and its frame; an empty
+// name, or one another saved view has (names find views, whatever their
+// case), is refused and the field shows the name again.
 void TVWindow::TakeNameFieldText()
 {
     HWND field = (m_flags & kTrackViewShowsName) && m_mainToolbar ? GetDlgItem(m_mainToolbar, kNameField) : nullptr;
-    if (!field)
+    // The field tells of every text it is given, the name shown here too.
+    if (!field || !layout || m_showingName)
         return;
     char text[kFindTextLimit + 1] = {};
     GetWindowTextA(field, text, sizeof text);
-    if (layout)
-        layout->name = text;
-    if (m_parent)
-        SetWindowTextA(m_parent, text);
+    if (std::strcmp(text, layout->name.data()) == 0)
+        return;
+    const int other = FindSavedTrackViewByName(text);
+    if (!text[0] || (other >= 0 && GetTrackViewLayoutAt(other + 1) != layout)) {
+        ShowTrackViewName();
+        return;
+    }
+    SetTrackViewName(text);
+}
+
+void TVWindow::SetTrackViewName(const char* name)
+{
+    if (!layout)
+        return;
+    layout->name = name ? name : "";
+    ShowTrackViewName();
+}
+
+void TVWindow::ShowTrackViewName()
+{
+    const char* name = layout ? layout->name.data() : "";
+    HWND field = (m_flags & kTrackViewShowsName) && m_mainToolbar ? GetDlgItem(m_mainToolbar, kNameField) : nullptr;
+    if (ICustEdit* edit = field ? GetICustEdit(field) : nullptr) {
+        m_showingName = true;
+        edit->SetText(name);
+        m_showingName = false;
+        ReleaseICustEdit(edit);
+    }
+    if (m_parent && (m_flags & kTrackViewShowsName))
+        SetWindowTextA(m_parent, name);
 }
 
 void TVWindow::RedrawFromTrackView()

@@ -88,7 +88,7 @@ class TrackViewHandle : public ITrackView {
     {
         if (!m_view || !m_view->layout)
             return;
-        m_view->layout->name = name ? name : "";
+        m_view->SetTrackViewName(name);
         if (HWND holder = HolderOf(m_view->Window()))
             SetWindowTextA(holder, m_view->layout->name.data());
     }
@@ -209,8 +209,16 @@ class TrackViewHandle : public ITrackView {
         return sub;
     }
     // Filters by name are the scripting interface's.
-    void SetFilter(const char*) override {}
-    void ClearFilter(const char*) override {}
+    void SetFilter(const char* names) override
+    {
+        if (m_view)
+            ApplyTrackViewFilterNames(*this, names, true);
+    }
+    void ClearFilter(const char* names) override
+    {
+        if (m_view)
+            ApplyTrackViewFilterNames(*this, names, false);
+    }
     void MoveWindow(int x, int y, int width, int height) override
     {
         if (m_view)

@@ -8,7 +8,10 @@
 
 #include <services/AppShellServices.h>
 #include <services/RenderServices.h>
+#include <services/StatusServices.h>
 #include <services/ViewportServices.h>
+
+#include <aidra/HelpSys.h>
 
 #include <orvane/controls/ColorMan.h>
 #include <orvane/services/TrackView.h>
@@ -86,6 +89,14 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         if (HWND main = GetAppMainWindow())
             EnableWindow(main, static_cast<BOOL>(wp));
         return 0;
+    case WM_QUERYOPEN:
+        // A minimised view stays so while a long operation shows progress.
+        return StatusInProgressMode() ? FALSE : TRUE;
+    case WM_HELP: {
+        const auto* info = reinterpret_cast<const HELPINFO*>(lp);
+        getHelpSys()->help(HELP_TYPE_CONTEXT, info ? info->dwContextId : kPopUpHelpId);
+        return TRUE;
+    }
     case WM_MOUSEWHEEL:
         view->OnViewMessage(view->Window(), msg, wp, lp);
         return 1;

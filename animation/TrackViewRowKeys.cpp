@@ -262,6 +262,7 @@ void TVWindow::SelectHitKeys(TrackHitList* hits, bool replace)
     if (curves)
         InvalidateLabelPanes();
     RepaintAfterKeyEdit();
+    RefreshStatusAfterKeySelection();
 }
 
 void TVWindow::DeselectHitKeys(TrackHitList* hits, bool replace, bool keepEmpty)
@@ -283,6 +284,7 @@ void TVWindow::DeselectHitKeys(TrackHitList* hits, bool replace, bool keepEmpty)
     if (curves)
         InvalidateLabelPanes();
     RepaintAfterKeyEdit();
+    RefreshStatusAfterKeySelection();
 }
 
 void TVWindow::ClearAllKeySelection()
@@ -308,6 +310,7 @@ void TVWindow::ClearAllKeySelection()
             InvalidateRect(pane, nullptr, TRUE);
         InvalidateKeyPanes();
         RepaintAfterKeyEdit();
+        RefreshStatusAfterKeySelection();
         return;
     }
     TrackList& list = GetTrackList();
@@ -322,6 +325,7 @@ void TVWindow::ClearAllKeySelection()
             m_redrawHandler->HandlerInvalidate();
     }
     RepaintAfterKeyEdit();
+    RefreshStatusAfterKeySelection();
 }
 
 void TVWindow::ScrollViewRows(int view, int pixels, int position)

@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,28 @@ struct FilterRequest {
     bool useDefault = false;
 };
 
+// False for a name that is no filter's.
+bool AddFilterName(FilterRequest& request, const char* name)
+{
+    if (SameName(name, "all")) {
+        request.mask[0] = request.mask[1] = 0xFFFFFFFF;
+    } else if (SameName(name, "noRedraw")) {
+        request.redraw = false;
+    } else if (SameName(name, "default")) {
+        request.useDefault = true;
+    } else {
+        const FilterName* found = nullptr;
+        for (const FilterName& entry : kFilterNames) {
+            if (SameName(name, entry.name))
+                found = &entry;
+        }
+        if (!found)
+            return false;
+        request.mask[found->word] |= found->bit;
+    }
+    return true;
+}
+
 FilterRequest ParseFilterNames(FPParams* params, int first)
 {
     FilterRequest request;
@@ -169,23 +192,8 @@ FilterRequest ParseFilterNames(FPParams* params, int first)
         const FPValue& v = FPParamsGetValue(params, i);
         if (BaseParamType(v.type) != TYPE_NAME)
             continue;
-        const char* name = v.AsString();
-        if (SameName(name, "all")) {
-            request.mask[0] = request.mask[1] = 0xFFFFFFFF;
-        } else if (SameName(name, "noRedraw")) {
-            request.redraw = false;
-        } else if (SameName(name, "default")) {
-            request.useDefault = true;
-        } else {
-            const FilterName* found = nullptr;
-            for (const FilterName& entry : kFilterNames) {
-                if (SameName(name, entry.name))
-                    found = &entry;
-            }
-            if (!found)
-                Raise(kBadFilterError);
-            request.mask[found->word] |= found->bit;
-        }
+        if (!AddFilterName(request, v.AsString()))
+            Raise(kBadFilterError);
     }
     return request;
 }
@@ -771,4 +779,26 @@ int TrackViewMixinDispatch(ITrackView& view, FunctionID fid, FPValue& result, FP
     default:
         return FPS_NO_SUCH_FUNCTION;
     }
+}
+
+bool ApplyTrackViewFilterNames(ITrackView& view, const char* names, bool set)
+{
+    FilterRequest request;
+    std::string text = names ? names : "";
+    for (char& c : text) {
+        if (c == ',' || c == '#' || c == '\t')
+            c = ' ';
+    }
+    std::istringstream words(text);
+    std::string word;
+    bool any = false;
+    while (words >> word) {
+        if (!AddFilterName(request, word.c_str()))
+            return false;
+        any = true;
+    }
+    if (!any)
+        return false;
+    ApplyFilterRequest(view, request, set);
+    return true;
 }

@@ -194,10 +194,8 @@ BOOL AnimationServicesImpl::OpenTrackViewByName(const char* name)
     HWND frame = OpenTrackViewFrame(GetScene(), main, 0, 0, 0);
     if (!frame)
         return FALSE;
-    if (TVWindow* view = TrackViewFromWindow(frame)) {
-        view->layout->name = name ? name : "";
-        SetWindowTextA(frame, view->layout->name.data());
-    }
+    if (TVWindow* view = TrackViewFromWindow(frame))
+        view->SetTrackViewName(name);
     return TRUE;
 }
 
@@ -285,10 +283,11 @@ ITrackView* AnimationServicesImpl::GetTrackViewInterfaceFromWindow(HWND window)
 
 void AnimationServicesImpl::RefreshTrackViewNumberFormats()
 {
-    // The status bar's key fields are not built yet: their texts follow
-    // the next repaint.
-    for (TVWindow* view : OpenTrackViews())
+    for (TVWindow* view : OpenTrackViews()) {
+        view->InvalidateStatusEdits();
+        view->RefreshStatusEdits();
         view->InvalidateKeyPanes();
+    }
 }
 
 void AnimationServicesImpl::SuspendAllTrackListRefresh(BOOL on)

@@ -176,6 +176,9 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
     ShowWindow(m_window, SW_SHOW);
     AddOpenTrackView(this);
     UpdateTrackViewButtons();
+    // A view opens on the keys of all its tracks.
+    if (m_ruler)
+        m_ruler->FitTimeAxis(kFitTimeAxisToKeys);
     UpdatePrompt(nullptr);
     SetTrackViewActive(true);
 }
@@ -344,7 +347,9 @@ void TVWindow::OnNotify(void* param, NotifyInfo* info)
 {
     auto* view = static_cast<TVWindow*>(param);
     if (info->intcode == kNotifyTimeUnitsChanged) {
-        view->InvalidateKeyPanes();
+        view->InvalidateStatusEdits();
+        view->RefreshStatusEdits();
+        view->InvalidateTrackViewPanes(kAllPanes, true);
         view->InvalidateLabelPanes();
     } else if (info->intcode == kNotifyNodeDeleted && info->callParam == view->root && view->root) {
         view->root = nullptr;
@@ -531,11 +536,19 @@ void TVWindow::RepaintTrackView()
 
 void TVWindow::RepaintAfterKeyEdit()
 {
-    // The edits fill again when the key panes next paint: a key edit may
-    // still be replacing the tracks the rows name.
+    // The edits fill again at the next refresh: a key edit may still be
+    // replacing the tracks the rows name.
     m_statusValid = false;
     for (TrackViewUtility* plugin : m_plugins)
         plugin->KeySelectionChanged();
+}
+
+void TVWindow::RefreshStatusAfterKeySelection()
+{
+    // Once the click's messages are handled; one refresh serves any number
+    // of selections before it.
+    if (m_window && !m_statusRefreshPosted)
+        m_statusRefreshPosted = PostMessageA(m_window, kRefreshStatusMessage, 0, 0) != FALSE;
 }
 
 void TVWindow::HoldKeyRepaints()
@@ -1043,7 +1056,6 @@ void TVWindow::OnLabelRightClick(int view, int x, int y)
             }
         };
         enable(kLabelMenuProperties, CanEditTrackProperties());
-
         enable(kLabelMenuExpandObjects, children);
         enable(kLabelMenuCollapseObjects, children);
         enable(kLabelMenuExpandTracks, subTracks);
@@ -1104,6 +1116,10 @@ LRESULT TVWindow::OnViewMessage(HWND, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEWHEEL:
         OnWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 1;
+    case kRefreshStatusMessage:
+        m_statusRefreshPosted = false;
+        RefreshStatusEdits();
+        return 0;
     case kFitTimeAxisMessage:
         if (m_ruler)
             m_ruler->FitTimeAxis(FlyOffEntry(kFitTimeAxisButton));

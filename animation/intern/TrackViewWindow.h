@@ -43,6 +43,11 @@ constexpr UINT kTrackViewActivatedMessage = 0x768A;
 // Fits the time axis to the range the zoom button's fly-off chose.
 constexpr UINT kFitTimeAxisMessage = 0xBDA1;
 constexpr int kFitTimeAxisButton = 1050;
+// FitTimeAxis kinds: the animation range, or the keys of all rows.
+constexpr int kFitTimeAxisToRange = 0;
+constexpr int kFitTimeAxisToKeys = 1;
+// Posted by a key edit: the status bar's edits fill again.
+constexpr UINT kRefreshStatusMessage = WM_APP + 0x7A1;
 // A status bar edit's text was confirmed with Enter (wParam: its id).
 constexpr UINT kStatusEditConfirmedMessage = 0x6AD;
 // Scene core notifications the view hears.
@@ -222,6 +227,10 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void OpenTrackViewPlugin();
     // Dialog 113 edits the filter words and the hidden controller classes.
     void ShowTrackViewFilterDialog();
+    // Renames the layout; the name field and the frame's title follow.
+    void SetTrackViewName(const char* name);
+    // The name field and the frame's title show the layout's name.
+    void ShowTrackViewName();
 
     // Layout, scrolling and zoom (TrackViewLayoutPanes.cpp).
     void LayoutTrackView();
@@ -483,6 +492,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void InvalidateTrackRow(int row, bool keysOnly);
     void RepaintTrackView() override;
     void RepaintAfterKeyEdit() override;
+    // A change of the key selection by the user: the status edits show the
+    // selected keys' time and value again.
+    void RefreshStatusAfterKeySelection();
     // A drag step restores and maps every selected track, then repaints
     // once: meanwhile the tracks' change messages only note that a repaint
     // is owed, in every view that hears them.  One invalidation per track
@@ -613,6 +625,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     LeftButtonTool m_leftTool = LeftButtonTool::KeySelection;
     int m_leftToolId = 220;
     bool m_statusValid = false;
+    bool m_statusRefreshPosted = false;
+    // Set while the name field is given the view's name.
+    bool m_showingName = false;
     bool m_keyRepaintOwed = false;
     CStr m_shownTime;
     CStr m_shownValue;

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The time axis's origin while its scroll bar is at 0: the pixel of time 0.
+constexpr int kFirstTimeOrigin = -7;
+
 // A plain top-level window that records the activation messages views send.
 class HostWindow {
   public:

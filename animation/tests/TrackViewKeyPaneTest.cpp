@@ -68,6 +68,10 @@ class TrackViewKeyPaneTest : public TrackViewWindowTest {
         handles.emplace_back(view);
         TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
         MoveWindow(tv->Window(), 0, 0, kPaneViewWidth, kPaneViewHeight, TRUE);
+        // The axis as a view has it before any fit (a new view fits it to
+        // the keys).
+        tv->timeScale = TrackViewLayout().timeScale;
+        tv->SetTimeOrigin(kFirstTimeOrigin);
         return tv;
     }
     // Paints the pane into its buffer now and answers the buffer's DC.

@@ -107,8 +107,10 @@ class TrackViewMouseProcTest : public TrackViewWindowTest {
         TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
         MoveWindow(tv->Window(), 0, 0, kProcViewWidth, kProcViewHeight, TRUE);
         tv->snapFrames = 1;
-        // A frame is 16 pixels, and a key's pixel maps back to its time.
+        // A frame is 16 pixels from the axis's first place (a new view fits
+        // it to the keys), and a key's pixel maps back to its time.
         tv->timeScale = 0.1f;
+        tv->SetTimeOrigin(kFirstTimeOrigin);
         return tv;
     }
     // A second view of the tracks last shown.
@@ -458,6 +460,7 @@ TEST_F(TrackViewMouseProcTest, RecordedKeyLinesNameTheNodesTrackAndRunBack)
     MoveWindow(tv->Window(), 0, 0, kProcViewWidth, kProcViewHeight, TRUE);
     tv->snapFrames = 1;
     tv->timeScale = 0.1f;
+    tv->SetTimeOrigin(kFirstTimeOrigin);
     const int row = tv->GetTrackList().FindTrackRow(position, 0);
     ASSERT_GE(row, 0);
 

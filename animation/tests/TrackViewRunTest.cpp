@@ -966,9 +966,6 @@ TEST_F(TrackViewKeyPointerRun, TheModesSwitchThePromptAndTheTimeEditMovesTheSele
     PostMessageA(keys, WM_MOUSEMOVE, 0, MAKELPARAM(x, positionY));
     PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, positionY));
     PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x, positionY));
-    // The edits fill at the next refresh of the buttons, which the keys
-    // mode's own switch runs.
-    PostMessageA(view, WM_COMMAND, 40322, 0);
     std::string time;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         time = ControlText(timeEdit);

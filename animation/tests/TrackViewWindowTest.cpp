@@ -13,6 +13,7 @@
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 #include <services/testing/NamingMtlEditorServices.h>
+#include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -448,6 +449,76 @@ TEST_F(TrackViewWindowTest, RecordsForgetTheAnimatablesThatGoAndSaveWithoutThem)
     ASSERT_EQ(GetTrackViewLayoutCount(), 2);
     EXPECT_EQ(GetTrackViewLayoutAt(1)->rememberedSelection, (TripleList{{a, world, 1}}));
     EXPECT_TRUE(GetTrackViewLayoutAt(1)->selectedTracks.empty());
+}
+
+std::string FieldText(HWND field)
+{
+    char text[128] = {};
+    GetWindowTextA(field, text, sizeof text);
+    return text;
+}
+
+// The name field of a floating view follows every rename; Enter in it
+// renames the view unless the name is empty or another view's.  The frame
+// stays minimised while a progress runs, and its help is the frame's.
+TEST_F(TrackViewWindowTest, AFloatingViewsNameFieldFollowsRenamesAndRefusesTakenNames)
+{
+    GetTrackViewLayoutRecord(0)->name = "Other";
+    HWND frame = OpenTrackViewFrame(world, host.window, 0, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    TVWindow* tv = TrackViewFromWindow(frame);
+    HWND field = GetDlgItem(tv->MainToolbar(), 660);
+    ASSERT_NE(field, nullptr);
+    ITrackView* handle = tv->CachedHandle();
+    handle->SetName("Renamed");
+    EXPECT_EQ(FieldText(field), "Renamed");
+    EXPECT_EQ(FieldText(frame), "Renamed");
+
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"", "Renamed"}, {"OTHER", "Renamed"}, {"renamed", "renamed"}, {"Keys", "Keys"}};
+    for (const auto& c : cases) {
+        SetWindowTextA(field, c.typed);
+        SendMessageA(tv->Window(), WM_COMMAND, 660, 0);
+        EXPECT_STREQ(handle->GetName(), c.name) << c.typed;
+        EXPECT_EQ(FieldText(field), c.name) << c.typed;
+        EXPECT_EQ(FieldText(frame), c.name) << c.typed;
+    }
+
+    RecordingStatusServices status;
+    status.depth = 1;
+    EXPECT_EQ(SendMessageA(frame, WM_QUERYOPEN, 0, 0), FALSE);
+    status.depth = 0;
+    EXPECT_EQ(SendMessageA(frame, WM_QUERYOPEN, 0, 0), TRUE);
+    getHelpSys()->clearRecordedCalls();
+    HELPINFO info = {};
+    info.cbSize = sizeof info;
+    info.dwContextId = 3459;
+    EXPECT_EQ(SendMessageA(frame, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+    const std::vector<HelpCall> asked = getHelpSys()->getRecordedCalls();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].data, 3459u);
+    DestroyWindow(frame);
+}
+
+// C++ callers set and clear filters by the names scripts use.
+TEST_F(TrackViewWindowTest, TheHandleSetsAndClearsFiltersByName)
+{
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->ClearFilterBits(TVF_NOTE_TRACKS, 0, FALSE);
+    view->ClearFilterBits(TVF_HIDE_LIGHTS, 1, FALSE);
+    view->SetFilter("noteTracks, hideLights noRedraw");
+    EXPECT_TRUE(view->TestFilterBits(TVF_NOTE_TRACKS, 0));
+    EXPECT_TRUE(view->TestFilterBits(TVF_HIDE_LIGHTS, 1));
+    view->ClearFilter("#noteTracks");
+    EXPECT_FALSE(view->TestFilterBits(TVF_NOTE_TRACKS, 0));
+    view->ClearFilter("hideLights notAFilter");
+    EXPECT_TRUE(view->TestFilterBits(TVF_HIDE_LIGHTS, 1)) << "an unknown name changes nothing";
+    view->SetFilter("default");
+    EXPECT_EQ(TrackViewFromWindow(view->GetHWnd())->filter[0], 0x01F7FFF8u);
+    EXPECT_EQ(TrackViewFromWindow(view->GetHWnd())->filter[1], 0x0000FFC0u);
 }
 
 TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)

@@ -1,7 +1,7 @@
 // A status services double that records the progress calls, the prompt
 // pushes and pops and the reset of the toolbar's named-selection list, one "name(arguments)" entry each, and answers
-// `progressWindow` while a progress it saw started has not ended, and `cancel` as the cancel flag. Installed while it
-// lives.
+// `progressWindow` and progress mode while a progress it saw started has not ended, and `cancel` as the cancel flag.
+// Installed while it lives.
 #pragma once
 
 #include <services/StatusServices.h>
@@ -44,6 +44,7 @@ class RecordingStatusServices : public StatusServices {
         calls.push_back("StatusSetProgressTitle(" + std::string(title ? title : "") + ")");
     }
     HWND StatusGetProgressWindow() override { return depth > 0 ? progressWindow : nullptr; }
+    BOOL StatusInProgressMode() override { return depth > 0 ? TRUE : FALSE; }
     BOOL StatusGetCancelFlag() override { return cancel; }
     void StatusSetCancelFlag(BOOL on) override { cancel = on; }
     void MainToolbarResetNamedSelSetList() override { calls.push_back("MainToolbarResetNamedSelSetList"); }
