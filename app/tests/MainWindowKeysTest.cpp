@@ -91,8 +91,8 @@ TEST_F(MainWindowKeys, StartupLeavesTheBuiltInMenusOnTheBarWithoutDebug)
         GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         texts.push_back(text);
     }
-    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Tools", "&Group", "&Views", "&Rendering", "&Customize",
-                                        "KIV&Script", "&Help"}),
+    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Tools", "&Group", "&Views", "&Rendering", "Trac&k View",
+                                        "&Customize", "KIV&Script", "&Help"}),
               texts);
 }
 

@@ -97,6 +97,8 @@ std::vector<MenuEntry> MenuManager::DefaultLayout()
         Submenu("&Group", {40140, 40142, 40143, 40141, 40145, kSep, 40146, 40144}),
         Submenu("&Views", ViewsMenu()),
         Submenu("&Rendering", {40026, kSep, 40029, kSep, 40033, 40170, 40171, kSep, 319}),
+        Submenu("Trac&k View", {50025, 40278, 40279, kSep, 40280, 40281, 40282, 40283, 40284, 40285, 40286, 40287,
+                                40288, 40289, 40290, 40291, 40292}),
         Submenu("&Customize", {40485, kSep, 40370, 40371, 40372, 40484, kSep, 58218, 58219, 58220, 58221}),
         Submenu("KIV&Script", {40468, 40469, 40470, kSep, 40472, 40471}),
         Submenu("&Help", {40036, 40218, kSep, 60220}),

@@ -493,14 +493,15 @@ TEST_F(ProgramActionManager, TheShippedMainMenuNamesEveryItem)
         titles.push_back(layout[top].title);
         walk(layout[top].children, top);
     }
-    const std::vector<std::string> expected = {"&File",      "&Edit",      "&Tools",     "&Group", "&Views",
-                                               "&Rendering", "&Customize", "KIV&Script", "&Help"};
+    const std::vector<std::string> expected = {"&File",      "&Edit",       "&Tools",     "&Group",     "&Views",
+                                               "&Rendering", "Trac&k View", "&Customize", "KIV&Script", "&Help"};
     EXPECT_EQ(expected, titles);
     const struct {
         int command;
         size_t menu;
-    } placed[] = {{40004, 0}, {40005, 0}, {40013, 0}, {40376, 0}, {40368, 0}, {40087, 1}, {40088, 1}, {40131, 1},
-                  {50048, 2}, {40140, 3}, {40098, 4}, {40026, 5}, {58219, 6}, {40472, 7}, {60220, 8}};
+    } placed[] = {{40004, 0}, {40005, 0}, {40013, 0}, {40376, 0}, {40368, 0}, {40087, 1}, {40088, 1},
+                  {40131, 1}, {50048, 2}, {40140, 3}, {40098, 4}, {40026, 5}, {50025, 6}, {40278, 6},
+                  {40279, 6}, {40292, 6}, {58219, 7}, {40472, 8}, {60220, 9}};
     for (const auto& p : placed)
         EXPECT_EQ(p.menu, menuOf.count(p.command) ? menuOf[p.command] : 99u) << p.command;
     ActionManagerClearTables();
