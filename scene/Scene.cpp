@@ -430,7 +430,7 @@ struct SceneSub {
 // Track view's view of the scene: slot -> reference and name (-1: none).
 const SceneSub kSceneSubs[kSceneNumSubs] = {
     {SCENE_REF_SOUND, IDS_SCENE_SOUND},
-    {SCENE_REF_PARTICLE_VIEW, 0},
+    {SCENE_REF_PARTICLE_VIEW, -1},
     {SCENE_REF_RENDER_ENVIRONMENT, IDS_SCENE_ENVIRONMENT},
     {-1, -1},
     {-1, -1},

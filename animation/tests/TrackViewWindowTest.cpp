@@ -28,6 +28,7 @@
 #include <orvane/testing/MemoryChunks.h>
 
 #include <aidra/HelpSys.h>
+#include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/interact/ActionManager.h>
 
@@ -519,6 +520,14 @@ TEST_F(TrackViewWindowTest, TheHandleSetsAndClearsFiltersByName)
     view->SetFilter("default");
     EXPECT_EQ(TrackViewFromWindow(view->GetHWnd())->filter[0], 0x01F7FFF8u);
     EXPECT_EQ(TrackViewFromWindow(view->GetHWnd())->filter[1], 0x0000FFC0u);
+}
+
+// The rows under the scene take their names from the default module (the
+// scene model's built-in English answers only a module that lacks them).
+TEST(TrackViewSceneRows, TheDefaultModuleNamesTheScenesTracks)
+{
+    for (int id : {30170, 30291, 10368, 10050, 10056, 30171})
+        EXPECT_STRNE(getResMgr()->getString(id), "") << id;
 }
 
 TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)

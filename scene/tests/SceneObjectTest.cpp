@@ -230,7 +230,7 @@ TEST(SceneObject, SubAnimsAndReferenceCountFollowTheSavingVersion)
         int nameId;
     } cases[] = {
         {0, 2, IDS_SCENE_SOUND},
-        {1, 6, 0},
+        {1, 6, -1},
         {2, 4, IDS_SCENE_ENVIRONMENT},
         {3, -1, -1},
         {6, 9, IDS_SCENE_DEFAULT_SHADOW},
