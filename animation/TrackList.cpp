@@ -12,6 +12,7 @@
 #include <orvane/Control.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/builtin/DefaultControls.h>
+#include <orvane/builtin/TrackViewNode.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -347,6 +348,14 @@ int TrackListView::PassesTrackFilter(Animatable* anim, Animatable* client, int s
         return 1;
     const DWORD f0 = filter[0], f1 = filter[1];
     const SClass_ID s = SuperOf(anim);
+    // A hidden folder (the scene's particle-view folder, which has no name)
+    // shows only once it holds something: without the particle classes it
+    // would be a row of nothing.
+    if (s == REF_TARGET_CLASS_ID && anim->ClassID() == trackViewNodeClassID) {
+        auto* folder = static_cast<ITrackViewNode*>(anim);
+        if (folder->IsHidden() && folder->NumItems() == 0)
+            return 0;
+    }
     if (s == NODE_CLASS_ID) {
         if (!(f1 & TVF_OBJECTS))
             return 0;

@@ -11,6 +11,7 @@
 #include <holdra/ParamBlock.h>
 #include <orvane/Control.h>
 #include <orvane/TreeEntries.h>
+#include <orvane/builtin/TrackViewNode.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/services/TrackView.h>
 
@@ -191,6 +192,17 @@ TEST_F(TrackListTest, FilterRulesAnswerShowSkipOrLookUnder)
         EXPECT_EQ(view.PassesTrackFilter(k.anim, k.client, k.subNum), k.withoutBit);
     }
     EXPECT_EQ(view.PassesTrackFilter(world, nullptr, 0), 1) << "the origin always shows";
+
+    // The scene's hidden folder shows once it holds a track; a folder of
+    // the user's shows empty.
+    ITrackViewNode* hidden = CreateITrackViewNode(TRUE);
+    ITrackViewNode* shown = CreateITrackViewNode(FALSE);
+    EXPECT_EQ(view.PassesTrackFilter(hidden, &other, 1), 0);
+    EXPECT_EQ(view.PassesTrackFilter(shown, &other, 1), 1);
+    hidden->AddController(NewDefaultFloatController(), "Track", Class_ID(0x7E57, 1));
+    EXPECT_EQ(view.PassesTrackFilter(hidden, &other, 1), 1);
+    hidden->DeleteThis();
+    shown->DeleteThis();
 
     Class_ID cid = pos->ClassID();
     view.hiddenControllerTypes.push_back({pos->SuperClassID(), cid.PartA(), cid.PartB()});
