@@ -45,7 +45,9 @@ float PositiveAspect(float aspect)
     return aspect > 0.0f ? aspect : kDefaultRenderFrameAspect;
 }
 
-int Truncated(float value)
+// Worked in double so that both builds truncate alike: the 32-bit build's
+// x87 keeps extra precision a float division on SSE rounds away.
+int Truncated(double value)
 {
     return static_cast<int>(value);
 }
@@ -91,11 +93,11 @@ RECT RenderFrameRectFor(int clientWidth, int clientHeight, float aspect, BOOL sa
     const int cx = clientWidth / 2;
     const int cy = clientHeight / 2;
     int halfWidth = cx;
-    int halfHeight = Truncated(static_cast<float>(cx) / aspect);
+    int halfHeight = Truncated(static_cast<double>(cx) / aspect);
     const bool wider = clientHeight > 0 && static_cast<float>(clientWidth) / static_cast<float>(clientHeight) > aspect;
     if (safeFrame && wider) {
         halfHeight = cy;
-        halfWidth = Truncated(aspect * static_cast<float>(cy));
+        halfWidth = Truncated(static_cast<double>(aspect) * cy);
     }
     return RECT{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
 }
@@ -166,10 +168,10 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
             r.top = y;
         } else if (horizontalLeads) {
             r.left = x;
-            r.top = r.bottom - Truncated(static_cast<float>(r.right - x) / a);
+            r.top = r.bottom - Truncated(static_cast<double>(r.right - x) / a);
         } else {
             r.top = y;
-            r.left = r.right - Truncated(a * static_cast<float>(r.bottom - y));
+            r.left = r.right - Truncated(static_cast<double>(a) * (r.bottom - y));
         }
         break;
     case kRegionZoneTopRight:
@@ -178,10 +180,10 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
             r.top = y;
         } else if (horizontalLeads) {
             r.right = x;
-            r.top = r.bottom - Truncated(static_cast<float>(x - r.left) / a);
+            r.top = r.bottom - Truncated(static_cast<double>(x - r.left) / a);
         } else {
             r.top = y;
-            r.right = r.left + Truncated(a * static_cast<float>(r.bottom - y));
+            r.right = r.left + Truncated(static_cast<double>(a) * (r.bottom - y));
         }
         break;
     case kRegionZoneBottomLeft:
@@ -190,10 +192,10 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
             r.bottom = y;
         } else if (horizontalLeads) {
             r.left = x;
-            r.bottom = r.top + Truncated(static_cast<float>(r.right - x) / a);
+            r.bottom = r.top + Truncated(static_cast<double>(r.right - x) / a);
         } else {
             r.bottom = y;
-            r.left = r.right - Truncated(a * static_cast<float>(y - r.top));
+            r.left = r.right - Truncated(static_cast<double>(a) * (y - r.top));
         }
         break;
     case kRegionZoneBottomRight:
@@ -202,10 +204,10 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
             r.bottom = y;
         } else if (horizontalLeads) {
             r.right = x;
-            r.bottom = r.top + Truncated(static_cast<float>(x - r.left) / a);
+            r.bottom = r.top + Truncated(static_cast<double>(x - r.left) / a);
         } else {
             r.bottom = y;
-            r.right = r.left + Truncated(a * static_cast<float>(y - r.top));
+            r.right = r.left + Truncated(static_cast<double>(a) * (y - r.top));
         }
         break;
     case kRegionZoneTop:
@@ -215,7 +217,7 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
         else
             r.bottom = y;
         if (lock) {
-            const int width = Truncated(static_cast<float>(r.bottom - r.top) * a);
+            const int width = Truncated(static_cast<double>(r.bottom - r.top) * a);
             const int centre = (pressRect.left + pressRect.right) / 2;
             r.left = centre - width / 2;
             r.right = r.left + width;
@@ -229,7 +231,7 @@ RECT MoveRegionRect(const RECT& pressRect, int zone, int x, int y, int px, int p
         else
             r.right = x;
         if (lock) {
-            const int height = Truncated(static_cast<float>(r.right - r.left) / a);
+            const int height = Truncated(static_cast<double>(r.right - r.left) / a);
             const int centre = (pressRect.top + pressRect.bottom) / 2;
             r.top = centre - height / 2;
             r.bottom = r.top + height;
@@ -294,7 +296,7 @@ void RegionEditMouseProc::Enter()
     m_blowup = MainToolbarGetRenderType() == kBlowupRenderType;
     GetViewportRenderRegion(m_viewport, m_blowup ? 1 : 0, &m_rect);
     if (m_blowup)
-        m_rect.right = m_rect.left + Truncated(static_cast<float>(m_rect.bottom - m_rect.top + 1) * m_enterAspect);
+        m_rect.right = m_rect.left + Truncated(static_cast<double>(m_rect.bottom - m_rect.top + 1) * m_enterAspect);
     ShowFrame(true);
     HWND slot = GetViewportWindow(GetActiveViewportIndex());
     if (slot) {

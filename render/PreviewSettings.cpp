@@ -97,7 +97,8 @@ int PreviewShadingLevel(int index)
 
 int PreviewSide(int percent, int side)
 {
-    return static_cast<int>(static_cast<float>(percent) * static_cast<float>(side) * kPercentStep + 0.5f);
+    // In double, so that the 32-bit and 64-bit builds round a half alike.
+    return static_cast<int>(static_cast<double>(percent) * side * kPercentStep + 0.5);
 }
 
 SIZE PreviewBaseSize(const RenderOutputSettings& output, int outputType)

@@ -44,9 +44,10 @@ void GetRegionFractions(Viewport* vp, const float fractions[4], RECT* out)
         return;
     RECT frame;
     GetRenderFrameRect(&frame, vp);
-    const float width = static_cast<float>(frame.right - frame.left);
-    const float height = static_cast<float>(frame.bottom - frame.top);
-    // A cast truncates toward zero, as the regions were always read back.
+    const double width = frame.right - frame.left;
+    const double height = frame.bottom - frame.top;
+    // A cast truncates toward zero, as the regions were always read back;
+    // worked in double, so that both builds truncate alike.
     out->left = frame.left + static_cast<LONG>(width * fractions[kRegionLeft]);
     out->top = frame.top + static_cast<LONG>(height * fractions[kRegionTop]);
     out->right = frame.left + static_cast<LONG>(width * fractions[kRegionRight]);
