@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -417,17 +418,33 @@ TEST_F(StatusTypeInTest, TabCyclesTheFieldsAndRefreshRequestsCollapse)
     Node* node = NewNode("node", Point3(0, 0, 0));
     m_selection.nodes = {node};
     SetMode(MOVE_COMMAND);
-    // Other programs on the display may have taken the foreground since
-    // the window was shown; focus only moves inside the active window.
-    SetForegroundWindow(m_main);
-    SetFocus(Edit(0));
-    SendMessageA(Edit(0), WM_KEYDOWN, VK_TAB, 0);
-    PumpTypeIn();
-    EXPECT_EQ(GetFocus(), Edit(1));
-    SendMessageA(m_status->Window(), kTypeInTabMessage, 1, reinterpret_cast<LPARAM>(Edit(0)));
-    EXPECT_EQ(GetFocus(), Edit(2)) << "backwards from X is Z";
-    SendMessageA(m_status->Window(), kTypeInTabMessage, 0, reinterpret_cast<LPARAM>(Edit(2)));
-    EXPECT_EQ(GetFocus(), Edit(0));
+    // Other programs on the display may take the foreground at any moment,
+    // and focus only moves inside the active window: each step is judged
+    // only when the window stayed in front while it ran.
+    const auto focusAfter = [&](HWND start, const std::function<void()>& step) {
+        HWND focus = nullptr;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            SetForegroundWindow(m_main);
+            SetFocus(start);
+            step();
+            focus = GetFocus();
+            if (GetForegroundWindow() == m_main)
+                break;
+        }
+        return focus;
+    };
+    EXPECT_EQ(Edit(1), focusAfter(Edit(0), [&] {
+                  SendMessageA(Edit(0), WM_KEYDOWN, VK_TAB, 0);
+                  PumpTypeIn();
+              }));
+    EXPECT_EQ(
+        Edit(2),
+        focusAfter(Edit(0),
+                   [&] { SendMessageA(m_status->Window(), kTypeInTabMessage, 1, reinterpret_cast<LPARAM>(Edit(0))); }))
+        << "backwards from X is Z";
+    EXPECT_EQ(Edit(0), focusAfter(Edit(2), [&] {
+                  SendMessageA(m_status->Window(), kTypeInTabMessage, 0, reinterpret_cast<LPARAM>(Edit(2)));
+              }));
 
     PumpTypeIn();
     for (int i = 0; i < 5; ++i)
