@@ -189,7 +189,8 @@ TEST(TypeInPointerRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     PostMessageW(main, WM_COMMAND, kTypeInRunMoveMode, 0);
     EXPECT_TRUE(runtest::WaitForCaption(typeIn, L"Move Transform Type-In"));
     HWND offsetX = GetDlgItem(typeIn, kTypeInRunOffsetXEdit);
-    ASSERT_TRUE(IsWindowEnabled(offsetX));
+    // The title changes before the fields are filled and enabled.
+    ASSERT_TRUE(runtest::WaitUntil([&] { return IsWindowEnabled(offsetX) != FALSE; }));
     SendMessageA(offsetX, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10"));
     PostMessageA(offsetX, WM_KEYDOWN, VK_RETURN, 0);
     float moved[3] = {};
