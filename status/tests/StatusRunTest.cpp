@@ -493,6 +493,21 @@ std::string StatusRunStrokeSet(const std::vector<std::pair<const char*, const ch
     return bytes;
 }
 
+// A middle-button line across the viewport's middle from x `from` to x
+// `to`, a multiple of ten pixels apart.
+void StatusRunMiddleStroke(HWND viewport, int from, int to)
+{
+    RECT client{};
+    GetClientRect(viewport, &client);
+    const int y = client.bottom / 2;
+    const int step = from < to ? 10 : -10;
+    PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(from, y));
+    for (int x = from; x != to + step; x += step)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
+    PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(to, y + 1));
+    PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(to, y + 1));
+}
+
 // With the middle button set to strokes and a set in the program's folder
 // that binds "CD" to Select All, a middle-button line from left to right
 // across a viewport selects the fixture's five nodes; one from right to left
@@ -529,16 +544,7 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     RECT client{};
     GetClientRect(viewport, &client);
-    // A middle-button line across the viewport's middle.
-    auto stroke = [&](int from, int to) {
-        const int y = client.bottom / 2;
-        const int step = from < to ? 10 : -10;
-        PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(from, y));
-        for (int x = from; x != to + step; x += step)
-            PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
-        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(to, y + 1));
-        PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(to, y + 1));
-    };
+    auto stroke = [&](int from, int to) { StatusRunMiddleStroke(viewport, from, to); };
     const int left = 10;
     const int right = left + (client.right - 20) / 10 * 10;
     stroke(left, right);
