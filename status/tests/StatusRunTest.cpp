@@ -36,6 +36,11 @@ constexpr int kStatusRunSceneInfo = 40047;
 constexpr int kStatusRunDisplayFloater = 40265;
 constexpr int kStatusRunStrokeDefine = 1029;
 constexpr int kStatusRunStrokeCommands = 1047;
+constexpr int kStatusRunStrokeReview = 1617;
+constexpr int kStatusRunReviewList = 1618;
+constexpr int kStatusRunReviewByName = 1041;
+constexpr int kStatusRunReviewChange = 1010;
+constexpr int kStatusRunReviewCommand = 1051;
 constexpr int kStatusRunFloaterTabs = 1220;
 constexpr int kStatusRunFloaterHideSelected = 1213;
 constexpr int kStatusRunFloaterDisplayAsBox = 1379;
@@ -588,6 +593,78 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     EXPECT_FALSE(runtest::FileExists(program.File(L"StrokeSet1.prf")))
         << "preferences are written only by their dialog";
+}
+
+// A fresh copy's one stroke, a middle-button line from left to right
+// ("CD"), opens Review Strokes on it, listed by its command and, with
+// Stroke Name, by its code.  Change opens Define Stroke without its Review
+// button; the command chosen there is the stroke's in the review, whose OK
+// writes the set; the same stroke then runs Select All.
+TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"review.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
+    const std::wstring set = program.File(L"StrokeSet1.str");
+    ASSERT_FALSE(runtest::FileExists(set));
+    // Review Strokes and Define Stroke stay open for the test.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,NO"));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"review.lumo")) << program.Transcript();
+    HWND panel = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+        panel = panels.size() == 1 ? panels[0] : nullptr;
+        return panel != nullptr;
+    }));
+    HWND viewport = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
+    RECT client{};
+    GetClientRect(viewport, &client);
+    const int left = 10;
+    const int right = left + (client.right - 20) / 10 * 10;
+
+    StatusRunMiddleStroke(viewport, left, right);
+    HWND review = runtest::WaitForDialog(program, L"Review Strokes");
+    ASSERT_TRUE(review != nullptr) << program.Transcript();
+    EXPECT_EQ("Review Strokes...\n", StatusRunListText(review, kStatusRunReviewList));
+    runtest::ClickButton(review, kStatusRunReviewByName);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunListText(review, kStatusRunReviewList) == "CD\n"; }))
+        << StatusRunListText(review, kStatusRunReviewList);
+
+    runtest::PressButton(review, kStatusRunReviewChange);
+    HWND define = runtest::WaitForDialog(program, L"Define Stroke");
+    ASSERT_TRUE(define != nullptr) << program.Transcript();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(define, kStatusRunStrokeReview)));
+    ASSERT_TRUE(StatusRunChooseLine(define, kStatusRunStrokeCommands, L"Select All"));
+    runtest::PressButton(define, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(define); }));
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        char text[64] = {};
+        GetDlgItemTextA(review, kStatusRunReviewCommand, text, sizeof text);
+        return std::string(text) == "\"Select All\"";
+    }));
+    EXPECT_FALSE(runtest::FileExists(set)) << "the review writes the set on OK";
+    runtest::PressButton(review, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::string bytes = lumotest::ReadFileBytes(set);
+        return bytes.size() > 8 && bytes[4] == 1 && bytes.find("Select All") != std::string::npos;
+    }));
+
+    StatusRunMiddleStroke(viewport, left, right);
+    std::string selection;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        selection = StatusRunFieldText(panel, kStatusRunSelectionField);
+        return selection.find('5') != std::string::npos;
+    })) << selection
+        << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 // The text of the name field of the command panel's Create task, empty
