@@ -30,6 +30,7 @@ constexpr int kAutoUpdateCheck = 1690;
 constexpr int kConvertToObjectsButton = 1729;
 constexpr int kConvertToSceneButton = 1732;
 constexpr int kAddXRefObjectsCommand = 40375;
+constexpr int kXRefAddScene = 1686;
 constexpr int kMergeSelectAll = 1108;
 
 // Alt, Down for the File menu, F for its XRefs submenu, then the item's
@@ -241,6 +242,69 @@ TEST(XRefRun, ConvertingTheSelectionAndAddingFromAFileMakeAnXRefSceneAndXRefObje
     const std::string objectsFile = fixture::SceneReport(asObjects, &error);
     EXPECT_NE(XRefRunLineOf(objectsFile, "Box02"), "") << objectsFile << error;
     EXPECT_EQ(XRefRunLineOf(objectsFile, "Box01"), "") << objectsFile;
+}
+
+// File > XRef Scenes' Add, picked from the shipped menu with the
+// keyboard: the scene chosen in the open dialog joins the list as its
+// selected entry and its nodes load under the entry.  The open scene
+// itself is refused with a message and adds nothing.
+TEST(XRefRun, AddInXRefScenesListsTheChosenSceneAndLoadsItsNodes)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring street = fixture::CopyScene(dir.Path(), L"street.lumo", &error);
+    ASSERT_FALSE(street.empty()) << error;
+    const std::wstring running = dir.File(L"running.txt");
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + running));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, running).empty(); }));
+
+    XRefRunPickFromFileMenu(window, kXRefScenesLetter);
+    HWND scenes = runtest::WaitForDialog(program, L"XRef Scenes");
+    ASSERT_NE(scenes, nullptr) << program.Transcript();
+    runtest::PressButton(scenes, kXRefAddScene);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"XRef", street)) << "no open dialog";
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return SendDlgItemMessageW(scenes, kXRefFileList, LB_GETCOUNT, 0, 0) == 1 &&
+               SendDlgItemMessageW(scenes, kXRefFileList, LB_GETSEL, 0, 0) > 0;
+    }));
+    std::string report;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, running);
+        return report.find("\nxref " + lumotest::Narrow(street) + " flags=") != std::string::npos &&
+               report.find("\nxref-node Box01 parent=-") != std::string::npos &&
+               report.find("\nxref-node Mesh02 parent=Mesh01") != std::string::npos;
+    })) << report;
+
+    // The refusal has the open dialog's title: found once that is gone.
+    runtest::PressButton(scenes, kXRefAddScene);
+    HWND chooser = runtest::WaitForDialog(program, L"XRef");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"XRef", scene)) << "no open dialog";
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(chooser); }));
+    HWND refusal = runtest::WaitForDialog(program, L"XRef");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_NE(program.Transcript().find("|XRef|The current scene cannot be its own xref."), std::string::npos)
+        << program.Transcript();
+    runtest::PressButton(refusal, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(refusal); }));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    EXPECT_EQ(SendDlgItemMessageW(scenes, kXRefFileList, LB_GETCOUNT, 0, 0), 1);
+    report = runtest::RunningSceneReport(program, running);
+    EXPECT_EQ(report.find("\nxref " + lumotest::Narrow(scene)), std::string::npos) << report;
+
+    runtest::PressButton(scenes, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(scenes); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
 }
 
 } // namespace
