@@ -31,6 +31,16 @@ constexpr int kConvertToObjectsButton = 1729;
 constexpr int kConvertToSceneButton = 1732;
 constexpr int kAddXRefObjectsCommand = 40375;
 constexpr int kXRefAddScene = 1686;
+constexpr int kXRefRunModifyTask = 301;
+// The xref object's page in the Modify task.
+constexpr int kXRefPageObject = 1697;
+constexpr int kXRefPageFileShort = 1718;
+constexpr int kXRefPageObjectShort = 1719;
+constexpr int kXRefPageProxyFileShort = 1720;
+constexpr int kXRefPageProxyObjectShort = 1721;
+constexpr int kXRefPageBrowseProxy = 1712;
+constexpr int kXRefPageUseProxy = 1714;
+constexpr int kXRefMergeList = 1107;
 constexpr int kMergeSelectAll = 1108;
 
 // Alt, Down for the File menu, F for its XRefs submenu, then the item's
@@ -42,6 +52,15 @@ void XRefRunPickFromFileMenu(HWND window, wchar_t letter)
     PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(window, WM_CHAR, kXRefsMenuLetter, 1);
     PostMessageW(window, WM_CHAR, letter, 1);
+}
+
+std::string XRefRunText(HWND window)
+{
+    wchar_t text[MAX_PATH] = {};
+    if (window)
+        SendMessageTimeoutW(window, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs,
+                            nullptr);
+    return lumotest::Narrow(text);
 }
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
@@ -301,6 +320,75 @@ TEST(XRefRun, AddInXRefScenesListsTheChosenSceneAndLoadsItsNodes)
 
     runtest::PressButton(scenes, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(scenes); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+// The Modify task's page of a selected xref object: it names the file and
+// the object with their short forms; a name typed into the object field
+// (Enter) makes the node show that object of the file, the pyramid; Browse
+// for the proxy file goes on to pick its object, a box, in the merge list
+// and turns the proxy on; unticking Use Proxy shows the pyramid again.
+TEST(XRefRun, TheXRefObjectsPageInTheModifyTaskSwitchesItsObjectAndItsProxy)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    const std::wstring running = dir.File(L"running.txt");
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(runtest::WriteAutorun(programDir, "objXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
+                                                      ", \"Box01\", false)\nselect $Box01\n"));
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_SCREEN=" + running));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << program.Transcript();
+    std::string box;
+    const auto boxShows = [&](const char* object) {
+        return runtest::WaitUntil([&] {
+            box = XRefRunLineOf(runtest::RunningSceneReport(program, running), "Box01");
+            return box.find(std::string(" source=") + object + " ") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(boxShows("Test Box")) << box;
+
+    PostMessageW(window, WM_COMMAND, kXRefRunModifyTask, 0);
+    HWND objectName = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        objectName = runtest::FindTaskControl(window, "ModifyTask", kXRefPageObject);
+        return objectName != nullptr;
+    }));
+    HWND page = GetParent(objectName);
+    EXPECT_EQ("source.lumo", XRefRunText(GetDlgItem(page, kXRefPageFileShort)));
+    EXPECT_EQ("Box01", XRefRunText(GetDlgItem(page, kXRefPageObjectShort)));
+    EXPECT_EQ("", XRefRunText(GetDlgItem(page, kXRefPageProxyFileShort)));
+
+    SendMessageTimeoutW(objectName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Mesh01"), SMTO_NORMAL, runtest::kWaitMs,
+                        nullptr);
+    PostMessageW(objectName, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(boxShows("Editable Mesh")) << box;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return XRefRunText(GetDlgItem(page, kXRefPageObjectShort)) == "Mesh01"; }));
+
+    runtest::PressButton(page, kXRefPageBrowseProxy);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open File", source)) << "no open dialog";
+    HWND list = runtest::WaitForDialog(program, L"Merge - source.lumo");
+    ASSERT_NE(list, nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::PickListLine(list, kXRefMergeList, L"Box02"));
+    runtest::PressButton(list, IDOK);
+    EXPECT_TRUE(boxShows("Test Box")) << box;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return XRefRunText(GetDlgItem(page, kXRefPageProxyObjectShort)) == "Box02" &&
+               SendDlgItemMessageW(page, kXRefPageUseProxy, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }));
+    EXPECT_EQ("source.lumo", XRefRunText(GetDlgItem(page, kXRefPageProxyFileShort)));
+
+    runtest::ClickButton(page, kXRefPageUseProxy);
+    EXPECT_TRUE(boxShows("Editable Mesh")) << box;
+
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND question = runtest::WaitForDialog(program, L"lumo"))
         runtest::PressButton(question, IDNO);
