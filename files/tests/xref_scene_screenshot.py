@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""An xref scene's Visible switch in the real program, as the screen shows
-it.
+"""An xref scene's Visible switch and the Add button of XRef Scenes in the
+real program, as the screen shows them.
 
 usage: xref_scene_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
@@ -9,8 +9,10 @@ copy of Lumo with the fixture scene and Box01 selected, and prints the
 rectangles of the viewport panel and its four slots.  The probe makes the
 selection an xref scene with File > XRef Scenes' Convert Selected; this
 script grabs the views, and expects unticking the dialog's Visible switch
-to take the xref scene's boxes off them and ticking it to bring them back.  On a failure the capture is
-written to OUTPUT_DIR as xref_scene_actual.png.
+to take the xref scene's boxes off them and ticking it to bring them back.
+With them taken off once more, a scene added with the dialog's Add (a copy
+of the fixture, boxes and all) draws the boxes again.  On a failure the
+capture is written to OUTPUT_DIR as xref_scene_actual.png.
 """
 import os
 import sys
@@ -54,8 +56,13 @@ def main():
         if differ(hidden, again) < MIN_SCENE_PIXELS:
             fail("with Visible ticked again, only %d pixels of the views changed" % differ(hidden, again), image,
                  out_dir, ACTUAL)
+        _, hidden = after("visible")
+        image, added = after("add")
+        if differ(hidden, added) < MIN_SCENE_PIXELS:
+            fail("with a scene added, only %d pixels of the views changed" % differ(hidden, added), image, out_dir,
+                 ACTUAL)
         close_probe(probe, lines)
-    print("xref scene: Visible takes the scene off the views and back")
+    print("xref scene: Visible takes the scene off the views and back, and an added scene draws")
     return 0
 
 

@@ -9,7 +9,8 @@
 //   ready
 // Then, one line of standard input at a time, each answered with "ready"
 // once the copy has handled it: "visible" clicks the dialog's Visible
-// switch.
+// switch; "add" presses Add and chooses a second copy of the fixture scene
+// in the open dialog, which then joins the list.
 // Any other line closes the program and prints "exit <code>".
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeMain.h>
@@ -28,6 +29,7 @@ constexpr WPARAM kXRefScenesCommand = 40368;
 constexpr int kSceneList = 1685;
 constexpr int kConvertSelected = 1732;
 constexpr int kVisible = 1688;
+constexpr int kAdd = 1686;
 // The question whether to save the changed scene, as the program asks it
 // on exit.
 constexpr const wchar_t* kSaveQuestionTitle = L"lumo";
@@ -59,6 +61,9 @@ LUMO_PROBE(XRefScene)
     if (scene.empty())
         return probe::Fail(program, "no fixture scene: " + error);
     const std::wstring converted = dir.File(L"box.lumo");
+    const std::wstring added = fixture::CopyScene(dir.Path(), L"street.lumo", &error);
+    if (added.empty())
+        return probe::Fail(program, "no copy of the fixture scene to add: " + error);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     // The file dialog of Convert Selected shows for real.
     program.LeaveQuestionsUnscripted();
@@ -83,10 +88,17 @@ LUMO_PROBE(XRefScene)
 
     std::string line;
     while (probe::ReadInputLine(line)) {
-        if (line == "visible")
+        if (line == "visible") {
             runtest::ClickButton(dialog, kVisible);
-        else
+        } else if (line == "add") {
+            runtest::PressButton(dialog, kAdd);
+            if (!runtest::ChooseInFileDialog(program, L"XRef", added) || !runtest::WaitUntil([dialog] {
+                    return SendDlgItemMessageW(dialog, kSceneList, LB_GETCOUNT, 0, 0) == 2;
+                }))
+                return probe::Fail(program, "Add did not list the chosen scene", true);
+        } else {
             break;
+        }
         if (!runtest::WaitForPostedHandled(program))
             return probe::Fail(program, "the program did not handle \"" + line + "\"", true);
         probe::PrintReady();
