@@ -41,6 +41,9 @@ constexpr int kStatusRunReviewList = 1618;
 constexpr int kStatusRunReviewByName = 1041;
 constexpr int kStatusRunReviewChange = 1010;
 constexpr int kStatusRunReviewCommand = 1051;
+constexpr int kStatusRunPreferences = 60222;
+constexpr int kStatusRunViewportsPage = 5;
+constexpr int kStatusRunMiddleStrokeRadio = 1232;
 constexpr int kStatusRunFloaterTabs = 1220;
 constexpr int kStatusRunFloaterHideSelected = 1213;
 constexpr int kStatusRunFloaterDisplayAsBox = 1379;
@@ -595,7 +598,29 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         << "preferences are written only by their dialog";
 }
 
-// A fresh copy's one stroke, a middle-button line from left to right
+// The shown descendant of `parent` with that id (property pages repeat
+// ids), or null.
+HWND StatusRunShownControl(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A fresh copy whose middle button is set to strokes in Customize >
+// Preferences: its one stroke, a middle-button line from left to right
 // ("CD"), opens Review Strokes on it, listed by its command and, with
 // Stroke Name, by its code.  Change opens Define Stroke without its Review
 // button; the command chosen there is the stroke's in the review, whose OK
@@ -608,15 +633,27 @@ TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"review.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
     program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(
-        WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
     const std::wstring set = program.File(L"StrokeSet1.str");
     ASSERT_FALSE(runtest::FileExists(set));
-    // Review Strokes and Define Stroke stay open for the test.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,NO"));
+    // Preference Settings, Review Strokes and Define Stroke stay open for
+    // the test.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,0,NO"));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     ASSERT_TRUE(runtest::WaitForCaption(main, L"review.lumo")) << program.Transcript();
+    PostMessageW(main, WM_COMMAND, kStatusRunPreferences, 0);
+    HWND preferences = runtest::WaitForDialog(program, L"Preference Settings");
+    ASSERT_TRUE(preferences != nullptr) << program.Transcript();
+    // As a click on the tab: the tab control's focus selects the page.
+    HWND tab = FindWindowExW(preferences, nullptr, WC_TABCONTROLW, nullptr);
+    ASSERT_TRUE(tab != nullptr);
+    SendMessageTimeoutW(tab, TCM_SETCURFOCUS, kStatusRunViewportsPage, 0, SMTO_NORMAL, runtest::kWaitMs, nullptr);
+    HWND strokes = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil(
+        [&] { return (strokes = StatusRunShownControl(preferences, kStatusRunMiddleStrokeRadio)) != nullptr; }));
+    SendMessageTimeoutW(strokes, BM_CLICK, 0, 0, SMTO_NORMAL, runtest::kWaitMs, nullptr);
+    runtest::PressButton(preferences, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preferences); }));
     HWND panel = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
