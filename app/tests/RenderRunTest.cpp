@@ -49,6 +49,8 @@ constexpr int kDeviceChoiceList = 1001;
 constexpr WPARAM kViewportRenderDialogCommand = 40049;
 constexpr int kRenderEffectsOption = 1320;
 constexpr int kRenderButton = 1733;
+constexpr int kRenderRollup = 1280;
+constexpr int kRenderOutputGroup = 1566;
 constexpr const wchar_t* kShippedPlugins = L"TestPlugins.dlo DefaultRenderer.dlo";
 constexpr WPARAM kEffectsCommand = 40367;
 constexpr int kEffectsAdd = 1400;
@@ -167,6 +169,15 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     ASSERT_TRUE(dialog != nullptr) << program.Transcript();
     HWND page = PageWithControl(dialog, kFilesButton);
     ASSERT_TRUE(page != nullptr);
+    // Fault mended: the page's last group, Render Output, reached below the
+    // dialog's rollup and showed only once the rollup was scrolled.
+    RECT rollup{};
+    RECT outputGroup{};
+    GetWindowRect(GetDlgItem(dialog, kRenderRollup), &rollup);
+    GetWindowRect(GetDlgItem(page, kRenderOutputGroup), &outputGroup);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kRenderOutputGroup)));
+    EXPECT_GE(outputGroup.top, rollup.top);
+    EXPECT_LE(outputGroup.bottom, rollup.bottom) << "the Render Output group shows whole without scrolling";
     runtest::PressButton(page, kFilesButton);
     const std::wstring shot = host.File(L"shot.png");
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
