@@ -229,9 +229,7 @@ CStr BaseNode::SubAnimName(int i)
         Object* object = GetObjectBelowSpaceWarps();
         if (object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID)
             return GetSceneString(IDS_NODE_MODIFIED_OBJECT);
-        CStr objectName;
-        if (object)
-            object->GetClassName(objectName);
+        const CStr objectName = object ? object->GetObjectName() : CStr();
         CStr name = GetSceneString(IDS_NODE_OBJECT);
         name.Append(" (").Append(objectName).Append(")");
         return name;

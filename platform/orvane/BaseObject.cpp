@@ -1,5 +1,8 @@
 #include <orvane/BaseObject.h>
 
+#include <orvane/ClassDirectory.h>
+#include <orvane/DllDir.h>
+
 #include <cstring>
 #include <string>
 
@@ -11,7 +14,14 @@ CStr BaseObject::GetObjectName()
 {
     CStr name;
     GetClassName(name);
-    return name;
+    if (name.Length() > 0)
+        return name;
+    // A class that gives no name of its own is shown under the name its
+    // descriptor was registered with, never as an empty name.
+    DllDir* dir = GetCoreDllDir();
+    ClassEntry* entry = dir ? dir->ClassDir().FindClassEntry(SuperClassID(), ClassID()) : nullptr;
+    const char* registered = entry ? entry->ClassName() : nullptr;
+    return registered ? CStr(registered) : name;
 }
 
 int BaseObject::NumSubObjTypes()

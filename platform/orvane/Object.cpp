@@ -309,9 +309,7 @@ CStr DerivedObject::SubAnimName(int i)
     }
     if (i != NumModifiers() || m_spaceWarps)
         return CStr();
-    CStr objectName;
-    if (m_obj)
-        m_obj->GetClassName(objectName);
+    const CStr objectName = m_obj ? m_obj->GetObjectName() : CStr();
     CStr name("Object");
     name.Append(" (").Append(objectName).Append(")");
     return name;

@@ -1,3 +1,4 @@
+#include <orvane/ClassDirectory.h>
 #include <orvane/Control.h>
 #include <orvane/DllDir.h>
 #include <orvane/GeomPipeline.h>
@@ -233,6 +234,46 @@ TEST(Pipeline, ADerivedObjectAnswersItsModifiersThenItsObjectAsSubAnims)
     EXPECT_EQ(nullptr, warps->SubAnim(1));
     EXPECT_EQ(-1, warps->SubNumToRefNum(1));
     warps->DeleteThis();
+    dobj->DeleteThis();
+}
+
+// A plug-in object whose class gives no name of its own.
+class UnnamedMesh : public TriObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570A11, 0); }
+    void GetClassName(CStr& name) override { name = CStr(); }
+};
+
+class UnnamedMeshClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return new UnnamedMesh; }
+    const char* ClassName() override { return "Plain Mesh"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x7E570A11, 0); }
+    const char* Category() override { return ""; }
+};
+
+// The track view's row of a derived object's base object carries a name
+// even when the object's class gives none: the name its class registered.
+TEST(Pipeline, AnUnnamedBaseObjectsRowTakesItsRegisteredClassName)
+{
+    DerivedObject* dobj = CreateDerivedObject(new UnnamedMesh);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    std::string order;
+    ASSERT_TRUE(dobj->AddModifier(new NamedShift("Bend", &order)));
+    EXPECT_STREQ("Object ()", dobj->SubAnimName(1).data()) << "a class nobody registered";
+
+    DllDir dir;
+    UnnamedMeshClass registered;
+    dir.ClassDir().AddClass(&registered, -1, 0);
+    DllDir* previous = GetCoreDllDir();
+    RegisterDllDirWithCore(&dir);
+    EXPECT_STREQ("Object (Plain Mesh)", dobj->SubAnimName(1).data());
+    EXPECT_STREQ("Plain Mesh", dobj->GetObjRef()->GetObjectName().data());
+    RegisterDllDirWithCore(previous);
+    dir.ClassDir().DeleteClass(&registered);
+    dobj->DeleteAllRefsFromMe();
     dobj->DeleteThis();
 }
 
