@@ -109,7 +109,12 @@ IRenderElement* AsElement(ReferenceTarget* target)
     return target && target->SuperClassID() == RENDER_ELEMENT_CLASS_ID ? static_cast<IRenderElement*>(target) : nullptr;
 }
 
-// Undo and redo of an add or a delete run the same toggle.
+// Undo and redo of an add or a delete run the same toggle.  The record
+// keeps the manager and the element alive as long as the step may be
+// undone, with hold locks as the core's own reference records do: a
+// manager its owner dropped meanwhile goes when the step goes, and one
+// nothing ever dropped (the render dialog's backups, which their settings
+// own) is left to its owner.
 class RefMgrAddDeleteRestore : public RestoreObj {
   public:
     RefMgrAddDeleteRestore(RenderElementMgr* manager, ElementEntry* entry, ReferenceTarget* target)
@@ -117,8 +122,15 @@ class RefMgrAddDeleteRestore : public RestoreObj {
     {
         if (m_entry)
             m_entry->heldByUndo = 1;
+        m_manager->AddHoldLock();
+        m_target->AddHoldLock();
     }
-    ~RefMgrAddDeleteRestore() override { delete m_entry; }
+    ~RefMgrAddDeleteRestore() override
+    {
+        delete m_entry;
+        m_target->ReleaseHoldLock();
+        m_manager->ReleaseHoldLock();
+    }
     void Restore(int) override { Toggle(); }
     void Redo() override { Toggle(); }
     void Description(CStr& text) override { text = CStr("RefMgrAddDeleteRestore"); }
@@ -188,7 +200,9 @@ RefTargetHandle RenderElementMgr::GetReference(int i)
 
 void RenderElementMgr::SetReference(int i, RefTargetHandle target)
 {
-    if (i < 0 || i >= Count() || theHold.Restoring() || theHold.Redoing())
+    if (i < 0 || i >= Count())
+        return;
+    if ((theHold.Restoring() || theHold.Redoing()) && !m_settingOwnReference)
         return;
     m_entries[static_cast<size_t>(i)]->target = target;
 }
@@ -321,10 +335,14 @@ bool RenderElementMgr::AddRenderElement(ReferenceTarget* element, const ElementE
     if (!element || IndexOf(element) >= 0)
         return false;
     auto* entry = new ElementEntry;
-    entry->target = element;
     entry->userNamed = templateEntry ? templateEntry->userNamed : 0;
     m_entries.push_back(entry);
-    if (!ReplaceReference(Count() - 1, element)) {
+    // The slot starts empty, so the core registers the manager with the
+    // element.
+    m_settingOwnReference = true;
+    const BOOL referenced = ReplaceReference(Count() - 1, element);
+    m_settingOwnReference = false;
+    if (!referenced) {
         m_entries.pop_back();
         delete entry;
         return false;
@@ -388,15 +406,33 @@ void RenderElementMgr::RemoveAllRenderElements()
     NotifyDependents(FOREVER, PART_ALL, kElementsChangedMessage);
 }
 
+void RenderElementMgr::SetListedReference(int i, ReferenceTarget* target)
+{
+    // While undo and redo run, the core's records of reference changes are
+    // ignored (the list order is the toggle's), so the toggle keeps the
+    // references in step with the list itself, recording nothing.  The
+    // undo record's lock keeps an element taken out until the step goes.
+    m_settingOwnReference = true;
+    theHold.Suspend();
+    ReplaceReference(i, target);
+    theHold.Resume();
+    m_settingOwnReference = false;
+}
+
 ElementEntry* RenderElementMgr::ToggleEntry(ElementEntry* entry, ReferenceTarget* target)
 {
     if (entry) {
         const int index = IndexOf(target);
-        if (index >= 0)
+        if (index >= 0) {
+            ElementEntry* listed = m_entries[static_cast<size_t>(index)];
+            SetListedReference(index, nullptr);
             m_entries.erase(m_entries.begin() + index);
-        entry->target = target;
+            FreeEntry(listed);
+        }
+        entry->target = nullptr;
         entry->heldByUndo = 0;
         m_entries.push_back(entry);
+        SetListedReference(Count() - 1, target);
         NotifyDependents(FOREVER, PART_ALL, kElementsChangedMessage);
         if (m_rollout)
             m_rollout->AddRow(AsElement(target));
@@ -408,7 +444,9 @@ ElementEntry* RenderElementMgr::ToggleEntry(ElementEntry* entry, ReferenceTarget
     if (m_rollout)
         m_rollout->DeleteRow(AsElement(target));
     ElementEntry* taken = m_entries[static_cast<size_t>(index)];
+    SetListedReference(index, nullptr);
     m_entries.erase(m_entries.begin() + index);
+    taken->target = target;
     taken->heldByUndo = 1;
     NotifyDependents(FOREVER, PART_ALL, kElementsChangedMessage);
     return taken;

@@ -114,7 +114,8 @@ class RenderElementMgr : public ReferenceTarget, public IRenderElementMgr, publi
 
     // ---- undo of adds and deletes ----
     // Takes `entry`'s target back into the list (at the end) or, without an
-    // entry, takes the target's entry out and hands it back held.
+    // entry, takes the target's entry out and hands it back held.  The
+    // manager's reference to the target follows the list.
     ElementEntry* ToggleEntry(ElementEntry* entry, ReferenceTarget* target);
 
   protected:
@@ -125,6 +126,7 @@ class RenderElementMgr : public ReferenceTarget, public IRenderElementMgr, publi
     void ApplyDefaultPyrelPath();
     void RecordAddOrDelete(ElementEntry* entry, ReferenceTarget* target);
     void FreeEntry(ElementEntry* entry);
+    void SetListedReference(int i, ReferenceTarget* target);
 
     std::vector<ElementEntry*> m_entries;
     int m_mode;
@@ -137,6 +139,9 @@ class RenderElementMgr : public ReferenceTarget, public IRenderElementMgr, publi
     int m_columnWidths[kElementColumnCount] = {100, 55, 55, 70, 120};
     CStr m_pyrelPath;
     BitmapInfo m_mainOutput;
+    // The manager sets a listed reference itself: taken even while undo or
+    // redo runs, when the core's own records of reference changes are not.
+    bool m_settingOwnReference = false;
 };
 
 ClassDesc2* GetRenderElementMgrClass();

@@ -70,6 +70,138 @@ TEST(RenderElementMgrTest, AddsOnceChecksTheClassAndAnUndoneDeleteComesBackLast)
     EXPECT_FALSE(manager->RemoveRenderElement(a)) << "no longer listed";
 }
 
+// Notes when it is freed, so a test sees who keeps it alive.
+class WatchedManager : public RenderElementMgr {
+  public:
+    explicit WatchedManager(bool* gone) : m_gone(gone) {}
+
+  protected:
+    ~WatchedManager() override { *m_gone = true; }
+
+  private:
+    bool* m_gone;
+};
+
+class WatchedElement : public NamedElement {
+  public:
+    WatchedElement(const char* name, bool* gone) : NamedElement(name), m_gone(gone) {}
+    ~WatchedElement() override { *m_gone = true; }
+
+  private:
+    bool* m_gone;
+};
+
+// Holds one reference, as the render environment holds a manager.
+class Owner : public ReferenceMaker {
+  public:
+    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_held; }
+    void SetReference(int, RefTargetHandle target) override { m_held = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    RefTargetHandle m_held = nullptr;
+};
+
+bool IsDependentOf(ReferenceTarget* target, ReferenceMaker* maker)
+{
+    for (int i = 0; ReferenceMaker* dependent = target->GetDependent(i); ++i) {
+        if (dependent == maker)
+            return true;
+    }
+    return false;
+}
+
+// Adds or removes `element` in one accepted hold and hands back the step.
+// In a suspended hold the manager's record is the step's only one.
+HoldStep* StepOf(bool add, RenderElementMgr* manager, ReferenceTarget* element, CapturedStep& captured,
+                 bool suspended = false)
+{
+    theHold.SetStepSink(&CapturedStep::Take, &captured);
+    theHold.Begin();
+    if (suspended)
+        theHold.Suspend();
+    EXPECT_TRUE(add ? manager->AddRenderElement(element) : manager->RemoveRenderElement(element));
+    if (suspended)
+        theHold.Resume();
+    theHold.Accept(add ? "Add Element" : "Delete Element");
+    theHold.SetStepSink(nullptr, nullptr);
+    return captured.step;
+}
+
+// Fault mended: the record kept a bare pointer to the manager, which its
+// owner's release freed while the step could still be undone (an add or a
+// delete in a suspended hold records nothing else that keeps it).
+TEST(RenderElementMgrTest, AStepKeepsItsManagerAliveAfterItsOwnerDropsIt)
+{
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "delete");
+        bool managerGone = false;
+        bool elementGone = false;
+        auto* manager = new WatchedManager(&managerGone);
+        Owner owner;
+        ASSERT_TRUE(owner.ReplaceReference(0, manager));
+        manager->AddRenderElement(new NamedElement("B"));
+        auto* a = new WatchedElement("A", &elementGone);
+        if (!add)
+            manager->AddRenderElement(a);
+        CapturedStep captured;
+        HoldStep* step = StepOf(add, manager, a, captured, true);
+        ASSERT_EQ(1, step ? step->NumRecords() : 0);
+        owner.DeleteReference(0);
+        ASSERT_FALSE(managerGone) << "the undo step still refers to the manager";
+
+        step->Undo();
+        ASSERT_EQ(add ? 1 : 2, manager->Count());
+        EXPECT_EQ(!add, manager->IndexOf(a) == 1);
+        EXPECT_EQ(!add, IsDependentOf(a, manager)) << "the manager refers to what it lists";
+        step->Redo();
+        ASSERT_EQ(add ? 2 : 1, manager->Count());
+        EXPECT_EQ(add, IsDependentOf(a, manager));
+        step->Undo();
+        EXPECT_FALSE(elementGone);
+
+        delete step; // the undo list is reset
+        EXPECT_TRUE(managerGone) << "the step held the last reference";
+        EXPECT_TRUE(elementGone) << "its elements go with it";
+    }
+}
+
+// Fault mended: an undone delete listed the element again without the
+// manager referring to it, so when the undo list was reset the element was
+// freed while listed.
+TEST(RenderElementMgrTest, AnUndoneDeleteKeepsItsElementWhenTheUndoListIsReset)
+{
+    const struct {
+        const char* what;
+        int replays;
+        bool elementKept;
+    } cases[] = {
+        {"the delete done", 0, false},
+        {"the delete undone", 1, true},
+        {"the delete undone and redone", 2, false},
+    };
+    for (const auto& c : cases) {
+        bool elementGone = false;
+        ManagerPtr manager(new RenderElementMgr(0));
+        auto* a = new WatchedElement("A", &elementGone);
+        manager->AddRenderElement(a);
+        EXPECT_TRUE(IsDependentOf(a, manager.get())) << c.what;
+        CapturedStep captured;
+        HoldStep* step = StepOf(false, manager.get(), a, captured);
+        ASSERT_TRUE(step != nullptr) << c.what;
+        for (int i = 0; i < c.replays; ++i)
+            i % 2 == 0 ? step->Undo() : step->Redo();
+        delete step;
+        EXPECT_EQ(c.elementKept, !elementGone) << c.what;
+        ASSERT_EQ(c.elementKept ? 1 : 0, manager->Count()) << c.what;
+        if (c.elementKept) {
+            EXPECT_EQ(a, manager->GetReference(0)) << c.what;
+        }
+    }
+}
+
 TEST(RenderElementMgrTest, ElementFilesFollowTheMainOutputUnlessTheUserNamedThem)
 {
     ManagerPtr manager(new RenderElementMgr(0));
