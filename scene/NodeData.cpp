@@ -1,4 +1,5 @@
 #include <scene/BaseNode.h>
+#include <scene/NodeLiveCount.h>
 #include <scene/NodeNameIndex.h>
 
 #include <scene/NodeProperties.h>
@@ -107,10 +108,18 @@ template <class T> bool StoreTyped(T*& slot, RefTargetHandle target, SClass_ID s
     return StoreRefOfKind(slot, target, superClass);
 }
 
+int s_liveNodes = 0;
+
 } // namespace
+
+int NodeLiveCount()
+{
+    return s_liveNodes;
+}
 
 BaseNode::BaseNode()
 {
+    ++s_liveNodes;
     ClearAFlag(A_CORE_RESERVED | NODE_AFLAG_CLEARED_AT_START);
     m_manipulators.manipulators = new Tab<ReferenceTarget*>;
     m_manipulators.helpers = new Tab<ReferenceTarget*>;
@@ -126,6 +135,7 @@ BaseNode::BaseNode(const char* name) : BaseNode()
 
 BaseNode::~BaseNode()
 {
+    --s_liveNodes;
     NameIndexForget(this);
     // The interface entries belong to the manipulators that published them;
     // the manipulators are the node's own.
