@@ -303,6 +303,10 @@
 //                             changed=<0|1>": the steps the scene's undo
 //                             list holds, and whether the scene asks to be
 //                             saved.
+//   LUMO_SCENE_REPORT_NODES=1  ends the report with "nodes alive=<n>": the
+//                             nodes alive in the program, in the scene or
+//                             kept only by its undo list (-1 when the
+//                             program does not export the count);
 //   LUMO_FIXTURE_MAGNIFIER=1  makes every graphics window report that it
 //                             has a magnifier; the screen window then also
 //                             answers message WM_APP + 27 (wParam a viewport
@@ -369,6 +373,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -420,6 +425,21 @@ void ReplaceReportFile(const std::string& path, const std::string& text)
     const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
     if (fclose(file) == 0 && written)
         MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The program exports its count of live nodes under this name.
+const char kLiveNodeCountExport[] = "_Z13NodeLiveCountv";
+
+int LiveNodeCount()
+{
+    using CountFn = int (*)();
+    FARPROC found = GetProcAddress(GetModuleHandleA(nullptr), kLiveNodeCountExport);
+    if (!found)
+        return -1;
+    CountFn count = nullptr;
+    static_assert(sizeof count == sizeof found, "a function pointer of each kind");
+    std::memcpy(&count, &found, sizeof count);
+    return count();
 }
 
 void* CreateOfClass(SClass_ID superClass, Class_ID id)
@@ -1485,6 +1505,8 @@ void WriteReport(const std::string& path)
             text += "undo=" + std::to_string(undo ? undo->undoCount() : -1) +
                     " changed=" + std::to_string(IsSaveRequired() ? 1 : 0) + "\n";
         }
+        if (EnvironmentSet("LUMO_SCENE_REPORT_NODES", nullptr))
+            text += "nodes alive=" + std::to_string(LiveNodeCount()) + "\n";
         if (g_mergeResult >= 0)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
