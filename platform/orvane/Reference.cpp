@@ -83,6 +83,34 @@ class LiveDependents {
     std::unordered_set<ReferenceMaker*> m_live;
 };
 
+// The targets being offered for deletion right now, innermost last.  A
+// target that declines (a node still in the scene) must be offered again
+// when it next loses its last dependent; one that accepted is gone, and
+// its destructor says so here before anyone looks at it again.
+class AutoDeleteOffer;
+std::vector<AutoDeleteOffer*> g_autoDeleteOffers;
+
+class AutoDeleteOffer {
+  public:
+    explicit AutoDeleteOffer(ReferenceTarget* target) : m_target(target) { g_autoDeleteOffers.push_back(this); }
+    ~AutoDeleteOffer() { g_autoDeleteOffers.pop_back(); }
+    AutoDeleteOffer(const AutoDeleteOffer&) = delete;
+    AutoDeleteOffer& operator=(const AutoDeleteOffer&) = delete;
+
+    static void TargetGone(ReferenceTarget* target)
+    {
+        for (AutoDeleteOffer* offer : g_autoDeleteOffers) {
+            if (offer->m_target == target)
+                offer->m_deleted = true;
+        }
+    }
+    bool Deleted() const { return m_deleted; }
+
+  private:
+    ReferenceTarget* m_target;
+    bool m_deleted = false;
+};
+
 } // namespace
 
 namespace orvane {
@@ -257,6 +285,7 @@ RefResult ReferenceMaker::StdNotifyRefChanged(Interval changeInt, RefTargetHandl
 
 ReferenceTarget::~ReferenceTarget()
 {
+    AutoDeleteOffer::TargetGone(this);
     // A target deleted while still referenced must not leave its makers
     // pointing at freed memory.
     std::vector<ReferenceMaker*> makers = UniqueList(m_dependents);
@@ -342,7 +371,10 @@ void ReferenceTarget::CheckAutoDeleteFromCore()
         return;
     }
     m_inAutoDelete = true;
+    AutoDeleteOffer offer(this);
     MaybeAutoDelete();
+    if (!offer.Deleted())
+        m_inAutoDelete = false;
 }
 
 void ReferenceTarget::ReleaseHoldLock()

@@ -5,8 +5,11 @@
 
 #include <select/ArrayTool.h>
 #include <select/CloneNodes.h>
+#include <select/SelectCommands.h>
+#include <select/testing/SelectionFollower.h>
 
 #include <scene/NodeClone.h>
+#include <scene/NodeLiveCount.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -292,6 +295,64 @@ TEST_F(ArrayTest, OkInTheDialogBuildsTheArrayWithTheTypedValues)
     EXPECT_EQ(5.0f, p.incrMove[0]);
     ASSERT_EQ(10, m_root->NumberOfChildren());
     ExpectNear(Point3(45.0f, 0.0f, 0.0f), At(m_root->GetChildNode(9)), "the last copy");
+}
+
+// Nodes that only the undo list keeps are freed once their steps leave
+// it, also those a dependent let go of while they were in the scene.
+// Select All, Clone and Delete, over and over, with the oldest steps
+// dropped as the undo list drops them past its levels: the nodes alive
+// stay as many as the kept steps hold.  Clones undone, and then dropped
+// with the redo list, go; nodes a Delete's undo brought back stay.  Once
+// every step is dropped, only the scene's nodes are alive.
+TEST_F(ArrayTest, NodesOnlyDroppedStepsKeptAreFreed)
+{
+    constexpr int kBoxes = 20;
+    constexpr size_t kLevels = 6;
+    constexpr int kCycles = 12;
+    for (int i = 0; i < kBoxes; ++i)
+        NewTestNode(("Box" + std::to_string(i)).c_str());
+    const int start = NodeLiveCount();
+    params.cloneMode = 1;
+    params.cloneType = kCloneCopy;
+    auto dropPastLevels = [&] {
+        while (steps.size() > kLevels)
+            steps.erase(steps.begin());
+    };
+    // The gizmo lets each clone go as the Delete deselects it, while the
+    // clone is still in the scene and referred to by nothing else: the
+    // clone is offered for deletion then, and declines.
+    SelectionFollower gizmo;
+    std::vector<int> live;
+    for (int i = 0; i < kCycles; ++i) {
+        Selection::SelectAllCommand();
+        params.nameSource = Selection::NodeSelGetNode(0);
+        Selection::RunArray(params);
+        ASSERT_EQ(kBoxes, Selection::NodeSelGetCount()) << "the clones are selected";
+        Selection::DeleteSelection(1, 1);
+        dropPastLevels();
+        live.push_back(NodeLiveCount());
+    }
+    EXPECT_EQ(kBoxes, m_root->NumberOfChildren());
+    // Three steps a cycle: the last two cycles' clones are kept.
+    EXPECT_EQ(live[kCycles / 2], live.back());
+    EXPECT_EQ(start + 2 * kBoxes, live.back());
+
+    steps.clear();
+    EXPECT_EQ(start, NodeLiveCount());
+
+    // Clone, undone, then dropped with the redo list.
+    Selection::SelectAllCommand();
+    params.nameSource = Selection::NodeSelGetNode(0);
+    Selection::RunArray(params);
+    steps.back()->Undo();
+    steps.pop_back();
+    EXPECT_EQ(start, NodeLiveCount());
+    // Delete, undone, then dropped: the nodes are the scene's again.
+    Selection::DeleteSelection(1, 1);
+    steps.back()->Undo();
+    steps.clear();
+    EXPECT_EQ(kBoxes, m_root->NumberOfChildren());
+    EXPECT_EQ(start, NodeLiveCount());
 }
 
 } // namespace

@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +42,8 @@ constexpr UINT kCloneRunSpacingRefresh = 2662;
 constexpr UINT kCloneRunDropMessage = WM_APP + 24;
 constexpr UINT kCloneRunDropScriptMessage = WM_APP + 25;
 constexpr UINT kCloneRunDragScriptMessage = WM_APP + 26;
+constexpr int kCloneRunDeleteCommand = 40020;
+constexpr int kCloneRunSelectAllCommand = 40021;
 
 std::wstring CloneRunCaption(HWND window)
 {
@@ -381,6 +386,88 @@ TEST_F(SpacingToolPointerRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
     const ULONGLONG saved = runtest::WriteTime(scene);
     PostMessageW(main, WM_COMMAND, kCloneRunSaveCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != saved; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+// The nodes alive in the copy, from the report's "nodes alive=" line; -1
+// when the report has none.
+int CloneRunNodesAlive(const std::string& report)
+{
+    const std::string line = runtest::ReportLine(report, "nodes alive=");
+    return line.empty() ? -1 : std::atoi(line.c_str() + std::strlen("nodes alive="));
+}
+
+// Select All, Clone (its dialog answered OK) and Delete from the main
+// window, again and again past the undo list's levels (six here, two
+// cycles): once the list is full, the clones of the oldest cycle leave the
+// program with its steps, and the nodes alive stay as many from one cycle
+// to the next.  A Clone then undone, and a Delete then undone, each
+// dropped from the redo list by the next command, leave the count flat too
+// once the steps before them have left the list.
+TEST_F(CloneRun, CyclesOfSelectAllCloneDeletePastTheUndoLevelsKeepTheNodesAliveFlat)
+{
+    constexpr int kUndoLevels = 6;
+    constexpr int kCycles = 8;
+    constexpr int kUndoneRounds = 10;
+    // Where the list holds only steps of the same kind as the next ones.
+    constexpr int kCyclesFilled = 4;
+    constexpr int kUndoneRoundsFilled = 7;
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Performance", L"UndoLevels", std::to_wstring(kUndoLevels).c_str(),
+                                           program.File(L"lumo.ini").c_str()));
+    std::wstring answers = L"OK";
+    for (int i = 1; i < kCycles + kUndoneRounds; ++i)
+        answers += L",OK";
+    // Closing the copy asks whether to save the changed scene.
+    answers += L",NO";
+    Start(answers.c_str(), L"\nLUMO_SCENE_REPORT_NODES=1");
+    ASSERT_FALSE(HasFatalFailure());
+    auto sceneNodes = [](const std::string& report) {
+        return CloneRunCountOf(report, "Box") + CloneRunCountOf(report, "Bent") + CloneRunCountOf(report, "Mesh");
+    };
+    const std::string first = ReportNow();
+    ASSERT_LT(0, CloneRunNodesAlive(first)) << first;
+
+    // One command at a time: the Clone dialog's own message loop would
+    // take the next posted command before the clones are made.
+    auto post = [&](std::initializer_list<int> commands) {
+        for (int command : commands) {
+            PostMessageW(main, WM_COMMAND, command, 0);
+            if (!runtest::WaitForPostedHandled(program))
+                return false;
+        }
+        return true;
+    };
+    // Runs the rounds, and answers the nodes alive after round `filled`
+    // and after the last.
+    auto rounds = [&](std::initializer_list<int> commands, int count, int filled) {
+        std::pair<int, int> alive{-1, -1};
+        for (int round = 1; round <= count; ++round) {
+            if (!post(commands))
+                return std::make_pair(-2, -2);
+            if (round == filled)
+                alive.first = CloneRunNodesAlive(ReportNow());
+        }
+        alive.second = CloneRunNodesAlive(ReportNow());
+        return alive;
+    };
+
+    auto alive =
+        rounds({kCloneRunSelectAllCommand, kCloneRunCloneCommand, kCloneRunDeleteCommand}, kCycles, kCyclesFilled);
+    ASSERT_LT(0, alive.first) << program.Transcript();
+    EXPECT_EQ(alive.first, alive.second) << "Select All, Clone, Delete";
+    std::string report = ReportNow();
+    EXPECT_EQ(sceneNodes(first), sceneNodes(report)) << report;
+
+    alive = rounds({kCloneRunSelectAllCommand, kCloneRunCloneCommand, kCloneRunUndoCommand}, kUndoneRounds,
+                   kUndoneRoundsFilled);
+    ASSERT_LT(0, alive.first) << program.Transcript();
+    EXPECT_EQ(alive.first, alive.second) << "Select All, Clone, Undo";
+    alive = rounds({kCloneRunSelectAllCommand, kCloneRunDeleteCommand, kCloneRunUndoCommand}, kUndoneRounds,
+                   kUndoneRoundsFilled);
+    ASSERT_LT(0, alive.first) << program.Transcript();
+    EXPECT_EQ(alive.first, alive.second) << "Select All, Delete, Undo";
+    report = ReportNow();
+    EXPECT_EQ(sceneNodes(first), sceneNodes(report)) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 

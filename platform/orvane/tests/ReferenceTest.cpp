@@ -267,6 +267,47 @@ TEST_F(RefTest, LastDependentGoneDeletesOnceUnlessLocked)
     kept->DeleteThis();
 }
 
+// A target that may decline its deletion when its last dependent goes, as
+// a node in the scene does.
+class Declining : public Node {
+  public:
+    using Node::Node;
+    void MaybeAutoDelete() override
+    {
+        if (!kept)
+            Node::MaybeAutoDelete();
+    }
+    bool kept = true;
+};
+
+// Declining once does not keep a target from being offered again: once
+// nothing keeps it, it goes with its next last dependent, or with the last
+// record that holds it after a DeleteMe, as a deleted node goes with its
+// dropped undo step.
+TEST_F(RefTest, ATargetThatDeclinedItsDeletionOnceGoesWhenNothingKeepsItLater)
+{
+    Node* maker = Make("m", 1);
+    Declining* dropped = new Declining("dropped");
+    Declining* held = new Declining("held");
+    for (Declining* target : {dropped, held}) {
+        maker->MakeRefByID(FOREVER, 0, target);
+        maker->DeleteReference(0);
+    }
+    ASSERT_EQ(0, Node::s_deleted) << "both declined";
+
+    dropped->kept = false;
+    maker->MakeRefByID(FOREVER, 0, dropped);
+    maker->DeleteReference(0);
+    EXPECT_EQ(1, Node::s_deleted);
+
+    held->kept = false;
+    held->AddHoldLock();
+    held->DeleteMe();
+    EXPECT_EQ(1, Node::s_deleted) << "deferred while a record holds it";
+    held->ReleaseHoldLock();
+    EXPECT_EQ(2, Node::s_deleted);
+}
+
 TEST_F(RefTest, MakerFreedWithReferencesHeldLeavesNoDependentBehind)
 {
     Node* a = Make("a");
