@@ -33,11 +33,13 @@ constexpr int kAddXRefObjectsCommand = 40375;
 constexpr int kXRefAddScene = 1686;
 constexpr int kXRefRunModifyTask = 301;
 // The xref object's page in the Modify task.
+constexpr int kXRefPageFile = 1696;
 constexpr int kXRefPageObject = 1697;
 constexpr int kXRefPageFileShort = 1718;
 constexpr int kXRefPageObjectShort = 1719;
 constexpr int kXRefPageProxyFileShort = 1720;
 constexpr int kXRefPageProxyObjectShort = 1721;
+constexpr int kXRefPageBrowse = 1710;
 constexpr int kXRefPageBrowseProxy = 1712;
 constexpr int kXRefPageUseProxy = 1714;
 constexpr int kXRefMergeList = 1107;
@@ -330,18 +332,23 @@ TEST(XRefRun, AddInXRefScenesListsTheChosenSceneAndLoadsItsNodes)
 // the object with their short forms; a name typed into the object field
 // (Enter) makes the node show that object of the file, the pyramid; Browse
 // for the proxy file goes on to pick its object, a box, in the merge list
-// and turns the proxy on; unticking Use Proxy shows the pyramid again.
+// and turns the proxy on; unticking Use Proxy shows the pyramid again.  A
+// file typed into the file field (Enter) without that name leaves the node
+// without its object, and Browse back to the first file brings it back.
 TEST(XRefRun, TheXRefObjectsPageInTheModifyTaskSwitchesItsObjectAndItsProxy)
 {
     lumotest::TempDir dir;
     std::string error;
     const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
     ASSERT_FALSE(source.empty()) << error;
+    const std::wstring empty = dir.File(L"empty.lumo");
     const std::wstring running = dir.File(L"running.txt");
     lumotest::TempDir programDir;
     ProgramCopy program(programDir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(runtest::WriteAutorun(programDir, "objXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
+    // The scene is saved while still empty, for a file without the nodes.
+    ASSERT_TRUE(runtest::WriteAutorun(programDir, "saveKivFile(" + runtest::ScriptString(empty) +
+                                                      ")\nobjXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
                                                       ", \"Box01\", false)\nselect $Box01\n"));
     program.LeaveQuestionsUnscripted();
     ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_SCREEN=" + running));
@@ -388,6 +395,17 @@ TEST(XRefRun, TheXRefObjectsPageInTheModifyTaskSwitchesItsObjectAndItsProxy)
 
     runtest::ClickButton(page, kXRefPageUseProxy);
     EXPECT_TRUE(boxShows("Editable Mesh")) << box;
+
+    HWND file = GetDlgItem(page, kXRefPageFile);
+    SendMessageTimeoutW(file, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(empty.c_str()), SMTO_NORMAL, runtest::kWaitMs,
+                        nullptr);
+    PostMessageW(file, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(boxShows("-")) << box;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return XRefRunText(GetDlgItem(page, kXRefPageFileShort)) == "empty.lumo"; }));
+    runtest::PressButton(page, kXRefPageBrowse);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open File", source)) << "no open dialog";
+    EXPECT_TRUE(boxShows("Editable Mesh")) << box;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return XRefRunText(GetDlgItem(page, kXRefPageFileShort)) == "source.lumo"; }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND question = runtest::WaitForDialog(program, L"lumo"))
