@@ -238,6 +238,15 @@ int RestoreViewportFrame(Viewport& vp, const Box2& rect)
         FreeViewportFrameBuffers(vp);
         return 0;
     }
+    // Without a kept depth block the window's depth there still holds what
+    // the last foreground drew (a selected object tests and writes depth
+    // even in wireframe): an object drawn next behind that old depth would
+    // not show.  The background pass that made the frame left the far depth
+    // there, so the rectangle is cleared before its colour goes back.
+    if (!vp.frameDepthBuffer) {
+        RECT cleared = rect;
+        vp.gw->clearScreen(&cleared, 0);
+    }
     // A block the window refuses leaves the rectangle as it was: the caller
     // must repaint the background there.
     if (!vp.gw->setBuffer(kGWColorBuffer, vp.frameColorSize, vp.frameColorBuffer, &rect, 0))

@@ -377,4 +377,55 @@ TEST(FrameCacheDrawsy, ARestoredRectangleShowsTheSavedFrameAndTheRestKeepsTheNew
     EXPECT_GT(greenInside, 0);
 }
 
+// A wireframe frame is kept without its depth, yet a selected object draws
+// with the depth buffer: after its move away from the viewer (the depth
+// axis of a side view) the object must show again over the restored
+// background, not hide behind the depth it left there at its old place.
+TEST(FrameCacheDrawsy, AColourOnlyRestoreLeavesNoOldDepthToHideTheNextDrawing)
+{
+    GWinSetup setup;
+    setup.type = kGWDriverNull;
+    setup.w = kCacheW;
+    setup.h = kCacheH;
+    Viewport vp;
+    vp.SetViewportGraphicsWindow(createGW(nullptr, setup));
+    ASSERT_NE(vp.gw, nullptr);
+    GraphicsWindow& gw = *vp.gw;
+    vp.displayLevel = kLevelWireframe;
+    gw.setColor(kGWColorBackground, 1.0f, 0.0f, 0.0f);
+    gw.clearScreen(nullptr, 0);
+    float ortho[4][4] = {{2.0f / kCacheW, 0, 0, 0}, {0, -2.0f / kCacheH, 0, 0}, {0, 0, -0.001f, 0}, {-1, 1, 0, 1}};
+    Matrix3 view;
+    gw.setCameraMatrix(ortho, &view, 0, -1000.0f, 1000.0f);
+    gw.setTransform(view);
+    SaveViewportFrame(vp);
+    ASSERT_NE(vp.frameColorBuffer, nullptr);
+    ASSERT_EQ(vp.frameDepthBuffer, nullptr);
+
+    const float row = kCacheH / 2 + 0.5f;
+    auto drawLine = [&](float depth, float green) {
+        gw.setRndLimits(gw.getRndLimits() | kGWZBuffer);
+        gw.setColor(kGWColorLine, 0.0f, green, 1.0f - green);
+        Point3 line[2] = {Point3(0.5f, row, depth), Point3(kCacheW - 0.5f, row, depth)};
+        gw.polyline(2, line, nullptr, 0, nullptr);
+    };
+    auto pixelAt = [&](int x, int y) {
+        int size = 0;
+        gw.getBufferSize(kGWColorBuffer, &size);
+        std::vector<DWORD> pixels(size / 4);
+        gw.getBuffer(kGWColorBuffer, size, pixels.data());
+        return pixels[y * kCacheW + x] & 0xFFFFFF;
+    };
+    const int x = kCacheW / 2;
+    const int y = kCacheH / 2;
+    drawLine(100.0f, 0.0f); // blue, near the viewer
+    const DWORD blue = pixelAt(x, y);
+    Box2 rect;
+    rect = Rect(0, 0, kCacheW, kCacheH);
+    ASSERT_EQ(RestoreViewportFrame(vp, rect), 1);
+    ASSERT_NE(pixelAt(x, y), blue);
+    drawLine(-100.0f, 1.0f); // green, farther away
+    EXPECT_EQ(pixelAt(x, y) & 0x00FF00, 0x00FF00u);
+}
+
 } // namespace

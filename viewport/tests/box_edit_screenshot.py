@@ -9,20 +9,23 @@ copy of Lumo and drags out a test box in the perspective view, then prints the s
 and its four slots and the box's transform and size.  This script grabs
 the X screen and checks that the Top, Front and Left views each show the
 box's outline where its transform puts it: the square (or the side) drawn
-along each of its edges, and nothing in the middle of its face.  The
-orthographic views show 400 units across their width, centred on the
-origin.  On a failure the capture is written to OUTPUT_DIR as
-box_edit_actual.png.
+along each of its edges, and nothing in the middle of its face.  The same
+holds after the probe moves the box with the Move tool in the perspective
+view, and after the move is undone: the other views redraw the whole
+outline at its new place.  The orthographic views show 400 units across
+their width, centred on the origin.  On a failure the capture is written
+to OUTPUT_DIR as box_edit_actual.png.
 """
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, panel_and_slots,  # noqa: E402
-                        read_until_ready, running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, crop, fail,  # noqa: E402
+                        panel_and_slots, read_until_ready, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 240
+STEP_TIMEOUT_S = 90
 ORTHO_UNITS_ACROSS = 400.0
 BLACK_BELOW = 24
 # The selection's wire colour is white, brighter than the background.
@@ -110,6 +113,10 @@ def check_picture(image, slots, centre, size):
     return "; ".join(problems) if problems else None
 
 
+def prefixed(step, problem):
+    return "after the %s, %s" % (step, problem) if problem else None
+
+
 def main():
     winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
     with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
@@ -120,6 +127,17 @@ def main():
             fail("the probe printed no box: %r" % found)
         capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots, centre, size),
                            "the panel never stopped changing", out_dir, "box_edit_actual.png")
+        for step in ("move", "undo"):
+            answer = ask_probe(probe, lines, step, STEP_TIMEOUT_S, "the probe did not %s the box" % step)
+            moved, size = box_of([["box"] + answer.get("box", [])])
+            if moved is None:
+                fail("after \"%s\" the probe printed no box: %r" % (step, answer))
+            if step == "move" and moved == centre:
+                fail("the move left the box where it was: %r" % (moved,))
+            capture_when_still(lambda image: crop(image, panel),
+                               lambda image, moved=moved, size=size, step=step: prefixed(
+                                   step, check_picture(image, slots, moved, size)),
+                               "the panel never stopped changing", out_dir, "box_edit_actual.png")
         close_probe(probe, lines)
     print("box edit: the orthographic views show the box's outline")
     return 0

@@ -6,9 +6,11 @@
 //   slot <left> <top> <right> <bottom>     one line per viewport slot
 //   box <the fixture's report line of the box: its transform and size>
 //   ready
-// and waits for a line on standard input, closes the program and prints
-// "exit <code>"; the question whether to save the changed scene is
-// answered No.
+// Then it reads lines, each answered with the box's new "box" line and
+// "ready" once the copy has handled it: "move" drags the box to the right
+// in the perspective view with the Move tool, "undo" undoes the last step.
+// Any other line closes the program and prints "exit <code>"; the question
+// whether to save the changed scene is answered No.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
@@ -28,6 +30,10 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\
 constexpr WPARAM kCreateTaskCommand = 300;
 constexpr int kGroupList = 1062;
 constexpr UINT kReportMessage = WM_APP + 20;
+constexpr WPARAM kMoveModeCommand = 50001;
+constexpr WPARAM kUndoCommand = 40015;
+constexpr POINT kBaseDrag{40, 20};
+constexpr int kMovePixels = 36;
 
 std::wstring ClassOf(HWND window)
 {
@@ -143,7 +149,7 @@ LUMO_PROBE(BoxEdit)
     PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     const POINT start{client.right / 2, client.bottom / 2};
-    Drag(persp, start, {start.x + 40, start.y + 20});
+    Drag(persp, start, {start.x + kBaseDrag.x, start.y + kBaseDrag.y});
     std::string line;
     if (!PostReportRequest(program, report) ||
         !runtest::WaitUntil([&] { return !(line = BoxLine(lumotest::ReadFileBytes(report))).empty(); }))
@@ -154,7 +160,26 @@ LUMO_PROBE(BoxEdit)
     std::printf("box %s\n", line.c_str());
     std::fflush(stdout);
     probe::PrintReady();
-    probe::ReadInputLine(line);
+    while (probe::ReadInputLine(line)) {
+        if (line == "move") {
+            // The middle of the base the creation drag spanned lies on the
+            // box.
+            const POINT at{start.x + kBaseDrag.x / 2, start.y + kBaseDrag.y / 2};
+            PostMessageW(mainWindow, WM_COMMAND, kMoveModeCommand, 0);
+            Drag(persp, at, {at.x + kMovePixels, at.y});
+        } else if (line == "undo") {
+            PostMessageW(mainWindow, WM_COMMAND, kUndoCommand, 0);
+        } else {
+            break;
+        }
+        std::string moved;
+        if (!runtest::WaitForPostedHandled(program) || !PostReportRequest(program, report) ||
+            !runtest::WaitUntil([&] { return !(moved = BoxLine(lumotest::ReadFileBytes(report))).empty(); }))
+            return probe::Fail(program, "the program did not handle \"" + line + "\"", true);
+        std::printf("box %s\n", moved.c_str());
+        std::fflush(stdout);
+        probe::PrintReady();
+    }
     return probe::CloseAndReport(program, mainWindow);
 }
 
