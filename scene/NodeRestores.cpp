@@ -28,15 +28,20 @@ void InsertChild(BaseNode* parent, BaseNode* node, int index)
 NodeRestore::NodeRestore(BaseNode* node, BaseNode* parent, int childIndex)
     : m_deletedNode(node), m_parent(parent), m_childIndex(childIndex)
 {
+    if (node)
+        node->AddHoldLock();
 }
 
 NodeRestore::~NodeRestore()
 {
-    // The record owns the node only while it is deleted.  Other records of
-    // the same step (the dropped references) may still hold the node: the
-    // core then defers the deletion until the last of them goes.
-    if (m_deletedNode)
-        m_deletedNode->DeleteMe();
+    // The record owns the node only while it is deleted.  Its own lock, and
+    // those of other records of the same step (the dropped references),
+    // defer the deletion until the last of them goes.
+    BaseNode* node = m_deletedNode;
+    if (!node)
+        return;
+    node->DeleteMe();
+    node->ReleaseHoldLock();
 }
 
 void NodeRestore::Restore(int)
@@ -53,6 +58,7 @@ void NodeRestore::Restore(int)
     InvalidateGroupBoxes(node);
     m_restoredNode = node;
     m_deletedNode = nullptr;
+    node->ReleaseHoldLock();
 }
 
 void NodeRestore::Redo()
@@ -60,6 +66,7 @@ void NodeRestore::Redo()
     BaseNode* node = m_restoredNode;
     if (!node)
         return;
+    node->AddHoldLock();
     m_deletedNode = node;
     m_restoredNode = nullptr;
     node->SetAFlag(A_IS_DELETED);

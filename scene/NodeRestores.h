@@ -10,12 +10,15 @@
 class BaseNode;
 
 // One node deleted under the hold.  While the node is deleted the record
-// owns it (and deletes it when the record goes); once undo brought it back
-// the scene owns it again.
+// owns it (and deletes it when the record goes), and keeps it alive with a
+// hold lock, so that no dependent letting go of it frees it meanwhile; once
+// undo brought it back the scene owns it again.
 class NodeRestore : public RestoreObj {
   public:
     NodeRestore(BaseNode* node, BaseNode* parent, int childIndex);
     ~NodeRestore() override;
+    NodeRestore(const NodeRestore&) = delete;
+    NodeRestore& operator=(const NodeRestore&) = delete;
     void Restore(int isUndo) override;
     void Redo() override;
     int Size() override { return 1; }

@@ -242,6 +242,27 @@ TEST_F(NodeHierarchyTest, OnlyAnUnlinkedNodeGoesWithItsLastReference)
     EXPECT_EQ(m_deletions, 1);
 }
 
+// A node made under the hold and then undone is the record's: a panel
+// that showed it and lets go does not free it, redo puts it back, and the
+// record deletes it when it goes holding it.
+TEST_F(NodeHierarchyTest, AnUndoneNewNodeOutlivesItsLastReferenceUntilItsRecordGoes)
+{
+    CountingNode* made = NewCountingNode("made", m_root);
+    {
+        NodeCreateRestore record(made, m_root, 0);
+        record.Restore(1);
+        ASSERT_EQ(nullptr, made->GetParentOfNode());
+        {
+            RecordingRefMaker panel(made);
+        }
+        EXPECT_EQ(0, m_deletions);
+        record.Redo();
+        EXPECT_EQ(made->GetParentOfNode(), static_cast<INode*>(m_root));
+        record.Restore(1);
+    }
+    EXPECT_EQ(1, m_deletions);
+}
+
 TEST_F(NodeHierarchyTest, RemovingANodeInAHoldIsUndoneRedoneAndFlushed)
 {
     NewTestNode("first");
