@@ -381,15 +381,20 @@ CloneNodeRestore::CloneNodeRestore(INode* node, INode* parent) : m_node(AsBaseNo
 CloneNodeRestore::~CloneNodeRestore()
 {
     // Out of the scene for good: the record is the node's last owner.
-    if (m_held)
-        m_held->DeleteMe();
+    if (!m_held)
+        return;
+    m_held->DeleteMe();
+    m_held->ReleaseHoldLock();
 }
 
 void CloneNodeRestore::Restore(int)
 {
     if (!m_node || m_held)
         return;
+    // Held out of the scene, the node stays alive while the record holds
+    // it, whoever lets go of it meanwhile.
     m_held = m_node;
+    m_held->AddHoldLock();
     m_node->SetAFlag(A_IS_DELETED);
     m_node->InvalidateNodeRect(CmdGetTime(), FALSE, kAllViewports);
     BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, m_node);
@@ -410,6 +415,7 @@ void CloneNodeRestore::Redo()
     BroadcastNotification(NOTIFY_SCENE_ADDED_NODE, m_node);
     m_node->MarkNodeForRedraw(kAllViewports);
     m_held = nullptr;
+    m_node->ReleaseHoldLock();
 }
 
 void CloneNodeRestore::Description(CStr& text)

@@ -6,6 +6,7 @@
 #include <select/CloneNodes.h>
 
 #include <scene/NodeClone.h>
+#include <scene/NodeLiveCount.h>
 #include <scene/SceneStrings.h>
 
 #include <stdexcept>
@@ -246,6 +247,13 @@ TEST_F(CloneNodesTest, TheCreateRecordUndoesRedoesDescribesAndDeletesWhatItHolds
     record.Restore(1);
     EXPECT_EQ(0, parent->NumberOfChildren());
     EXPECT_EQ(static_cast<BaseNode*>(made), record.m_held);
+    // Out of the scene the node is the record's: a panel that showed it and
+    // lets go does not free it.
+    const int alive = NodeLiveCount();
+    {
+        RecordingRefMaker panel(made);
+    }
+    ASSERT_EQ(alive, NodeLiveCount());
     record.Redo();
     EXPECT_EQ(1, parent->NumberOfChildren());
     EXPECT_EQ(nullptr, record.m_held);
