@@ -80,14 +80,16 @@ std::string NewNodeBaseName(Object* object, Interface* ip)
 
 // Undo takes the made node out of the scene and keeps it; redo puts it
 // back as the last child of its parent.  The record owns the node while
-// it is out.
+// it is out, and keeps it alive (a hold lock) whoever lets go of it.
 class CreateNodeRestore final : public RestoreObj {
   public:
     explicit CreateNodeRestore(BaseNode* node) : m_node(node) {}
     ~CreateNodeRestore() override
     {
-        if (m_removedNode)
-            m_removedNode->DeleteMe();
+        if (!m_removedNode)
+            return;
+        m_removedNode->DeleteMe();
+        m_removedNode->ReleaseHoldLock();
     }
     CreateNodeRestore(const CreateNodeRestore&) = delete;
     CreateNodeRestore& operator=(const CreateNodeRestore&) = delete;
@@ -97,6 +99,7 @@ class CreateNodeRestore final : public RestoreObj {
         if (!isUndo || !m_node || m_removedNode)
             return;
         m_removedNode = m_node;
+        m_removedNode->AddHoldLock();
         m_parent = m_node->m_parent;
         BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, m_node);
         if (m_parent)
@@ -112,6 +115,7 @@ class CreateNodeRestore final : public RestoreObj {
         m_removedNode->ClearAFlag(A_IS_DELETED);
         m_parent->AddChild(m_removedNode, -1);
         BroadcastNotification(NOTIFY_SCENE_ADDED_NODE, m_removedNode);
+        m_removedNode->ReleaseHoldLock();
         m_removedNode = nullptr;
     }
     int Size() override { return 1; }

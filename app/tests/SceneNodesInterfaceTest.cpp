@@ -5,6 +5,7 @@
 
 #include <app/ApplicationInterface.h>
 
+#include <scene/NodeLiveCount.h>
 #include <select/NamedSelSets.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
@@ -17,6 +18,7 @@
 #include <orvane/INodeTab.h>
 #include <orvane/ids.h>
 #include <orvane/services/NameMaker.h>
+#include <orvane/testing/RecordingRefMaker.h>
 #include <pixmor/BitmapInfo.h>
 
 #include <memory>
@@ -289,6 +291,13 @@ TEST_F(SceneNodesTest, ANewNodeIsOneUndoStepOnTheConstructionPlane)
 
     owners.step->Undo();
     EXPECT_EQ(0, m_root->NumberOfChildren());
+    // Out of the scene the node is the step's: a panel that showed it and
+    // lets go does not free it.
+    const int alive = NodeLiveCount();
+    {
+        RecordingRefMaker panel(node);
+    }
+    ASSERT_EQ(alive, NodeLiveCount());
     Node* other = NewTestNode("Other", nullptr, false);
     owners.step->Redo();
     ASSERT_EQ(2, m_root->NumberOfChildren());
