@@ -506,8 +506,9 @@ void OnInit(HWND dialog)
     if (s_frame.rollup) {
         s_frame.rollup->SetOwnerCallback(&s_renderRollupOwner);
         s_frame.rollup->SetMenuCallback(&s_renderRollupOwner);
-        s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kAssignTemplate), AssignPageProc, Res(kAssignTitle), 0, 0,
-                                     kAssignCategory);
+        // The renderers are chosen seldom: their page opens closed.
+        s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kAssignTemplate), AssignPageProc, Res(kAssignTitle), 0,
+                                     APPENDROLL_CLOSED, kAssignCategory);
         const int commonTemplate = s_frame.viewportRender ? kViewportCommonTemplate : kCommonTemplate;
         const int common = s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(commonTemplate), RenderPageProc,
                                                         Res(kCommonTitle), 0, 0, kCommonCategory);

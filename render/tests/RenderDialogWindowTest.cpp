@@ -337,10 +337,15 @@ TEST_F(RenderDialogWindowTest, OpeningTwiceRaisesOneWindowAndCancelPutsTheModeAn
     EXPECT_EQ(11140, HelpTopicAsked(dialog));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, kModeProduction));
 
+    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    for (int i = 0; i < rollup->GetNumPanels(); ++i) {
+        const bool assignPage = GetDlgItem(rollup->GetPanelDlg(i), kProductionChoose) != nullptr;
+        EXPECT_EQ(assignPage, !rollup->IsPanelOpen(i)) << "only the renderer assignment page opens closed";
+    }
+
     Click(dialog, kModeDraft);
     EXPECT_EQ(kRenderModeDraft, GetRenderDialog().GetMode());
     Click(dialog, kModeProduction);
-    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
     HWND page = nullptr;
     for (int i = 0; i < rollup->GetNumPanels() && !page; ++i) {
         if (GetDlgItem(rollup->GetPanelDlg(i), kWidthSpin))
