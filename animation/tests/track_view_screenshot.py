@@ -18,9 +18,11 @@ marked behind its icon and shows its name in light text on the highlight
 colour and the other names in black, that a dotted tree line joins the
 transform's row to Box02's box, that the ruler draws its label lines, and, after the probe scrolled one line down,
 that the keys moved up one row.  Then the probe opens Box02's object and its
-parameter block: the block's row and its three parameter rows (a float, a
-colour and a boolean without a controller) show names beside their icons,
-and the boolean another icon than the two parameters with controllers.
+parameter block: the object's row names the object's class (its name
+reaches well beyond the transform's), the block's row and its three
+parameter rows (a float, a colour and a boolean without a controller) show
+names beside their icons, and the boolean another icon than the two
+parameters with controllers.
 Text is never compared: fonts differ between machines.
 """
 import os
@@ -137,11 +139,32 @@ def check_names(image, labels):
     return None
 
 
+def name_width(image, labels, row, level):
+    """How far right of its icon the row's black text reaches, in pixels."""
+    left, top, right, _ = labels
+    text = left + level * INDENT + 4 + BOX + 2 + ICON + 2
+    band = range(top + row * ROW + 3, top + row * ROW + ROW - 3)
+    inked = [x for x in range(text, right) if any(pixel(image, x, y) == BLACK for y in band)]
+    return inked[-1] - text + 1 if inked else 0
+
+
+# Box02's object row names its class after "Object", so its name reaches
+# well beyond the transform's, a name as long as "Object ()" alone.
+MIN_OBJECT_NAME_RATIO = 1.4
+
+
 def check_parameter_names(image, labels, depth):
     """The block's row (line 5) and its three parameters (lines 6 to 8, at
     `depth`) show some black text right of their icons; the two parameters
-    with a controller show the same icon, the boolean without one another."""
+    with a controller show the same icon, the boolean without one another.
+    Box02's object row (line 4) names the object's class: its name is much
+    wider than the transform's (line 0, at the same level)."""
     left, top, right, _ = labels
+    transform = name_width(image, labels, 0, depth - 2)
+    box_object = name_width(image, labels, 4, depth - 2)
+    if box_object < transform * MIN_OBJECT_NAME_RATIO:
+        return "the object row's name (%d pixels) is hardly wider than the transform's (%d): no class name" % (
+            box_object, transform)
     for row, level in ((5, depth - 1), (6, depth), (7, depth), (8, depth)):
         text = left + level * INDENT + 4 + BOX + 2 + ICON + 2
         band = range(top + row * ROW + 3, top + row * ROW + ROW - 3)
