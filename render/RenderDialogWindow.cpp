@@ -220,6 +220,25 @@ void SavePosition(HWND dialog)
     ini->setSection(saved.c_str());
 }
 
+// Moves the dialog onto the work area of the screen that holds most of
+// it, where it fits: a place kept from a larger screen, or the middle of a
+// main window near the screen's edge, would leave part of the dialog and of
+// its pages out of sight.
+void KeepOnScreen(HWND dialog)
+{
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (!GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &screen))
+        return;
+    const RECT& work = screen.rcWork;
+    const LONG x = std::max(work.left, std::min(rect.left, work.right - (rect.right - rect.left)));
+    const LONG y = std::max(work.top, std::min(rect.top, work.bottom - (rect.bottom - rect.top)));
+    if (x != rect.left || y != rect.top)
+        SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void RestorePosition(HWND dialog, HWND parent)
 {
     ConfigManager* ini = getCfgMgr();
@@ -232,6 +251,7 @@ void RestorePosition(HWND dialog, HWND parent)
         ini->setSection(saved.c_str());
         if (read && count == kPositionValues) {
             SetWindowPos(dialog, nullptr, values[0], values[1], 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepOnScreen(dialog);
             return;
         }
     }
@@ -241,6 +261,7 @@ void RestorePosition(HWND dialog, HWND parent)
     const int x = outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2;
     const int y = outer.top + ((outer.bottom - outer.top) - (inner.bottom - inner.top)) / 2;
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepOnScreen(dialog);
 }
 
 // ---- view list and lock ----

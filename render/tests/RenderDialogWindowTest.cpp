@@ -948,6 +948,42 @@ TEST_F(RenderDialogWindowTest, TheLockImagesAreALockAndTheCopyArrowsOverAClearGr
     EXPECT_EQ(images, RenderLockImages()) << "made once";
 }
 
+// Fault mended: a place kept from a larger screen (or the middle of a main
+// window near the screen's edge) left the tall dialog, and the last group of
+// its common page, partly off the screen.
+TEST_F(RenderDialogWindowTest, ADialogPlacedOffTheScreenOpensWhollyOnIt)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &screen));
+    const RECT& work = screen.rcWork;
+    ConfigManager* ini = getCfgMgr();
+    const std::string section = ini->getSection();
+    ini->setSection("RenderDialogPosition");
+    const int kept[4] = {work.right - 100, work.bottom - 60, 500, 600};
+    ini->putIntArray("Dimension", kept, 4);
+    ini->setSection(section.c_str());
+
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_GE(rect.left, work.left);
+    EXPECT_GE(rect.top, work.top);
+    EXPECT_LE(rect.right, work.right);
+    EXPECT_LE(rect.bottom, work.bottom);
+    Click(dialog, kCancel);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
 TEST_F(RenderDialogWindowTest, WithNoViewToRenderTheDialogSaysSoAndDoesNotOpen)
 {
     m_viewports.view = nullptr;
