@@ -294,42 +294,53 @@ BOOL AnswerFileDialog(Ofn* ofn, const ModalAnswer& answer, const std::basic_stri
     return TRUE;
 }
 
-// A scripted file dialog with a driver shows the real dialog: a hook in
-// front of the caller's hands the dialog to the driver once it is up.
-struct FileDriveContext {
+// A file dialog's hook runs behind one of the seam's own, which passes
+// every call through the boundary; a scripted file dialog with a driver
+// shows the real dialog, and that hook hands it to the driver once it is up.
+struct FileHookContext {
     LPOFNHOOKPROC userHook;
-    const ModalAnswer* answer;
+    const ModalAnswer* answer; // null: not driven
     bool driven;
 };
 
-thread_local FileDriveContext* t_fileDrive = nullptr;
+thread_local FileHookContext* t_fileHook = nullptr;
 
-UINT_PTR CALLBACK DrivenFileHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam)
+UINT_PTR CALLBACK BoundaryFileHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    FileDriveContext* context = t_fileDrive;
+    FileHookContext* context = t_fileHook;
     if (!context)
         return 0;
-    const UINT_PTR result = context->userHook ? context->userHook(hook, message, wParam, lParam) : 0;
-    if (!context->driven && message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
+    const LPOFNHOOKPROC userHook = context->userHook;
+    const UINT_PTR result =
+        userHook ? CallbackBoundary<UINT_PTR>([&] { return userHook(hook, message, wParam, lParam); }, 0) : 0;
+    if (context->answer && !context->driven && message == WM_NOTIFY &&
+        reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
         context->driven = true;
         context->answer->drive(GetParent(hook));
     }
     return result;
 }
 
-template <typename Ofn, typename ShowDialog> BOOL DriveFileDialog(Ofn* ofn, const ModalAnswer& answer, ShowDialog show)
+// Shows the dialog with the seam's hook in front of the caller's: with a
+// driver, always (an explorer dialog, so that it hears CDN_INITDONE);
+// without one, only where the caller has a hook, in the caller's style.
+template <typename Ofn, typename ShowDialog> BOOL HookFileDialog(Ofn* ofn, const ModalAnswer* answer, ShowDialog show)
 {
     const DWORD flags = ofn->Flags;
     const LPOFNHOOKPROC hook = ofn->lpfnHook;
-    FileDriveContext context{(flags & OFN_ENABLEHOOK) ? hook : nullptr, &answer, false};
-    FileDriveContext* outer = t_fileDrive;
-    t_fileDrive = &context;
-    ofn->Flags = flags | OFN_EXPLORER | OFN_ENABLEHOOK;
-    ofn->lpfnHook = DrivenFileHook;
+    const bool callerHook = (flags & OFN_ENABLEHOOK) && hook;
+    if (!answer && !callerHook)
+        return show();
+    FileHookContext context{callerHook ? hook : nullptr, answer, false};
+    FileHookContext* outer = t_fileHook;
+    t_fileHook = &context;
+    if (answer)
+        ofn->Flags = flags | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn->lpfnHook = BoundaryFileHook;
     const BOOL chosen = show();
     ofn->Flags = flags;
     ofn->lpfnHook = hook;
-    t_fileDrive = outer;
+    t_fileHook = outer;
     return chosen;
 }
 
@@ -428,9 +439,9 @@ BOOL ModalGetOpenFileName(OPENFILENAMEW* ofn)
 {
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::OpenFile, ofn->lpstrTitle), answer))
-        return GetOpenFileNameW(ofn);
+        return HookFileDialog(ofn, nullptr, [ofn] { return GetOpenFileNameW(ofn); });
     if (answer.drive)
-        return DriveFileDialog(ofn, answer, [ofn] { return GetOpenFileNameW(ofn); });
+        return HookFileDialog(ofn, &answer, [ofn] { return GetOpenFileNameW(ofn); });
     return AnswerFileDialog(ofn, answer, answer.text);
 }
 
@@ -438,9 +449,9 @@ BOOL ModalGetSaveFileName(OPENFILENAMEW* ofn)
 {
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::SaveFile, ofn->lpstrTitle), answer))
-        return GetSaveFileNameW(ofn);
+        return HookFileDialog(ofn, nullptr, [ofn] { return GetSaveFileNameW(ofn); });
     if (answer.drive)
-        return DriveFileDialog(ofn, answer, [ofn] { return GetSaveFileNameW(ofn); });
+        return HookFileDialog(ofn, &answer, [ofn] { return GetSaveFileNameW(ofn); });
     return AnswerFileDialog(ofn, answer, answer.text);
 }
 
@@ -449,9 +460,9 @@ BOOL ModalGetOpenFileNameA(OPENFILENAMEA* ofn)
     std::wstring title = Widen(ofn->lpstrTitle);
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::OpenFile, title.c_str()), answer))
-        return GetOpenFileNameA(ofn);
+        return HookFileDialog(ofn, nullptr, [ofn] { return GetOpenFileNameA(ofn); });
     if (answer.drive)
-        return DriveFileDialog(ofn, answer, [ofn] { return GetOpenFileNameA(ofn); });
+        return HookFileDialog(ofn, &answer, [ofn] { return GetOpenFileNameA(ofn); });
     return AnswerFileDialog(ofn, answer, Narrow(answer.text));
 }
 
@@ -460,9 +471,9 @@ BOOL ModalGetSaveFileNameA(OPENFILENAMEA* ofn)
     std::wstring title = Widen(ofn->lpstrTitle);
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::SaveFile, title.c_str()), answer))
-        return GetSaveFileNameA(ofn);
+        return HookFileDialog(ofn, nullptr, [ofn] { return GetSaveFileNameA(ofn); });
     if (answer.drive)
-        return DriveFileDialog(ofn, answer, [ofn] { return GetSaveFileNameA(ofn); });
+        return HookFileDialog(ofn, &answer, [ofn] { return GetSaveFileNameA(ofn); });
     return AnswerFileDialog(ofn, answer, Narrow(answer.text));
 }
 

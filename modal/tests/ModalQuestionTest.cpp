@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "modal_tests_res.h"
 
@@ -350,6 +351,128 @@ TEST(ModalQuestion, AHandlersExceptionGoesToTheFailureHandlerAndTheDialogGoesOn)
         EXPECT_EQ("a handler failed", s_failure);
     }
     Modal::TakeTranscript();
+    Modal::SetCallbackFailureHandler(nullptr);
+}
+
+namespace modeless {
+std::vector<UINT> s_seen;
+LPARAM s_initParam = 0;
+} // namespace modeless
+
+// Records what it hears; throws from its handlers of WM_SETFONT (which
+// comes before WM_INITDIALOG, while the dialog is made) and WM_USER.
+INT_PTR CALLBACK RecordingThrowingProc(HWND, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_SETFONT || message == WM_INITDIALOG || message == WM_USER || message == WM_USER + 1 ||
+        message == WM_NCDESTROY)
+        modeless::s_seen.push_back(message);
+    if (message == WM_INITDIALOG) {
+        modeless::s_initParam = lParam;
+        return TRUE;
+    }
+    if (message == WM_SETFONT || message == WM_USER)
+        throw std::runtime_error("a modeless handler failed");
+    return FALSE;
+}
+
+// A modeless dialog's procedure hears every message, the caller's parameter
+// with WM_INITDIALOG, and its failures, before and after WM_INITDIALOG, go
+// to the failure handler while the dialog lives on.
+TEST(CallbackBoundary, AModelessDialogsFailuresGoToTheHandlerAndTheDialogLivesOn)
+{
+    Modal::SetCallbackFailureHandler(RecordFailure);
+    s_failures = 0;
+    modeless::s_seen.clear();
+    HWND dialog = ModelessDialogW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr,
+                                  RecordingThrowingProc, 1234);
+    ASSERT_TRUE(dialog != nullptr);
+    EXPECT_EQ(1234, modeless::s_initParam);
+    EXPECT_EQ(1, s_failures);
+    SendMessageW(dialog, WM_USER, 0, 0);
+    EXPECT_EQ(2, s_failures);
+    EXPECT_EQ("a modeless handler failed", s_failure);
+    EXPECT_TRUE(IsWindow(dialog));
+    SendMessageW(dialog, WM_USER + 1, 0, 0);
+    DestroyWindow(dialog);
+    const std::vector<UINT> expected = {WM_SETFONT, WM_INITDIALOG, WM_USER, WM_USER + 1, WM_NCDESTROY};
+    EXPECT_EQ(expected, modeless::s_seen);
+    Modal::SetCallbackFailureHandler(nullptr);
+}
+
+// A file dialog shown for real: the caller's hook runs behind the seam's,
+// so its failure reaches the handler and the dialog ends as the hook asked.
+TEST(CallbackBoundary, AFileDialogHooksFailureGoesToTheHandler)
+{
+    Modal::SetCallbackFailureHandler(RecordFailure);
+    Modal::SetScripted(false);
+    s_failures = 0;
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+    ofn.lpfnHook = [](HWND hook, UINT message, WPARAM, LPARAM lParam) CALLBACK -> UINT_PTR {
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
+            PostMessageA(GetParent(hook), WM_COMMAND, IDCANCEL, 0);
+            throw std::runtime_error("a file hook failed");
+        }
+        return 0;
+    };
+    const LPOFNHOOKPROC hook = ofn.lpfnHook;
+    EXPECT_FALSE(ModalGetOpenFileNameA(&ofn));
+    Modal::SetScripted(true);
+    EXPECT_EQ(1, s_failures);
+    EXPECT_EQ("a file hook failed", s_failure);
+    EXPECT_EQ(hook, ofn.lpfnHook) << "the caller's hook is put back";
+    Modal::TakeTranscript();
+    Modal::SetCallbackFailureHandler(nullptr);
+}
+
+namespace guarded {
+int s_calls = 0;
+}
+
+LRESULT CALLBACK ThrowingHook(int, WPARAM, LPARAM)
+{
+    ++guarded::s_calls;
+    throw std::runtime_error("a hook failed");
+}
+
+BOOL CALLBACK ThrowingEnum(HWND, LPARAM)
+{
+    ++guarded::s_calls;
+    throw std::runtime_error("an enumeration failed");
+}
+
+// A hook's failure lets the event pass; an enumeration's ends it.
+TEST(CallbackBoundary, HooksAndEnumerationsPassTheirFailuresToTheHandler)
+{
+    Modal::SetCallbackFailureHandler(RecordFailure);
+    s_failures = 0;
+    HWND first = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND second = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(first && second);
+
+    guarded::s_calls = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, GuardedHookProc<ThrowingHook>, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook != nullptr);
+    SendMessageW(first, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"heard"));
+    UnhookWindowsHookEx(hook);
+    EXPECT_LE(1, guarded::s_calls);
+    EXPECT_EQ(guarded::s_calls, s_failures);
+    wchar_t text[16] = L"";
+    GetWindowTextW(first, text, 16);
+    EXPECT_STREQ(L"heard", text) << "the message reached the window";
+
+    guarded::s_calls = 0;
+    s_failures = 0;
+    EXPECT_FALSE(EnumThreadWindows(GetCurrentThreadId(), GuardedEnumProc<ThrowingEnum>, 0));
+    EXPECT_EQ(1, guarded::s_calls);
+    EXPECT_EQ(1, s_failures);
+    EXPECT_EQ("an enumeration failed", s_failure);
+    DestroyWindow(first);
+    DestroyWindow(second);
     Modal::SetCallbackFailureHandler(nullptr);
 }
 
