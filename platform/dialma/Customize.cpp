@@ -2,6 +2,8 @@
 
 #include "resource.h"
 
+#include <modal/CallbackBoundary.h>
+
 #include <commctrl.h>
 
 namespace {
@@ -67,7 +69,7 @@ bool EnsureDialog()
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES};
     InitCommonControlsEx(&icc);
     s_dialog =
-        CreateDialogParamA(ThisModule(), MAKEINTRESOURCEA(IDD_DIALMA_CUSTOMIZE), GetActiveWindow(), CustomizeProc, 0);
+        ModelessDialogA(ThisModule(), MAKEINTRESOURCEA(IDD_DIALMA_CUSTOMIZE), GetActiveWindow(), CustomizeProc, 0);
     return s_dialog != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "Flockr.h"
 
+#include <modal/CallbackBoundary.h>
+
 #include <cstdio>
 
 namespace {
@@ -40,7 +42,7 @@ bool RegisterViewClass()
     if (s_classRegistered)
         return true;
     WNDCLASSW wc{};
-    wc.lpfnWndProc = ViewProc;
+    wc.lpfnWndProc = GuardedWindowProc<ViewProc>;
     wc.hInstance = s_module;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);

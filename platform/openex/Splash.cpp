@@ -1,5 +1,7 @@
 #include "Openex.h"
 
+#include <modal/CallbackBoundary.h>
+
 #include <windows.h>
 
 #include <cstring>
@@ -101,7 +103,7 @@ LRESULT CALLBACK SplashProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 HWND CreateSplashWindow()
 {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = SplashProc;
+    wc.lpfnWndProc = GuardedWindowProc<SplashProc>;
     wc.hInstance = s_module;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)); // IDC_APPSTARTING
     wc.lpszClassName = OPENEX_SPLASH_CLASS;

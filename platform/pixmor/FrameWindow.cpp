@@ -6,6 +6,7 @@
 
 #include "intern/FrameWindows.h"
 
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/Gamma.h>
 
 #include <cstdlib>
@@ -74,7 +75,7 @@ bool RegisterFrameClass()
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&FrameProc), &s_instance);
     WNDCLASSW wc{};
-    wc.lpfnWndProc = FrameProc;
+    wc.lpfnWndProc = GuardedWindowProc<FrameProc>;
     wc.hInstance = s_instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -98,7 +99,7 @@ BOOL CALLBACK RepaintIfFrameWindow(HWND hwnd, LPARAM)
 
 void pixmor::RepaintFrameWindows()
 {
-    EnumWindows(RepaintIfFrameWindow, 0);
+    EnumWindows(GuardedEnumProc<RepaintIfFrameWindow>, 0);
 }
 
 BOOL Bitmap::Display(const char* title, int /*position*/, BOOL /*autonomous*/, BOOL /*saveButton*/)

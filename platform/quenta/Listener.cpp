@@ -3,6 +3,8 @@
 #include "intern/Engine.h"
 #include "intern/ScriptFont.h"
 
+#include <modal/CallbackBoundary.h>
+
 #include <windows.h>
 
 namespace quenta {
@@ -111,7 +113,7 @@ void OnCreate(HWND hwnd)
     s_inputPane = MakePane(hwnd, kInputPaneId, 0);
     RefontListenerPanes(ScriptFont());
     s_inputDefaultProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(s_inputPane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InputPaneProc)));
+        SetWindowLongPtrW(s_inputPane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<InputPaneProc>)));
 }
 
 void OnDestroy()
@@ -145,7 +147,7 @@ bool RegisterListenerClass()
     if (GetClassInfoW(ThisModule(), kListenerClass, &wc)) {
         return true;
     }
-    wc.lpfnWndProc = ListenerProc;
+    wc.lpfnWndProc = GuardedWindowProc<ListenerProc>;
     wc.hInstance = ThisModule();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

@@ -1,6 +1,8 @@
 #include "intern/Listener.h"
 #include "intern/ScriptFont.h"
 
+#include <modal/CallbackBoundary.h>
+
 #include <windows.h>
 
 #include <vector>
@@ -86,7 +88,7 @@ bool RegisterEditorClass()
     if (GetClassInfoW(EditorModule(), kEditorClass, &wc)) {
         return true;
     }
-    wc.lpfnWndProc = EditorProc;
+    wc.lpfnWndProc = GuardedWindowProc<EditorProc>;
     wc.hInstance = EditorModule();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

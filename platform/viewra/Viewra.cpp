@@ -1,5 +1,6 @@
 #include "Viewra.h"
 
+#include <modal/CallbackBoundary.h>
 #include <pixmor/Bitmap.h>
 
 #include <new>
@@ -136,7 +137,7 @@ bool RegisterViewerClass()
     if (GetClassInfoA(ViewraModule(), kViewerClass, &cls))
         return true;
     cls.style = CS_DBLCLKS;
-    cls.lpfnWndProc = ViewerWndProc;
+    cls.lpfnWndProc = GuardedWindowProc<ViewerWndProc>;
     cls.hInstance = ViewraModule();
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
     cls.lpszClassName = kViewerClass;

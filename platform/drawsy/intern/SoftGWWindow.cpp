@@ -1,6 +1,7 @@
 // The software graphics window: its child window, buffers, frame and state.
 #include "SoftGW.h"
 
+#include <modal/CallbackBoundary.h>
 #include <baskel/Assert.h>
 #include <baskel/DebugPrint.h>
 
@@ -49,7 +50,7 @@ bool RegisterWindowClass()
     if (s_registered)
         return true;
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = GraphicsWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<GraphicsWndProc>;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;

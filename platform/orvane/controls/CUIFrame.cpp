@@ -1,6 +1,7 @@
 // The frame manager: frames dock on one edge (ordered by rank) or float,
 // inside the margins the main window reserves; the manager keeps the layout
 // preferences the program saves with the UI-layout file.
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
@@ -417,7 +418,7 @@ HWND CUIFrameMgr::GetItemHwnd(int id)
     }
     for (HWND hwnd : frames) {
         FindById find = {id, nullptr};
-        EnumChildWindows(hwnd, FindChildById, reinterpret_cast<LPARAM>(&find));
+        EnumChildWindows(hwnd, GuardedEnumProc<FindChildById>, reinterpret_cast<LPARAM>(&find));
         if (find.found) {
             m_items[id] = find.found;
             return find.found;

@@ -2,6 +2,7 @@
 // core's own picker: a dialog with red, green, blue, hue, saturation and
 // value spinners over a swatch, used modeless by CreateColorPicker and
 // modal (through the modal-question seam) by HSVDlg_Do.
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/ColorPick.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/ClassDesc.h>
@@ -263,8 +264,8 @@ ColorPicker* OpenCorePicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallback
     picker->m_startPos = pos;
     picker->m_objectColor = isObjectColor != FALSE;
     picker->m_parent = parent;
-    HWND hwnd = CreateDialogParamA(CoreModule(), MAKEINTRESOURCEA(IDD_ORV_COLORPICKER), parent, DefaultPicker::DlgProc,
-                                   reinterpret_cast<LPARAM>(picker));
+    HWND hwnd = ModelessDialogA(CoreModule(), MAKEINTRESOURCEA(IDD_ORV_COLORPICKER), parent, DefaultPicker::DlgProc,
+                                reinterpret_cast<LPARAM>(picker));
     if (!hwnd) {
         picker->Destroy();
         return nullptr;

@@ -1,3 +1,4 @@
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 
@@ -305,7 +306,7 @@ void CustButton::OpenFlyOff()
 {
     static const bool registered = [] {
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = FlyOffProc;
+        wc.lpfnWndProc = GuardedWindowProc<FlyOffProc>;
         wc.hInstance = CoreModule();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kFlyOffClass;
@@ -320,8 +321,8 @@ void CustButton::OpenFlyOff()
     const int count = static_cast<int>(m_flyOffs.size());
     const int top = m_flyDirection == FLY_UP ? button.bottom - count * height : button.top;
     // Shown without taking the activation: the press keeps its capture.
-    m_flyOff = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kFlyOffClass, "", WS_POPUP, button.left, top,
-                               width, count * height, GetAncestor(m_hwnd, GA_ROOT), nullptr, CoreModule(), nullptr);
+    m_flyOff = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kFlyOffClass, "", WS_POPUP, button.left, top, width,
+                               count * height, GetAncestor(m_hwnd, GA_ROOT), nullptr, CoreModule(), nullptr);
     if (!m_flyOff)
         return;
     SetWindowLongPtrA(m_flyOff, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

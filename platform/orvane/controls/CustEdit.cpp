@@ -2,6 +2,7 @@
 // EN_CHANGE are the system's; this class adds Enter and Tab handling, the
 // link to a spinner, and the accelerator switch while it has the focus.
 // Its object sits in the window bytes after the system edit's own.
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 
@@ -220,7 +221,7 @@ bool RegisterEditClass(const char* name, const WNDCLASSEXA& system)
     WNDCLASSEXA wc = system;
     wc.cbSize = sizeof(wc);
     wc.style |= CS_GLOBALCLASS;
-    wc.lpfnWndProc = CustEditWndProc;
+    wc.lpfnWndProc = GuardedWindowProc<CustEditWndProc>;
     wc.cbWndExtra = s_objectOffset + static_cast<int>(sizeof(LONG_PTR));
     wc.hInstance = CoreModule();
     wc.lpszClassName = name;

@@ -2,6 +2,7 @@
 // title bars; the stack scrolls as a whole.  Pages keep ascending
 // categories: a new page goes after every page of its category or a lower
 // one.
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
@@ -48,7 +49,10 @@ const char* const kTextCloseAll = "Close All";
 // it (an object's pages open on the press that starts the next object).
 class KeepFocusWhileMakingPage {
   public:
-    KeepFocusWhileMakingPage() : m_hook(SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    KeepFocusWhileMakingPage()
+        : m_hook(SetWindowsHookExA(WH_CBT, GuardedHookProc<Refuse>, nullptr, GetCurrentThreadId()))
+    {
+    }
     ~KeepFocusWhileMakingPage()
     {
         if (m_hook)
@@ -70,13 +74,13 @@ class KeepFocusWhileMakingPage {
 HWND MakePageDialog(HINSTANCE hInst, const DLGTEMPLATE* dlgTemplate, HWND parent, DLGPROC proc, LPARAM param)
 {
     KeepFocusWhileMakingPage keep;
-    return CreateDialogIndirectParamA(hInst, dlgTemplate, parent, proc, param);
+    return ModelessDialogIndirectA(hInst, dlgTemplate, parent, proc, param);
 }
 
 HWND MakePageDialog(HINSTANCE hInst, const char* dlgTemplate, HWND parent, DLGPROC proc, LPARAM param)
 {
     KeepFocusWhileMakingPage keep;
-    return CreateDialogParamA(hInst, dlgTemplate, parent, proc, param);
+    return ModelessDialogA(hInst, dlgTemplate, parent, proc, param);
 }
 
 class RollupPage final : public IRollupPanel {

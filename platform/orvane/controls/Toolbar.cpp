@@ -1,6 +1,7 @@
 // Toolbars: a row (or, for the vertical toolbar, a column) of child
 // controls laid out in the order they were added.  Commands of the tools go
 // on to the toolbar's parent.
+#include <modal/CallbackBoundary.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 
@@ -96,7 +97,7 @@ void RelayMouseToTip(HWND tool, HWND toolbar)
         return;
     const LONG_PTR previous = GetWindowLongPtrA(tool, GWLP_WNDPROC);
     TipRelays()[tool] = {reinterpret_cast<WNDPROC>(previous), toolbar};
-    SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RelayToTip));
+    SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<RelayToTip>));
 }
 
 // The action a macro button runs; null when its table or action is not

@@ -1,5 +1,6 @@
 #include <orvane/controls/UIServices.h>
 
+#include <modal/CallbackBoundary.h>
 #include <modal/ModalQuestion.h>
 
 #include <algorithm>
@@ -73,7 +74,7 @@ void StretchWindow(HWND hwnd, int w, int h)
 void SetDlgFont(HWND hDlg, HFONT font)
 {
     if (IsWindow(hDlg))
-        EnumChildWindows(hDlg, SetFontOnChild, reinterpret_cast<LPARAM>(font));
+        EnumChildWindows(hDlg, GuardedEnumProc<SetFontOnChild>, reinterpret_cast<LPARAM>(font));
 }
 
 int GetListHieght(HWND hCombo, int rows)

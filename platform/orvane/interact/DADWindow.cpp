@@ -1,3 +1,4 @@
+#include <modal/CallbackBoundary.h>
 #include <orvane/interact/DADWindow.h>
 
 #include <windowsx.h>
@@ -26,8 +27,8 @@ class DADWindow final : public IDADWindow {
     {
         LiveWrappers().push_back(this);
         SetPropA(hwnd, kWrapperProp, this);
-        m_original = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DADWindow::WindowProc)));
+        m_original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&DADWindow::WindowProc>)));
     }
 
     ~DADWindow()

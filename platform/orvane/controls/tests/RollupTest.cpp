@@ -2,7 +2,9 @@
 // and keep their categories, and the rollup-order store.
 #include "TestWindows.h"
 
+#include <modal/CallbackBoundary.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/FunctionPublishing.h>
 #include <orvane/RawTable.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
@@ -10,6 +12,8 @@
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using controltest::DialogTemplate;
 using controltest::RecordingParent;
@@ -77,6 +81,48 @@ TEST_F(RollupTest, AddingAPageLeavesTheKeyboardFocusWhereItWas)
     EXPECT_EQ(0, m_rollup->ReplaceRollup(0, GetModuleHandleA(nullptr), page.Get(), PageProc, "Again", 0, 0,
                                          ROLLUP_CAT_STANDARD));
     EXPECT_EQ(focused, GetFocus());
+}
+
+int s_pageFailures = 0;
+std::string s_pageFailure;
+
+void RecordPageFailure()
+{
+    try {
+        throw;
+    } catch (const KivException& error) {
+        s_pageFailure = error.message.data();
+    }
+    ++s_pageFailures;
+}
+
+// A page whose button runs a script that fails.
+INT_PTR CALLBACK FailingPageProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_COMMAND && LOWORD(wParam) == 2)
+        throw KivException("the page's script failed");
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A failure in a page's handler (a plug-in's page among them) goes to the
+// program's failure handler; the page stays and answers the next click.
+TEST_F(RollupTest, APageHandlersFailureGoesToTheFailureHandler)
+{
+    Modal::SetCallbackFailureHandler(RecordPageFailure);
+    s_pageFailures = 0;
+    DialogTemplate page(100, 30);
+    page.AddItem("BUTTON", 2, 4, 4, 60, 12, BS_PUSHBUTTON, "Run");
+    ASSERT_EQ(0, m_rollup->AppendRollup(GetModuleHandleA(nullptr), page.Get(), FailingPageProc, "Failing", 0, 0,
+                                        ROLLUP_CAT_STANDARD));
+    HWND button = GetDlgItem(m_rollup->GetPanelDlg(0), 2);
+    ASSERT_TRUE(button != nullptr);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, s_pageFailures);
+    EXPECT_EQ("the page's script failed", s_pageFailure);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(2, s_pageFailures);
+    EXPECT_EQ(1, m_rollup->GetNumPanels());
+    Modal::SetCallbackFailureHandler(nullptr);
 }
 
 TEST_F(RollupTest, NamedSlotsReachTheirOperations)
