@@ -6,6 +6,7 @@
 // front (two open copies would share one handle, font and refresh).
 #include <scene/PipelineDebug.h>
 
+#include <modal/CallbackBoundary.h>
 #include <scene/BaseNode.h>
 #include <scene/Redraw.h>
 #include <scene/SceneServices.h>
@@ -224,8 +225,8 @@ void ShowDebugPipelineDialog()
 {
     if (RaiseOpen(g_pipelineDialog))
         return;
-    g_pipelineDialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDebugPipelineDialog),
-                                          GetAppMainWindow(), PipelineDialogProc, 0);
+    g_pipelineDialog = ModelessDialogA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDebugPipelineDialog),
+                                       GetAppMainWindow(), PipelineDialogProc, 0);
     if (!g_pipelineDialog)
         return;
     AddRedrawViewsCallback(&g_refresh);
@@ -236,8 +237,8 @@ void ShowPipelineTimerDialog()
 {
     if (RaiseOpen(g_timerDialog))
         return;
-    g_timerDialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPipelineTimerDialog),
-                                       GetAppMainWindow(), TimerDialogProc, 0);
+    g_timerDialog = ModelessDialogA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPipelineTimerDialog),
+                                    GetAppMainWindow(), TimerDialogProc, 0);
     if (g_timerDialog)
         ShowWindow(g_timerDialog, SW_SHOW);
 }

@@ -1,5 +1,6 @@
 #include <services/TabbedDialog.h>
 
+#include <modal/CallbackBoundary.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/controls/ColorMan.h>
 
@@ -67,8 +68,8 @@ HWND TabbedDialog::CreateModeless(int startPage)
     if (m_pages.empty())
         return nullptr;
     m_start = startPage >= 0 && startPage < PageCount() ? startPage : 0;
-    return CreateDialogParamA(m_instance, MAKEINTRESOURCEA(m_templateId), m_owner, FrameProc,
-                              reinterpret_cast<LPARAM>(this));
+    return ModelessDialogA(m_instance, MAKEINTRESOURCEA(m_templateId), m_owner, FrameProc,
+                           reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR TabbedDialog::RunTabbedDialog(int startPage)
@@ -160,8 +161,8 @@ void TabbedDialog::BuildPages()
         item.pszText = page.title.data();
         item.lParam = page.param;
         SendMessageA(m_tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        page.window = CreateDialogParamA(m_instance, MAKEINTRESOURCEA(page.templateId), m_window, page.proc,
-                                         reinterpret_cast<LPARAM>(this));
+        page.window = ModelessDialogA(m_instance, MAKEINTRESOURCEA(page.templateId), m_window, page.proc,
+                                      reinterpret_cast<LPARAM>(this));
         if (!page.window) {
             ReportMissingPage(m_window, i);
             continue;
