@@ -4,6 +4,7 @@
 // clicks.
 #include <animation/intern/TimePanelIntern.h>
 
+#include <modal/CallbackBoundary.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
@@ -111,7 +112,7 @@ void HookAnimateButton(HWND button, char* tipText)
     s_animateTip = nullptr;
     s_animateTipText = tipText;
     s_animatePrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnimateButtonProc)));
+        SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<AnimateButtonProc>)));
 }
 
 void UnhookAnimateButton(HWND button)

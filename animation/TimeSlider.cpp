@@ -3,6 +3,7 @@
 // notification.  The windows' own handlers are in TimeSliderWindows.cpp.
 #include <animation/TimeSlider.h>
 
+#include <modal/CallbackBoundary.h>
 #include <animation/intern/TimeSliderIntern.h>
 
 #include <services/AnimationServices.h>
@@ -129,8 +130,8 @@ BOOL TimeSlider::TimeSliderCreateWindows(HWND parent, DWORD style, TimeValue sta
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!s_classesRegistered) {
-        RegisterSliderClass(kTimeSliderClass, SliderProc, instance);
-        RegisterSliderClass(kTimeSliderThumbClass, ThumbProc, instance);
+        RegisterSliderClass(kTimeSliderClass, GuardedWindowProc<SliderProc>, instance);
+        RegisterSliderClass(kTimeSliderThumbClass, GuardedWindowProc<ThumbProc>, instance);
         s_classesRegistered = TRUE;
     }
     m_window =

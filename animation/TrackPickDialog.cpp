@@ -1,6 +1,7 @@
 // Pick one or several tracks of the scene (dialog 149 of resource module
 // 3): an embedded track view in the place of control 1160, the caller's
 // filter refusing rows it does not take.
+#include <modal/CallbackBoundary.h>
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackPick.h>
 #include <animation/intern/TrackViewWindow.h>
@@ -90,8 +91,8 @@ void InitTrackPick(HWND dialog, TrackPick* pick)
         pick->view->SetFilterBits(TVF_ANIMATED_TRACKS, 0, TRUE);
     if (pick->multiple && (pick->options & kPickVisibilityTracks))
         pick->view->SetFilterBits(TVF_VISIBILITY_TRACKS, 0, TRUE);
-    pick->placeProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(place, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaceProc)));
+    pick->placeProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(place, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<PlaceProc>)));
 }
 
 // OK: the selected tracks go to the caller; 1 when there was one.

@@ -1,5 +1,6 @@
 // The open track views: window classes, the tree-entry slots, floating and
 // embedded views, and the operations that reach every open view at once.
+#include <modal/CallbackBoundary.h>
 #include <animation/intern/TrackClipboard.h>
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewRuler.h>
@@ -145,12 +146,13 @@ bool RegisterTrackViewClasses()
     }
     if (IsAppBatchMode())
         return false;
-    RegisterOne("TVLabelWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, PaneProc<&TVWindow::OnLabelMessage>, nullptr, 0,
-                false);
-    RegisterOne("TVTrackWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnKeyMessage>, nullptr, 0, false);
-    RegisterOne("TVWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnViewMessage>, nullptr, 0, true);
-    RegisterOne("TVPopUp", CS_DBLCLKS, PopUpProc, nullptr, sizeof(LONG_PTR), true);
-    RegisterOne("ZIrodTrackView", CS_DBLCLKS, ZIrodTrackViewWndProc, PaneClassBrush(1), sizeof(LONG_PTR), true);
+    RegisterOne("TVLabelWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                GuardedWindowProc<PaneProc<&TVWindow::OnLabelMessage>>, nullptr, 0, false);
+    RegisterOne("TVTrackWindow", CS_DBLCLKS, GuardedWindowProc<PaneProc<&TVWindow::OnKeyMessage>>, nullptr, 0, false);
+    RegisterOne("TVWindow", CS_DBLCLKS, GuardedWindowProc<PaneProc<&TVWindow::OnViewMessage>>, nullptr, 0, true);
+    RegisterOne("TVPopUp", CS_DBLCLKS, GuardedWindowProc<PopUpProc>, nullptr, sizeof(LONG_PTR), true);
+    RegisterOne("ZIrodTrackView", CS_DBLCLKS, GuardedWindowProc<ZIrodTrackViewWndProc>, PaneClassBrush(1),
+                sizeof(LONG_PTR), true);
     RegisterTrackViewRulerClasses();
     s_classesRegistered = true;
     RenewTrackViewClassBrushes();

@@ -2,6 +2,7 @@
 // bar in XOR on the owner and hands the drop point to the owner's layout;
 // the ruler draws labels and ticks along the time axis and can be dragged
 // up from the bottom of the key panes.
+#include <modal/CallbackBoundary.h>
 #include <animation/intern/TrackViewRuler.h>
 #include <animation/intern/TrackViewWindow.h>
 
@@ -115,9 +116,9 @@ void DrawSplitBox(HDC dc, const RECT& box)
 bool RegisterTrackViewRulerClasses()
 {
     IColorManager* colours = GetColorManager();
-    RegisterRulerClass("TVSplitWindow", RulerPaneProc<TVSplitWindow>,
+    RegisterRulerClass("TVSplitWindow", GuardedWindowProc<RulerPaneProc<TVSplitWindow>>,
                        colours ? colours->GetSysBrush(kFaceColour) : GetSysColorBrush(kFaceColour), nullptr);
-    RegisterRulerClass("TVTimeWindow", RulerPaneProc<TVTimeWindow>,
+    RegisterRulerClass("TVTimeWindow", GuardedWindowProc<RulerPaneProc<TVTimeWindow>>,
                        colours ? colours->GetSysBrush(kFaceColour) : GetSysColorBrush(kFaceColour), IDC_SIZENS);
     return true;
 }

@@ -1,5 +1,6 @@
 // The material editor's track view host: the view's root is the editor, and
 // the bar's radio buttons become the view's material filter commands.
+#include <modal/CallbackBoundary.h>
 #include <animation/intern/TrackList.h>
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/ZIrodTrackViewHost.h>
@@ -76,8 +77,8 @@ LRESULT ZIrodCreate(HWND window, const CREATESTRUCTA& create)
     view->SetRoot(editor, scene, kZIrodEditorSubNum);
     view->SetNoLabelEdge(TRUE);
     view->Show();
-    host->bar = CreateDialogParamA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kZIrodBarDialog),
-                                   window, ZIrodTrackViewBarProc, 0);
+    host->bar = ModelessDialogA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kZIrodBarDialog),
+                                window, ZIrodTrackViewBarProc, 0);
     host->barHeight = 0;
     if (host->bar) {
         RECT client;

@@ -1,6 +1,7 @@
 // The button set configuration dialog (see intern/ButtonSetsDialog.h).
 #include <cmdpanel/intern/ButtonSetsDialog.h>
 
+#include <modal/CallbackBoundary.h>
 #include <modal/ModalQuestion.h>
 
 #include <aidra/HelpSys.h>
@@ -585,8 +586,8 @@ void ButtonSetsDialog::SubclassControls()
         record.control = control;
         record.index = list ? kSetsDropClassList : static_cast<WORD>(k);
         SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
-        record.original = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonSetsDialog::ControlProc)));
+        record.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&ButtonSetsDialog::ControlProc>)));
     }
 }
 

@@ -144,8 +144,8 @@ int GetRollupColumnWidth()
         return 0;
     if (s_commandPanelFrameColumnWidth > 1)
         return s_commandPanelFrameColumnWidth;
-    HWND page = CreateDialogParamA(getResMgr()->getHInst(kRollupModule), MAKEINTRESOURCEA(kRollupPageTemplate),
-                                   s_frame->GetCommandPanelWindow(), IgnoreAllProc, 0);
+    HWND page = ModelessDialogA(getResMgr()->getHInst(kRollupModule), MAKEINTRESOURCEA(kRollupPageTemplate),
+                                s_frame->GetCommandPanelWindow(), IgnoreAllProc, 0);
     if (!page)
         return 0;
     RECT client = {};

@@ -1,6 +1,7 @@
 // The Create task's construction, destruction, windows and layout.
 #include <cmdpanel/intern/CreateTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
 #include <services/SelectServices.h>
@@ -178,8 +179,8 @@ void CreateTask::CreateWindows(HWND parent)
 
 void CreateTask::CreateCategoryBar(HINSTANCE instance)
 {
-    m_bar = CreateDialogParamA(instance, MAKEINTRESOURCEA(kCategoryBar), m_window, CreateTaskDlgProc,
-                               reinterpret_cast<LPARAM>(this));
+    m_bar = ModelessDialogA(instance, MAKEINTRESOURCEA(kCategoryBar), m_window, CreateTaskDlgProc,
+                            reinterpret_cast<LPARAM>(this));
     if (!m_bar) {
         DebugPrint("Create task: dialog %d is missing\n", kCategoryBar);
         return;

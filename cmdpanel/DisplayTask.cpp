@@ -2,6 +2,7 @@
 // hide, and its header (the name field and the colour swatch).
 #include <cmdpanel/intern/DisplayTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/DisplayAttributes.h>
@@ -81,8 +82,8 @@ DisplayTask::DisplayTask(HWND parent) : m_summary(TakeSummaryWithoutTask())
         MakeRefByID(FOREVER, 0, selection);
     m_rollups = NewRollupContainer(this, m_window, instance);
     AppendPages();
-    m_header = CreateDialogParamA(instance, MAKEINTRESOURCEA(kHeader), m_window, DisplayTaskDlgProc,
-                                  reinterpret_cast<LPARAM>(this));
+    m_header = ModelessDialogA(instance, MAKEINTRESOURCEA(kHeader), m_window, DisplayTaskDlgProc,
+                               reinterpret_cast<LPARAM>(this));
     if (m_header)
         SetWindowLongPtrA(m_header, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     else

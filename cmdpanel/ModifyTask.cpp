@@ -1,6 +1,7 @@
 // The Modify task's construction, destruction, windows and layout.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
@@ -287,9 +288,9 @@ void ModifyTask::RegisterWindowClasses()
         HBRUSH brush;
     };
     const ClassRow rows[] = {
-        {kTaskClass, kTaskClassStyle, TaskWindowProc, IDC_ARROW, background},
-        {kResizeHandleClass, kResizeHandleClassStyle, ResizeHandleWndProc, IDC_SIZENS, background},
-        {kStackTipClass, kStackTipClassStyle, StackTipWndProc, IDC_ARROW, nullptr},
+        {kTaskClass, kTaskClassStyle, GuardedWindowProc<TaskWindowProc>, IDC_ARROW, background},
+        {kResizeHandleClass, kResizeHandleClassStyle, GuardedWindowProc<ResizeHandleWndProc>, IDC_SIZENS, background},
+        {kStackTipClass, kStackTipClassStyle, GuardedWindowProc<StackTipWndProc>, IDC_ARROW, nullptr},
     };
     for (const ClassRow& row : rows) {
         WNDCLASSEXA existing = {};
@@ -321,8 +322,8 @@ void ModifyTask::CreateWindows(HWND parent)
     m_rollups = NewRollupContainer(this, m_window, instance);
 
     HINSTANCE module = getResMgr()->getHInst(kResourceModule);
-    m_nameRollup = CreateDialogParamA(module, MAKEINTRESOURCEA(kNameRollup), m_window, ModifyPanelDlgProc, 0);
-    m_stackRollup = CreateDialogParamA(module, MAKEINTRESOURCEA(kStackRollup), m_window, ModifyPanelDlgProc, 0);
+    m_nameRollup = ModelessDialogA(module, MAKEINTRESOURCEA(kNameRollup), m_window, ModifyPanelDlgProc, 0);
+    m_stackRollup = ModelessDialogA(module, MAKEINTRESOURCEA(kStackRollup), m_window, ModifyPanelDlgProc, 0);
     if (!m_nameRollup || !m_stackRollup) {
         DebugPrint("Modify task: dialogs %d and %d are missing\n", kNameRollup, kStackRollup);
         return;
@@ -336,7 +337,8 @@ void ModifyTask::CreateWindows(HWND parent)
         // The custom controls register a class of this name that only
         // paints, and the first registration stays: the handle takes its own
         // procedure either way.
-        SetWindowLongPtrA(m_resizeHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResizeHandleWndProc));
+        SetWindowLongPtrA(m_resizeHandle, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(GuardedWindowProc<ResizeHandleWndProc>));
     }
     SubclassStackList();
     SubclassModifierList();

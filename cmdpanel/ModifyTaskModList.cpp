@@ -6,6 +6,7 @@
 // dropped list is kept clear of the desktop's edges.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <services/AnimationServices.h>
 #include <services/SelectServices.h>
@@ -334,7 +335,8 @@ void ModifyTask::SubclassModifierList()
         return;
     const LONG_PTR previous = GetWindowLongPtrA(combo, GWLP_WNDPROC);
     SetPropA(combo, modlist_input::kPreviousProcProp, reinterpret_cast<HANDLE>(previous));
-    SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(modlist_input::ModifierListWndProc));
+    SetWindowLongPtrA(combo, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(GuardedWindowProc<modlist_input::ModifierListWndProc>));
 }
 
 LRESULT ModifyTask::OnModifierListMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous)

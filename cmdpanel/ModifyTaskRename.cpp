@@ -3,6 +3,7 @@
 // change puts nothing in the undo list and records no script line.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/intern/StackListItems.h>
 
@@ -72,7 +73,7 @@ void ModifyTask::RenameStackEntry(const std::vector<StackListItem*>& items)
     SendMessageA(m_nameEditor, EM_SETSEL, 0, -1);
     const LONG_PTR previous = GetWindowLongPtrA(m_nameEditor, GWLP_WNDPROC);
     SetPropA(m_nameEditor, kPreviousEditorProcProp, reinterpret_cast<HANDLE>(previous));
-    SetWindowLongPtrA(m_nameEditor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameEditorProc));
+    SetWindowLongPtrA(m_nameEditor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<NameEditorProc>));
 }
 
 void ModifyTask::OnStackNameEntered(HWND list)

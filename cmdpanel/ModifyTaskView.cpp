@@ -4,6 +4,7 @@
 // of a name the row cuts.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <cmdpanel/intern/StackListItems.h>
 
@@ -113,7 +114,7 @@ void ModifyTask::SubclassStackList()
         return;
     const LONG_PTR previous = GetWindowLongPtrA(list, GWLP_WNDPROC);
     SetPropA(list, kPreviousProcProp, reinterpret_cast<HANDLE>(previous));
-    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StackListWndProc));
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<StackListWndProc>));
 }
 
 LRESULT ModifyTask::OnStackListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous)

@@ -5,6 +5,7 @@
 // controller of the track chosen there.
 #include <cmdpanel/intern/MotionTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/HierarchyTask.h>
@@ -91,7 +92,7 @@ void PassViewMessagesToPage(HWND frame)
     if (GetPropA(frame, kFrameProcProperty))
         return;
     SetPropA(frame, kFrameProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrA(frame, GWLP_WNDPROC)));
-    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MotionViewFrameProc));
+    SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<MotionViewFrameProc>));
 }
 
 // The embedded view: secondary (it shares one tree-entry slot with every

@@ -1,6 +1,7 @@
 // The frame's answers to the rollup container.
 #include <cmdpanel/intern/RollupFrameLinks.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/CommandPanelTask.h>
 
@@ -45,8 +46,8 @@ int RollupFrameLinks::ColumnWidth(HWND host)
         return frameWidth;
     if (s_columnWidth > 1)
         return s_columnWidth;
-    HWND page = CreateDialogParamA(getResMgr()->getHInst(kRollupPageModule), MAKEINTRESOURCEA(kRollupPageDialog), host,
-                                   MeasureProc, 0);
+    HWND page = ModelessDialogA(getResMgr()->getHInst(kRollupPageModule), MAKEINTRESOURCEA(kRollupPageDialog), host,
+                                MeasureProc, 0);
     if (!page)
         return 0;
     RECT rc;

@@ -2,6 +2,7 @@
 // closing utilities, the header and page messages and the "More..." list.
 #include <cmdpanel/intern/UtilTask.h>
 
+#include <modal/CallbackBoundary.h>
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/ButtonSetsDialog.h>
@@ -239,8 +240,8 @@ UtilTask::UtilTask(HWND parent) : m_host(*this)
         return;
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<CommandPanelTask*>(this)));
     m_rollups = NewRollupContainer(this, m_window, instance);
-    m_header = CreateDialogParamA(instance, MAKEINTRESOURCEA(kHeader), m_window, UtilTaskDlgProc,
-                                  reinterpret_cast<LPARAM>(this));
+    m_header =
+        ModelessDialogA(instance, MAKEINTRESOURCEA(kHeader), m_window, UtilTaskDlgProc, reinterpret_cast<LPARAM>(this));
     const char* title = getResMgr()->getString(kPageTitleText);
     const int page =
         m_rollups ? m_rollups->AppendRollup(instance, MAKEINTRESOURCEA(kPage), UtilTaskDlgProc, title ? title : "",

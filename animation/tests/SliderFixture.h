@@ -7,6 +7,7 @@
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
+#include <orvane/FunctionPublishing.h>
 #include <orvane/TimeUnits.h>
 
 #include <pravel/ConfigManager.h>
@@ -30,6 +31,8 @@ class ModesDouble : public ModeServices {
     BOOL CmdIsAnimPlaying() override { return playing; }
     void CmdStopAnimPlayback() override
     {
+        if (failStop)
+            throw KivException("stopping the playback failed");
         playing = FALSE;
         m_log->push_back("stop playback");
     }
@@ -38,6 +41,8 @@ class ModesDouble : public ModeServices {
 
     int reverts = 0;
     BOOL playing = FALSE;
+    // Stopping the playback throws the error a failing script throws.
+    bool failStop = false;
 
   private:
     std::vector<std::string>* m_log;

@@ -4,6 +4,8 @@
 
 #include <orvane/Notify.h>
 
+#include <modal/CallbackBoundary.h>
+
 namespace slidertest {
 namespace {
 
@@ -215,6 +217,33 @@ TEST_F(SliderTest, ArrowButtonsAndOtherCommandsReachTheOwnerWithCodeOne)
     SendMessageA(m_slider->GetNextButton(), BM_CLICK, 0, 0);
     SendMessageA(m_slider->GetWindow(), WM_COMMAND, 50021, 0);
     EXPECT_EQ(m_log, (std::vector<std::string>{"command 0x1C364", "command 0x1C366", "command 0x1C365"}));
+}
+
+int s_failures = 0;
+
+void CountFailure()
+{
+    ++s_failures;
+}
+
+// A failure under the slider's handlers (what a time change runs, scripts
+// among it) goes to the program's failure handler, and the slider goes on.
+TEST_F(SliderTest, AFailureUnderTheSlidersHandlerGoesToTheFailureHandler)
+{
+    Make(WidthForTrack(100), 0, 16000);
+    Modal::SetCallbackFailureHandler(CountFailure);
+    s_failures = 0;
+    m_modes.playing = TRUE;
+    m_modes.failStop = true;
+    Press(WM_LBUTTONDOWN, 30);
+    Release(WM_LBUTTONUP);
+    EXPECT_EQ(1, s_failures);
+    m_modes.failStop = false;
+    Press(WM_LBUTTONDOWN, 30);
+    Release(WM_LBUTTONUP);
+    EXPECT_EQ(1, s_failures);
+    EXPECT_FALSE(m_modes.playing) << "the next press stops the playback";
+    Modal::SetCallbackFailureHandler(nullptr);
 }
 
 // Moves the display's one pointer: runs while nothing else runs.
