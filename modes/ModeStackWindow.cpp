@@ -1,5 +1,6 @@
 #include <modes/ModeStackWindow.h>
 
+#include <modal/CallbackBoundary.h>
 #include <modes/ModeStack.h>
 
 #include <orvane/CoreInterface.h>
@@ -108,8 +109,8 @@ void ToggleModeStackWindowOpen()
         CheckMenuItem40071(main, false);
         return;
     }
-    s_window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kModeStackDialogId), main,
-                                  ModeStackWindowProc, 0);
+    s_window =
+        ModelessDialogA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kModeStackDialogId), main, ModeStackWindowProc, 0);
     if (!s_window)
         return;
     FillModeStackList();

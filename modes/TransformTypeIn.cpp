@@ -1,5 +1,6 @@
 #include <modes/TransformTypeIn.h>
 
+#include <modal/CallbackBoundary.h>
 #include <modes/intern/FloatingWindows.h>
 
 #include <scene/SceneServices.h>
@@ -231,8 +232,8 @@ TransformTypeInDialog::TransformTypeInDialog()
     theHold.Resume();
     AddTimeChangeCallback(this);
     Interface* ip = GetCOREInterface();
-    CreateDialogParamA(getResMgr()->getHInst(kTypeInResourceModule), MAKEINTRESOURCEA(kTypeInDialog),
-                       ip ? ip->GetMainWindow() : nullptr, TypeInDlgProc, reinterpret_cast<LPARAM>(this));
+    ModelessDialogA(getResMgr()->getHInst(kTypeInResourceModule), MAKEINTRESOURCEA(kTypeInDialog),
+                    ip ? ip->GetMainWindow() : nullptr, TypeInDlgProc, reinterpret_cast<LPARAM>(this));
 }
 
 TransformTypeInDialog::~TransformTypeInDialog()

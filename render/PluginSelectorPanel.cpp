@@ -1,5 +1,6 @@
 #include <render/PluginSelectorPanel.h>
 
+#include <modal/CallbackBoundary.h>
 #include <render/RenderEnvironment.h>
 #include <render/intern/ContextHelp.h>
 
@@ -475,8 +476,8 @@ void PluginSelectorPanel::Show(HWND owner)
     SubClassList* classes = PanelClasses(m_description.superClass);
     if (!GetCurrentPlugin() && (!classes || classes->Count(ACC_ALL) == 0))
         return;
-    HWND window = CreateDialogParamA(getResMgr()->getHInst(kWindowModule), MAKEINTRESOURCEA(kWindowTemplate), owner,
-                                     PanelWindowProc, reinterpret_cast<LPARAM>(this));
+    HWND window = ModelessDialogA(getResMgr()->getHInst(kWindowModule), MAKEINTRESOURCEA(kWindowTemplate), owner,
+                                  PanelWindowProc, reinterpret_cast<LPARAM>(this));
     if (!window)
         return;
     if (!IsSupportedWindowsVersion())

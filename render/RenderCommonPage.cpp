@@ -4,6 +4,7 @@
 // controls into the current settings at each commit.
 #include <render/intern/RenderCommonPage.h>
 
+#include <modal/CallbackBoundary.h>
 #include <render/OutputFormats.h>
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
@@ -524,7 +525,7 @@ void RenderPageInit(HWND page)
     if (!IsViewportVariant()) {
         if (HWND list = GetDlgItem(page, kFrameList)) {
             s_frameListProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameListProc)));
+                SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<FrameListProc>)));
             SetWindowTextA(list, settings.m_frameList.data());
         }
         InitSpinners(page, settings);

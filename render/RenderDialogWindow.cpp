@@ -2,6 +2,7 @@
 // Cancel restores and the window's place in the ini.
 #include <render/RenderDialogWindow.h>
 
+#include <modal/CallbackBoundary.h>
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderElementMgr.h>
@@ -750,8 +751,8 @@ void OpenRenderDialogWindow(HWND owner, bool viewportRender)
     GetRenderDialog().m_viewportRenderVariant = viewportRender ? 1 : 0;
     s_frame.owner = owner;
     const int frameTemplate = viewportRender ? kViewportFrameTemplate : kFrameTemplate;
-    HWND dialog = CreateDialogParamA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(frameTemplate), owner,
-                                     FrameProc, 0);
+    HWND dialog =
+        ModelessDialogA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(frameTemplate), owner, FrameProc, 0);
     if (dialog)
         ShowWindow(dialog, SW_SHOW);
 }

@@ -2,6 +2,7 @@
 // page, the add dialog and the rollup's order reset.
 #include <render/RenderEffectsDialog.h>
 
+#include <modal/CallbackBoundary.h>
 #include <render/RenderEffects.h>
 #include <render/RenderSession.h>
 #include <render/intern/ContextHelp.h>
@@ -617,8 +618,8 @@ void ShowRenderEffectsDialog(RenderEffects* list, HWND parent)
     }
     if (!list)
         return;
-    HWND dialog = CreateDialogParamA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(kFrameTemplate), parent,
-                                     EffectsFrameProc, reinterpret_cast<LPARAM>(list));
+    HWND dialog = ModelessDialogA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(kFrameTemplate), parent,
+                                  EffectsFrameProc, reinterpret_cast<LPARAM>(list));
     if (!dialog)
         return;
     if (!IsSupportedWindowsVersion())

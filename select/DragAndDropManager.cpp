@@ -3,6 +3,7 @@
 // nearest registered ancestor.  Published to scripts as `dragAndDrop`.
 #include <select/DragAndDrop.h>
 
+#include <modal/CallbackBoundary.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/Interface.h>
@@ -146,10 +147,13 @@ LRESULT CALLBACK RevokeOnDestroy(HWND window, UINT message, WPARAM wParam, LPARA
 {
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, RevokeOnDestroy, kTargetSubclassId);
-        if (WindowDropTarget* target = FindTarget(window)) {
-            RevokeDragDrop(window);
-            target->Release();
-        }
+        CallbackBoundary<int>([&] {
+            if (WindowDropTarget* target = FindTarget(window)) {
+                RevokeDragDrop(window);
+                target->Release();
+            }
+            return 0;
+        });
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }

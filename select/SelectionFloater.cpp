@@ -3,6 +3,7 @@
 // and remembers where it stood.
 #include <select/SelectionFloater.h>
 
+#include <modal/CallbackBoundary.h>
 #include <select/NodeSelection.h>
 
 #include <lexari/ResourceManager.h>
@@ -186,8 +187,8 @@ void ShowSelectionFloater()
     HINSTANCE instance = getResMgr()->getHInst();
     InitCustomControls(instance);
     g_floater = new SelectionFloater;
-    HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(Ids::kTemplate), MainWindow(), FloaterProc,
-                                     reinterpret_cast<LPARAM>(g_floater));
+    HWND window = ModelessDialogA(instance, MAKEINTRESOURCEA(Ids::kTemplate), MainWindow(), FloaterProc,
+                                  reinterpret_cast<LPARAM>(g_floater));
     if (!window) {
         delete g_floater;
         return;

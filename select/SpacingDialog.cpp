@@ -3,6 +3,7 @@
 // the live preview rebuilt at every change while the dialog is active.
 #include <select/SpacingTool.h>
 
+#include <modal/CallbackBoundary.h>
 #include <select/NodeSelection.h>
 
 #include <scene/SceneServices.h>
@@ -679,7 +680,7 @@ int ShowSpacingTool(HWND owner, SpacingToolState* settings)
     HINSTANCE module = getResMgr()->getHInst(kModule);
     if (!s.isModal()) {
         HWND dialog =
-            CreateDialogParamA(module, MAKEINTRESOURCEA(kDialog), owner, SpacingDlgProc, reinterpret_cast<LPARAM>(&s));
+            ModelessDialogA(module, MAKEINTRESOURCEA(kDialog), owner, SpacingDlgProc, reinterpret_cast<LPARAM>(&s));
         if (dialog)
             ShowWindow(dialog, SW_SHOW);
         return dialog ? 1 : 0;

@@ -240,9 +240,9 @@ void AddNextNameButton(HWND dialog)
             SetWindowPos(name, nullptr, 0, 0, plusLeft - kNextNameButtonGap - place.left, place.bottom - place.top,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetPropA(
-        dialog, kDialogProcProperty,
-        reinterpret_cast<HANDLE>(SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SceneDialogProc))));
+    SetPropA(dialog, kDialogProcProperty,
+             reinterpret_cast<HANDLE>(SetWindowLongPtrA(
+                 dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<SceneDialogProc>))));
 }
 
 // ---- hook ----

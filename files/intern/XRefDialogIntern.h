@@ -4,6 +4,7 @@
 
 #include <files/intern/FileStrings.h>
 
+#include <modal/CallbackBoundary.h>
 #include <services/DialogResizer.h>
 
 #include <baskel/DebugPrint.h>
@@ -89,8 +90,8 @@ template <class Dialog> INT_PTR CALLBACK XRefDialogProc(HWND window, UINT messag
 template <class Dialog> HWND CreateXRefDialog()
 {
     auto* dialog = new Dialog;
-    HWND window = CreateDialogParamA(getResMgr()->getHInst(kXRefDialogModule), MAKEINTRESOURCEA(Dialog::kTemplate),
-                                     FilesMainWindow(), XRefDialogProc<Dialog>, reinterpret_cast<LPARAM>(dialog));
+    HWND window = ModelessDialogA(getResMgr()->getHInst(kXRefDialogModule), MAKEINTRESOURCEA(Dialog::kTemplate),
+                                  FilesMainWindow(), XRefDialogProc<Dialog>, reinterpret_cast<LPARAM>(dialog));
     if (!window) {
         delete dialog;
         return nullptr;

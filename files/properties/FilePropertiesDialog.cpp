@@ -1,5 +1,6 @@
 #include <files/properties/FilePropertiesDialog.h>
 
+#include <modal/CallbackBoundary.h>
 #include <files/properties/FilePropertyStore.h>
 #include <files/properties/PropVariantOps.h>
 #include <files/properties/PropertySet.h>
@@ -421,8 +422,8 @@ void MakePages(HWND dialog, DialogState& state)
     MapWindowPoints(state.tab, dialog, reinterpret_cast<POINT*>(&area), 2);
     for (int i = 0; i < kPageCount; ++i) {
         state.pages[i] =
-            CreateDialogParamW(instance, MAKEINTRESOURCEW(kPageDialogs[i]), dialog,
-                               i == 2 ? CustomPropsPageProc : PlainPageProc, reinterpret_cast<LPARAM>(&state));
+            ModelessDialogW(instance, MAKEINTRESOURCEW(kPageDialogs[i]), dialog,
+                            i == 2 ? CustomPropsPageProc : PlainPageProc, reinterpret_cast<LPARAM>(&state));
         RECT page;
         GetWindowRect(state.pages[i], &page);
         const int width = page.right - page.left;
