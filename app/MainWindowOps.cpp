@@ -4,6 +4,7 @@
 // playback have files of their own.
 #include <app/MainWindowOps.h>
 
+#include <modal/CallbackBoundary.h>
 #include <app/Application.h>
 #include <app/MessageLoop.h>
 #include <app/resource.h>
@@ -293,7 +294,8 @@ void RaiseMainWindowChildren()
     HWND mainWindow = GetAppWindow();
     if (!mainWindow)
         return;
-    EnumThreadWindows(GetCurrentThreadId(), RaiseIfMainWindowChild, reinterpret_cast<LPARAM>(mainWindow));
+    EnumThreadWindows(GetCurrentThreadId(), GuardedEnumProc<RaiseIfMainWindowChild>,
+                      reinterpret_cast<LPARAM>(mainWindow));
 }
 
 // ---- menu-only switch, camera match ----

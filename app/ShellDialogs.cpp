@@ -1,5 +1,6 @@
 #include <app/ShellDialogs.h>
 
+#include <modal/CallbackBoundary.h>
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
 #include <app/init/PluginIni.h>
@@ -71,7 +72,7 @@ INT_PTR CALLBACK CreditsProc(HWND, UINT, WPARAM, LPARAM)
 void StartCredits(HWND dialog)
 {
     HWND frame = GetDlgItem(dialog, kCreditsFrame);
-    s_credits.page = CreateDialogParamA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kCreditsPage), frame, CreditsProc, 0);
+    s_credits.page = ModelessDialogA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kCreditsPage), frame, CreditsProc, 0);
     if (!s_credits.page)
         return;
     RECT own;

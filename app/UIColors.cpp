@@ -1,5 +1,6 @@
 #include <app/UIColors.h>
 
+#include <modal/CallbackBoundary.h>
 #include <app/MainWindowOps.h>
 #include <app/Startup.h>
 #include <services/ModeServices.h>
@@ -208,7 +209,7 @@ void ApplyChange()
     SetViewportBackgroundColor(ColourRef(GetUIColor(kViewportBackgroundColor)));
     SetGroupHeads(ColourRef(GetUIColor(kGroupObjectColor)));
     InitNodeDisplayColors();
-    EnumThreadWindows(GetCurrentThreadId(), InvalidateWithErase, 0);
+    EnumThreadWindows(GetCurrentThreadId(), GuardedEnumProc<InvalidateWithErase>, 0);
     RedrawAllViewports(FALSE, TRUE);
 }
 

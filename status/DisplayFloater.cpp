@@ -5,6 +5,7 @@
 // the floater has no Display task until a click is forwarded to it.
 #include <status/DisplayFloater.h>
 
+#include <modal/CallbackBoundary.h>
 #include <status/ObjectProperties.h>
 
 #include <services/CmdPanelServices.h>
@@ -215,8 +216,8 @@ int TaskControlOf(int control)
 DisplayFloater::DisplayFloater()
 {
     s_floater = this;
-    CreateDialogParamA(getResMgr()->getHInst(kDisplayFloaterModule), MAKEINTRESOURCEA(kDisplayFloaterTemplate),
-                       MainWindowOfCore(), Procedure, reinterpret_cast<LPARAM>(this));
+    ModelessDialogA(getResMgr()->getHInst(kDisplayFloaterModule), MAKEINTRESOURCEA(kDisplayFloaterTemplate),
+                    MainWindowOfCore(), Procedure, reinterpret_cast<LPARAM>(this));
     if (!m_window) {
         s_floater = nullptr;
         return;

@@ -1,5 +1,6 @@
 // The main toolbar: construction, the items by layout index, the frame
 // message handler and the tools by command id.
+#include <modal/CallbackBoundary.h>
 #include <status/MainToolbar.h>
 #include <status/StatusPanel.h>
 #include <status/intern/StatusIntern.h>
@@ -350,7 +351,8 @@ void MainToolbar::AddButtons(ICustToolbar* toolbar, int index, int separatorWidt
     const int combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
     switch (index) {
     case 8:
-        toolbar->AddTool(ToolOtherItem("combobox", 70, 280, kSelectFilterList, combo | CBS_DROPDOWNLIST, kComboYOffset));
+        toolbar->AddTool(
+            ToolOtherItem("combobox", 70, 280, kSelectFilterList, combo | CBS_DROPDOWNLIST, kComboYOffset));
         SetUpItem(kSelectFilterList);
         return;
     case 13:
@@ -573,8 +575,8 @@ void MainToolbar::SetNamedSelSetField(const char* text)
     HWND combo = Item(kNamedSelField);
     if (!combo)
         return;
-    const LRESULT found = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(text ? text : ""));
+    const LRESULT found =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text ? text : ""));
     if (found != CB_ERR)
         SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
     SetWindowTextA(combo, text ? text : "");
@@ -651,8 +653,8 @@ void MainToolbar::SubclassNamedSelEdit()
     HWND edit = combo ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
     if (!edit || GetPropA(edit, kNamedSelEditProp))
         return;
-    const LONG_PTR previous =
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainToolbar::NamedSelEditProc));
+    const LONG_PTR previous = SetWindowLongPtrA(
+        edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&MainToolbar::NamedSelEditProc>));
     SetPropA(edit, kNamedSelEditProp, reinterpret_cast<HANDLE>(previous));
 }
 

@@ -146,7 +146,7 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
     if (!m_window)
         return;
     SetWindowLongPtrA(m_window, 0, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+    SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<WindowProc>));
     SetWindowContextHelpId(m_window, kPanelHelpId);
     m_separator =
         CreateWindowExA(0, SEPWINDOWCLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, nullptr);
@@ -157,7 +157,8 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
     BuildUpperRow();
     BuildLowerRow();
     BuildProgressWindows();
-    m_hook = SetWindowsHookExA(WH_MOUSE, MouseHook, nullptr, GetWindowThreadProcessId(mainWindow, nullptr));
+    m_hook =
+        SetWindowsHookExA(WH_MOUSE, GuardedHookProc<MouseHook>, nullptr, GetWindowThreadProcessId(mainWindow, nullptr));
     PushPrompt(StatusText(kFirstPromptText).c_str());
     if (m_upper) {
         HWND edits[3] = {};

@@ -208,7 +208,7 @@ void StatusPanel::HideWindowsForProgress(bool hide)
     if (hide)
         m_hidden.clear();
     HideWalk walk{m_main, &m_hidden, hide};
-    EnumThreadWindows(GetCurrentThreadId(), HideOrShow, reinterpret_cast<LPARAM>(&walk));
+    EnumThreadWindows(GetCurrentThreadId(), GuardedEnumProc<HideOrShow>, reinterpret_cast<LPARAM>(&walk));
 }
 
 int StatusPanel::ProgressStart(const char* title, LPTHREAD_START_ROUTINE job, LPVOID argument)

@@ -1,6 +1,7 @@
 // The transform type-in of the status panel's X/Y/Z fields.
 #include <status/StatusTypeIn.h>
 
+#include <modal/CallbackBoundary.h>
 #include <scene/SceneServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -168,8 +169,8 @@ void StatusTransformTypeIn::SetControls(const HWND edits[3], const HWND spinners
         if (m_customEdits[axis])
             m_customEdits[axis]->SetLeading(kEditLeading);
         if (edits[axis]) {
-            m_editProcs[axis] = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(edits[axis], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TypeInEditProc)));
+            m_editProcs[axis] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+                edits[axis], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<TypeInEditProc>)));
         }
     }
     if (!m_listening) {

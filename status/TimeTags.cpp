@@ -1,5 +1,6 @@
 // Time tags: the table, absolute times, the scene-file chunks, rescaling,
 // the status field's text and its menu.
+#include <modal/CallbackBoundary.h>
 #include <status/TimeTags.h>
 #include <status/intern/StatusIntern.h>
 
@@ -646,6 +647,7 @@ void TimeTagBindField(HWND field)
 {
     if (!field || GetPropA(field, kFieldProcProp))
         return;
-    const LONG_PTR previous = SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TimeTagFieldProc));
+    const LONG_PTR previous =
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&TimeTagFieldProc>));
     SetPropA(field, kFieldProcProp, reinterpret_cast<HANDLE>(previous));
 }

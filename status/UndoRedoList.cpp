@@ -2,6 +2,7 @@
 // Redo button drops down the steps newest first; the selection is always a
 // block from the top, and confirming sends the main window that many undo
 // (or redo) commands, so the undo manager is driven only by its commands.
+#include <modal/CallbackBoundary.h>
 #include <status/MainToolbar.h>
 #include <status/intern/StatusIntern.h>
 #include <status/intern/ToolbarIntern.h>
@@ -181,8 +182,8 @@ void OpenUndoRedoList(bool redo)
         return;
     if (s_listWindow && IsWindow(s_listWindow))
         DestroyWindow(s_listWindow);
-    s_listWindow = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kListDialog), toolbar->MainWindow(),
-                                      UndoRedoListDlgProc, redo ? 1 : 0);
+    s_listWindow = ModelessDialogA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kListDialog), toolbar->MainWindow(),
+                                   UndoRedoListDlgProc, redo ? 1 : 0);
     if (s_listWindow)
         ShowWindow(s_listWindow, SW_SHOW);
 }

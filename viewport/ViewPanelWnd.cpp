@@ -1,4 +1,5 @@
 // The panel window's procedure.
+#include <modal/CallbackBoundary.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportConfigDialog.h>
 #include <viewport/ViewportRedraw.h>
@@ -111,7 +112,7 @@ LRESULT OnSizeMoveOrPalette(ViewPanel& panel, HWND window, UINT message, WPARAM 
             InvalidateViewport(panel.GetViewport(i), 0);
     }
     if (message == WM_PALETTEISCHANGING || message == WM_PALETTECHANGED)
-        EnumChildWindows(window, SendToVisibleChild, static_cast<LPARAM>(message));
+        EnumChildWindows(window, GuardedEnumProc<SendToVisibleChild>, static_cast<LPARAM>(message));
     else
         TellFirstGraphicsWindow(panel, message);
     InvalidateRect(window, nullptr, TRUE);

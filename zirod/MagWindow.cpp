@@ -1,5 +1,6 @@
 #include <zirod/MagWindow.h>
 
+#include <modal/CallbackBoundary.h>
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/SampleRotation.h>
@@ -486,8 +487,8 @@ void ZirodOpenMagnifyWindow(int slot)
     record->slot = slot;
     if (record->window == nullptr) {
         MtlEditor* editor = GetTheMtlEditor();
-        CreateDialogParamA(getResMgr()->getHInst(kMagModule), MAKEINTRESOURCEA(kMagDialog),
-                           editor->MtlEditorGetWindow(), MagWindowDlgProc, reinterpret_cast<LPARAM>(record));
+        ModelessDialogA(getResMgr()->getHInst(kMagModule), MAKEINTRESOURCEA(kMagDialog), editor->MtlEditorGetWindow(),
+                        MagWindowDlgProc, reinterpret_cast<LPARAM>(record));
         if (record->window == nullptr)
             return;
     }

@@ -948,9 +948,9 @@ HWND MtlBrowser::OpenModeless(HWND owner)
     }
     GetTheMaterialLibrary()->Sort(KivAlphaNumCompI);
     m_modal = false;
-    CreateDialogParamA(getResMgr()->getHInst(kDialogsModule), MAKEINTRESOURCEA(kBrowserDialog),
-                       owner ? owner : GetAppShellServices().GetAppMainWindow(), BrowserDialogProc,
-                       reinterpret_cast<LPARAM>(this));
+    ModelessDialogA(getResMgr()->getHInst(kDialogsModule), MAKEINTRESOURCEA(kBrowserDialog),
+                    owner ? owner : GetAppShellServices().GetAppMainWindow(), BrowserDialogProc,
+                    reinterpret_cast<LPARAM>(this));
     if (m_dialog)
         ShowWindow(m_dialog, SW_SHOW);
     return m_dialog;

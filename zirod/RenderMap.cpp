@@ -1,5 +1,6 @@
 #include <zirod/RenderMap.h>
 
+#include <modal/CallbackBoundary.h>
 #include <zirod/MapRender.h>
 #include <zirod/MtlEditor.h>
 
@@ -85,7 +86,7 @@ void HookDisplayWindow(HWND window)
         return;
     s_display = window;
     s_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MapRenderWndProc)));
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&MapRenderWndProc>)));
 }
 
 void ForgetDisplay()

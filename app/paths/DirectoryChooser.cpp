@@ -3,6 +3,7 @@
 // it browses.
 #include <app/paths/DirectoryChooser.h>
 
+#include <modal/CallbackBoundary.h>
 #include <app/Application.h>
 #include <app/StartupScreen.h>
 #include <app/resource.h>
@@ -99,6 +100,17 @@ LRESULT CALLBACK DirFieldSubclassProc(HWND field, UINT msg, WPARAM wParam, LPARA
     return result;
 }
 
+// Stops at the first edit control and puts it in `found` (an HWND*).
+BOOL CALLBACK TakeEditChild(HWND child, LPARAM found)
+{
+    char name[16] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Edit") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
 // The file name field: an edit of its own, or the edit somewhere inside the
 // name combo (an extended combo holds a combo that holds it).
 HWND NameField(HWND dialog)
@@ -108,17 +120,7 @@ HWND NameField(HWND dialog)
     HWND combo = GetDlgItem(dialog, cmb13);
     HWND edit = nullptr;
     if (combo)
-        EnumChildWindows(
-            combo,
-            [](HWND child, LPARAM found) CALLBACK -> BOOL {
-                char name[16] = "";
-                GetClassNameA(child, name, sizeof name);
-                if (lstrcmpiA(name, "Edit") != 0)
-                    return TRUE;
-                *reinterpret_cast<HWND*>(found) = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&edit));
+        EnumChildWindows(combo, GuardedEnumProc<TakeEditChild>, reinterpret_cast<LPARAM>(&edit));
     return edit;
 }
 
@@ -155,8 +157,8 @@ void OnInitDone(HWND dialog)
     state.field = NameField(dialog);
     if (!state.field)
         return;
-    state.fieldProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(state.field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DirFieldSubclassProc)));
+    state.fieldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        state.field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<DirFieldSubclassProc>)));
     SetWindowTextA(state.field, state.directory);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(state.field, WM_GETFONT, 0, 0));
     HWND nameLabel = GetDlgItem(dialog, stc3);

@@ -1,6 +1,7 @@
 // The gamma page and the start-up read of the gamma settings.  The display
 // gamma is matched by eye: a half-on pattern beside the grey that gamma
 // correction makes of half brightness look alike when the gamma is right.
+#include <modal/CallbackBoundary.h>
 #include <app/prefs/GammaPreferences.h>
 #include <app/prefs/PrefsPages.h>
 
@@ -134,9 +135,9 @@ void SetUp(HWND page)
                                       gammaMgr.GetFileOutGamma(), kGammaSpinnerScale));
     for (int id : {kPatternSwatch, kGreySwatch}) {
         HWND swatch = GetDlgItem(page, id);
-        WNDPROC old =
-            reinterpret_cast<WNDPROC>(SetWindowLongPtrA(swatch, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SwatchProc)));
-        if (old != SwatchProc)
+        WNDPROC old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(swatch, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<SwatchProc>)));
+        if (old != GuardedWindowProc<SwatchProc>)
             s_staticProc = old;
     }
     CheckBox(page, kEnableCheck, gammaMgr.IsEnabled());

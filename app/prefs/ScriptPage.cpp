@@ -1,4 +1,5 @@
 // The scripting page and the record it edits.
+#include <modal/CallbackBoundary.h>
 #include <app/prefs/PrefsPages.h>
 #include <app/prefs/ScriptPrefs.h>
 
@@ -172,7 +173,7 @@ std::vector<std::string> ScreenFonts(HWND page)
     wanted.lfCharSet = ANSI_CHARSET;
     wanted.lfHeight = -s_prefs.fontSize;
     wanted.lfWeight = FW_NORMAL;
-    EnumFontFamiliesExA(dc, &wanted, CollectFontName, reinterpret_cast<LPARAM>(&names), 0);
+    EnumFontFamiliesExA(dc, &wanted, GuardedFontEnumProc<CollectFontName>, reinterpret_cast<LPARAM>(&names), 0);
     ReleaseDC(page, dc);
     return names;
 }
