@@ -50,6 +50,17 @@ std::string TextOf(HWND window)
     return text;
 }
 
+// The whole text of an edit control of the running copy.
+std::string EditText(HWND edit)
+{
+    static wchar_t text[16384];
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(edit, WM_GETTEXT, 16384, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs,
+                             &copied))
+        return "";
+    return lumotest::Narrow(text);
+}
+
 // One value of an ini file as python's configparser reads it.
 std::string ConfigParserValue(const std::wstring& ini, const std::string& section, const std::string& key)
 {
@@ -716,6 +727,50 @@ TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
     PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
     EXPECT_TRUE(WaitUntil([&] { return parameter(true) != nullptr; }));
 
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+}
+
+// A script error raised by a page's handler (the test utility's Fail
+// button) is told in the listener as scripts tell theirs, and the program
+// runs on: the page's Close button still closes the utility, and the
+// program ends normally without the crash guard's save question.
+TEST(ModifyRun, AScriptErrorInAPagesHandlerIsToldAndTheProgramRunsOn)
+{
+    constexpr WPARAM kListenerCommand = 40472;
+    constexpr int kListenerOutputPane = 2;
+    constexpr int kUtilityParameter = 7211;
+    constexpr int kCloseButton = 7212;
+    constexpr int kFailButton = 7213;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    AddTestUtilities(program);
+    ASSERT_TRUE(program.Start(L"/u \"Test Utility\" hello"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
+    HWND listener = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (listener = runtest::FindWindowOfProcess(program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
+    })) << program.Transcript();
+    HWND fail = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (fail = runtest::FindTaskControl(window, "UtilTask", kFailButton)) != nullptr;
+    })) << program.Transcript();
+    HWND page = GetParent(fail);
+
+    runtest::ClickButton(page, kFailButton);
+    std::string output;
+    EXPECT_TRUE(WaitUntil([&] {
+        output = EditText(GetDlgItem(listener, kListenerOutputPane));
+        return output.find("Test Utility: the Fail button's script failed") != std::string::npos;
+    })) << output;
+    EXPECT_NE(std::string::npos, output.find("-- Error in ")) << output;
+
+    runtest::ClickButton(page, kCloseButton);
+    EXPECT_TRUE(WaitUntil([&] {
+        return runtest::FindTaskControl(window, "UtilTask", kUtilityParameter, false) == nullptr;
+    })) << "the page still answers its buttons";
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
 }

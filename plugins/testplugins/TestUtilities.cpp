@@ -1,12 +1,14 @@
 // The team's test utility library: "Test Utility" shows a page naming
-// itself and the start-up parameter it was given while it is open, and can
-// be closed from that page; "Test Broken Utility" cannot be made; "Test
+// itself and the start-up parameter it was given while it is open, can be
+// closed from that page, and its Fail button throws the error a failing
+// script throws; "Test Broken Utility" cannot be made; "Test
 // Track View Utility" joins a track view and shows a small window over it
 // that counts the view's rows.  A
 // library of its own, so that tests of other things keep the Utilities
 // task's "More..." list as it was.  Its class list resource
 // (TestUtilities.rc) lists the same classes.
 #include <orvane/ClassDesc.h>
+#include <orvane/FunctionPublishing.h>
 #include <orvane/Interface.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/ids.h>
@@ -23,10 +25,11 @@ namespace {
 const Class_ID TEST_UTILITY_CLASS(0x7E57000A, 0);
 const Class_ID TEST_BROKEN_UTILITY_CLASS(0x7E57000B, 0);
 const Class_ID TEST_TRACKVIEW_UTILITY_CLASS(0x7E57000C, 0);
-// The page (TestUtilities.rc): its parameter text and its Close button.
+// The page (TestUtilities.rc): its parameter text and its buttons.
 constexpr int kUtilityPage = 7201;
 constexpr int kParameterText = 7211;
 constexpr int kCloseButton = 7212;
+constexpr int kFailButton = 7213;
 
 HINSTANCE ThisModule()
 {
@@ -71,6 +74,8 @@ class TestUtility final : public UtilityPlugin {
             self->m_host->CloseUtility();
             return TRUE;
         }
+        if (message == WM_COMMAND && LOWORD(wParam) == kFailButton)
+            throw KivException("Test Utility: the Fail button's script failed");
         return FALSE;
     }
 
