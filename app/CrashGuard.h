@@ -2,15 +2,18 @@
 //
 // GCC's unwinder cannot cross the system's own frames, so a C++ exception
 // thrown inside a window procedure never reaches a catch around
-// DispatchMessage.  Every place where Win32 calls the program therefore
-// catches C++ exceptions itself (CallbackBoundary, <modal/CallbackBoundary.h>)
-// and hands them to the handler InstallAppExceptionFilter installs: a
-// script error is reported and the procedure answers its failure value;
-// anything else raises one of two private exception codes; those, like
-// processor faults, reach the one process-wide unhandled-exception filter.  On the main thread, while a
+// DispatchMessage.  Every window, dialog, hook and enumeration procedure of
+// the program, and every rollup page a plug-in adds, therefore catches C++
+// exceptions itself (CallbackBoundary, <modal/CallbackBoundary.h>; timers
+// reach window procedures as WM_TIMER) and hands them to the handler
+// InstallAppExceptionFilter installs: a script error is reported and the
+// procedure answers its failure value; anything else raises one of two
+// private exception codes; those, like processor faults, reach the one
+// process-wide unhandled-exception filter.  On the main thread, while a
 // guard is armed, the filter jumps back to the innermost guard, which then
-// reports what happened.  Any other fault ends the process with exit code 1
-// at once, without a message.
+// reports what happened.  Any other fault (on another thread among them:
+// worker threads and the MIDI input callback) ends the process with exit
+// code 1 at once, without a message.
 #pragma once
 
 #include <modal/CallbackBoundary.h>
