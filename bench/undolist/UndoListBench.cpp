@@ -95,8 +95,15 @@ int main(int argc, char** argv)
     double baselineMb = 0.0;
     int baselineNodes = 0;
     auto gizmo = std::make_unique<SelectionFollower>();
+    // The memory a cycle adds over the second half of the run: about what
+    // a cycle's clones take while steps keep their nodes, next to nothing
+    // once dropped steps free them.
+    const int halfway = std::max(filled, cycles / 2);
+    double halfwayMb = 0.0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         RunCycle(params);
+        if (cycle == halfway)
+            halfwayMb = CommittedMegabytes();
         if (cycle == filled) {
             baselineMb = CommittedMegabytes();
             baselineNodes = NodeLiveCount();
@@ -108,6 +115,9 @@ int main(int argc, char** argv)
         }
     }
     std::printf("  live nodes after %d cycles against the baseline: %+d\n", cycles, NodeLiveCount() - baselineNodes);
+    if (cycles > halfway)
+        std::printf("  memory a cycle added from cycle %d on: %.1f KB\n", halfway,
+                    (CommittedMegabytes() - halfwayMb) * 1024.0 / (cycles - halfway));
     gizmo.reset();
     undo->reset();
     Selection::DestroySelectionSets();
