@@ -79,7 +79,10 @@ void DrawViewportBackground(Viewport* vp, TimeValue t)
     ChooseDegradeLevel(vp, kRedrawKindInteractive);
     PrepareViewportRedraw(vp, kRedrawKindInteractive);
     ClearViewportRect(vp, &rect);
-    DrawLayer(vp, t, kDrawBackground);
+    {
+        const LayerClip clip(vp, rect);
+        DrawLayer(vp, t, kDrawBackground);
+    }
     InvalidateViewportRect(vp, &rect);
     ClearViewportBkgDamage(vp);
 }
@@ -99,7 +102,10 @@ void RestoreViewportBackground(Viewport* vp, TimeValue t)
     SetViewportUpdateRect(vp, rect);
     PrepareViewportRedraw(vp, kRedrawKindInteractive);
     ClearViewportRect(vp, &rect);
-    DrawLayer(vp, t, kDrawBackground);
+    {
+        const LayerClip clip(vp, rect);
+        DrawLayer(vp, t, kDrawBackground);
+    }
     InvalidateViewportRect(vp, &rect);
 }
 
@@ -221,8 +227,10 @@ void RedrawWithForegroundHandler(TimeValue t, SceneRedrawHandler* handler)
             InvalidateViewportRect(vp, &whole);
             AddViewportBkgDamageRect(vp, &whole);
         }
-        if (IsViewportValid(vp))
+        if (IsViewportValid(vp)) {
             DamageBackgroundNodesToRedraw(vp, t);
+            DamageBackgroundCallbacksToRedraw(vp, t);
+        }
         if (!IsViewportValid(vp) || AnyBackgroundNodeNeedsRedraw(vp->maskBit) || HasViewportDamage(vp)) {
             const BOOL depth = ViewportCanCacheDepth(vp);
             if (depth)
@@ -333,8 +341,10 @@ void SceneRedrawViewport(Viewport* vp, TimeValue t, int kind)
     FitClipPlanesToBox(vp, SceneBoundBox(t, vp));
 
     if (IsViewportValid(vp) && !bkgChanged) {
-        if (IsViewportFrameCacheInvalid(vp))
+        if (IsViewportFrameCacheInvalid(vp)) {
             DamageBackgroundNodesToRedraw(vp, t);
+            DamageBackgroundCallbacksToRedraw(vp, t);
+        }
         if (!IsViewportFrameCacheInvalid(vp)) {
             RedrawViewportFromScratch(vp, t);
             InvalidateViewportFrameCache(vp);

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+class GraphicsWindow;
 class SceneDisplayCallback;
 class SceneRedrawHandler;
 class Viewport;
@@ -34,6 +35,23 @@ void UpdateViewReferences(Viewport* vp);
 // Makes `rect` the viewport's and its graphics window's update rectangle.
 void SetViewportUpdateRect(Viewport* vp, const Box2& rect);
 
+// While it lives, the viewport's window draws only inside `rect` (right and
+// bottom excluded, as the clear of the rectangle before the layer): a layer
+// drawn over part of a view changes nothing outside the part it cleared.
+// A grid drawn over the whole view would otherwise cover, outside the
+// damage, what was drawn over it and what no pass draws again there (the
+// world axis tripod in the corner, the view's label).
+class LayerClip {
+  public:
+    LayerClip(Viewport* vp, const RECT& rect);
+    ~LayerClip();
+    LayerClip(const LayerClip&) = delete;
+    LayerClip& operator=(const LayerClip&) = delete;
+
+  private:
+    GraphicsWindow* m_gw;
+};
+
 // Runs one table of display callbacks with draw flags; 1 when a callback
 // stopped the pass.
 int RunDisplayCallbacks(TimeValue t, Viewport* vp, Tab<SceneDisplayCallback*>& table, int flags);
@@ -53,6 +71,11 @@ bool AnyBackgroundNodeNeedsRedraw(BYTE bits);
 // change moves animated nodes without damaging them).  True when it added
 // something.
 bool DamageBackgroundNodesToRedraw(Viewport* vp, TimeValue t);
+// Adds the area of every background display callback marked for redraw in
+// the viewport to its background damage: a background pass draws only
+// inside its damage, and such a callback (one that moved or changed) is
+// drawn whole.
+void DamageBackgroundCallbacksToRedraw(Viewport* vp, TimeValue t);
 void MarkForegroundForRedraw(BYTE bits);
 void MarkBackgroundForRedraw(BYTE bits);
 // The screen area of the foreground nodes and foreground callbacks.

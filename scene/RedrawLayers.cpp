@@ -121,6 +121,22 @@ void SetViewportUpdateRect(Viewport* vp, const Box2& rect)
     vp->gw->enlargeUpdateRect(&copy);
 }
 
+LayerClip::LayerClip(Viewport* vp, const RECT& rect) : m_gw(vp ? vp->gw : nullptr)
+{
+    if (!m_gw)
+        return;
+    // An empty rectangle (nothing to repaint) lets nothing through.
+    const int width = rect.right > rect.left ? rect.right - rect.left : 0;
+    const int height = rect.bottom > rect.top ? rect.bottom - rect.top : 0;
+    m_gw->setDrawRect(rect.left, rect.top, width, height);
+}
+
+LayerClip::~LayerClip()
+{
+    if (m_gw)
+        m_gw->setDrawRect(0, 0, m_gw->getWinSizeX(), m_gw->getWinSizeY());
+}
+
 int RunDisplayCallbacks(TimeValue t, Viewport* vp, Tab<SceneDisplayCallback*>& table, int flags)
 {
     ViewExp* vpt = ViewExpOfViewport(vp);
@@ -248,6 +264,19 @@ bool DamageBackgroundNodesToRedraw(Viewport* vp, TimeValue t)
         return TREE_CONTINUE;
     });
     return damaged;
+}
+
+void DamageBackgroundCallbacksToRedraw(Viewport* vp, TimeValue t)
+{
+    ViewExp* vpt = ViewExpOfViewport(vp);
+    ForEachDisplayCallback([vp, vpt, t](SceneDisplayCallback* callback) {
+        if (callback->CallbackIsForeground() || !callback->DisplayCallbackTestRedraw(vp->maskBit))
+            return;
+        Box2 rect;
+        callback->CallbackGetRect(t, vpt, &rect);
+        if (!rect.IsEmpty())
+            AddViewportBkgDamageRect(vp, &rect);
+    });
 }
 
 void MarkForegroundForRedraw(BYTE bits)

@@ -13,6 +13,7 @@
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>
 
+#include <drawsy/testing/RecordingGW.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/services/SceneDisplay.h>
 
@@ -42,12 +43,18 @@ class RecordingRoot : public BaseNode {
         panel->log.push_back("Nodes " + std::to_string(vp->panelSlot) + " " + std::to_string(flags) + " " +
                              std::to_string(t) + " " + std::to_string(ghosting ? ghosting->ghostSide : 0));
         updateRects.push_back(vp->updateRect);
+        const auto* gw = static_cast<drawsytest::RecordingGW*>(vp->gw);
+        const drawsytest::RecordingGW::Call* cut = gw ? gw->Last("setDrawRect") : nullptr;
+        drawRects.push_back(cut ? cut->values : std::vector<float>());
         return 1;
     }
 
     RecordingViewPanel* panel = nullptr;
     // The viewport's update rectangle at each tree display.
     std::vector<Box2> updateRects;
+    // The window's drawing rectangle (x, y, width, height) at each, empty
+    // while none was set.
+    std::vector<std::vector<float>> drawRects;
 };
 
 class TestCallback : public SceneDisplayCallback {
@@ -311,6 +318,30 @@ TEST_F(RedrawTest, ABackgroundNodeMarkedForRedrawIsDrawnAgainOverTheCachedBackgr
     EXPECT_EQ(Only({"Nodes"}), (Lines{"Nodes 1 2 0 0"}));
 }
 
+// The background pass clears only its damage: a layer drawn beyond it (a
+// grid over the whole view) would cover there what lies over the layer and
+// is not drawn again (the axis tripod in a corner).  A background callback
+// marked for redraw joins the damage, so that it is drawn whole.
+TEST_F(RedrawTest, ABackgroundPassDrawsOnlyInsideItsDamage)
+{
+    TestCallback moved("moved", &m_panel.log);
+    moved.rect = {100, 100, 120, 110};
+    AddSceneDisplayCallback(0, &moved);
+    moved.DisplayCallbackMarkRedraw(0x1);
+    m_scene.redrawFlags |= 0x1;
+    m_panel.At(0).frameCacheInvalid = 1;
+    m_panel.Vp(0)->bkgDamageRect = Box2(IPoint2(20, 30), IPoint2(60, 70));
+
+    SceneRedrawViewport(m_panel.Vp(0), 0, kRedrawKindInteractive);
+
+    ASSERT_EQ(Only({"Nodes"}), (Lines{"Nodes 0 4 0 0", "Nodes 0 2 0 0"}));
+    EXPECT_EQ(m_root->drawRects[0], (std::vector<float>{20, 30, 100, 80}));
+    // The foreground draws over the whole window again.
+    const Viewport* vp = m_panel.Vp(0);
+    EXPECT_EQ(m_root->drawRects[1], (std::vector<float>{0, 0, float(vp->width), float(vp->height)}));
+    RemoveSceneDisplayCallback(0, &moved);
+}
+
 TEST_F(RedrawTest, DegradedForegroundKeepsTheRedrawBit)
 {
     m_panel.At(0).frameCacheInvalid = 1;
@@ -480,7 +511,8 @@ TEST_F(RedrawTest, CallbacksFollowTheirLayerPendingBitAndRectangle)
     const CallbackCase cases[] = {
         {"background, idle, outside", 0, 0, false, {"8"}},
         {"background, idle, inside", 0, 0, true, {"4", "8"}},
-        {"background, pending, outside", 0, 1, false, {"4", "8"}},
+        // Its area joins the background damage: drawn again whole there.
+        {"background, pending, outside", 0, 1, false, {"4", "4", "8"}},
         {"foreground, idle, outside", 1, 0, false, {"8"}},
         {"foreground, idle, inside", 1, 0, true, {"2", "8"}},
         {"foreground, pending, outside", 1, 1, false, {"2", "8"}},
