@@ -18,6 +18,7 @@
 #include <pravel/ConfigManager.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -40,6 +41,9 @@ constexpr int kDisabledSuffixId = 20006;
 constexpr int kDisabledTextId = 20007;
 constexpr int kDisabledTextHalfWidth = 102;
 constexpr int kDisabledTextDrop = 10;
+// The height of the default GUI font's letters at 96 dots per inch, for a
+// screen that answers no metrics.
+constexpr int kFallbackTextHeight = 13;
 
 // The slider's strip, ticks and markers.
 constexpr int kSliderStripWidth = 15;
@@ -91,6 +95,43 @@ void OverlayText(GraphicsWindow* gw, int x, int y, const char* text)
 {
     Point3 at(static_cast<float>(x), static_cast<float>(y), 0.0f);
     gw->text(&at, text);
+}
+
+// The size of a text as a graphics window writes it: in the default GUI
+// font, the top left of its letters at the point it is given.
+SIZE WrittenTextSize(const char* text)
+{
+    SIZE size = {0, kFallbackTextHeight};
+    HDC dc = GetDC(nullptr);
+    if (!dc)
+        return size;
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE measured = {};
+    if (GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &measured) && measured.cy > 0)
+        size = measured;
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+// The label's area: the redraw restores it before the label is drawn again,
+// so it holds all the letters (a letter left outside grows heavier with each
+// smoothed copy drawn over it).
+// The sizes are measured once: the redraw asks for the area several times
+// in every pass.
+RECT LabelArea(const Viewport* vp, bool disabled)
+{
+    static const int s_textHeight = WrittenTextSize("X").cy;
+    RECT area = {0, 0, kLabelAreaWidth, std::max(kLabelAreaHeight, kLabelY + s_textHeight)};
+    if (!disabled)
+        return area;
+    static const SIZE s_notice = WrittenTextSize(getResMgr()->getString(kDisabledTextId));
+    const SIZE& notice = s_notice;
+    const int noticeLeft = (vp->width - kDisabledTextHalfWidth) / 2;
+    const int noticeTop = (vp->height + kDisabledTextDrop) / 2;
+    area.right = std::max<LONG>(area.right, noticeLeft + notice.cx);
+    area.bottom = std::max<LONG>({area.bottom, (vp->height + kLabelAreaHeight) / 2, noticeTop + notice.cy});
+    return area;
 }
 
 Viewport* OverlayViewportOf(ViewExp* vpt)
@@ -162,12 +203,14 @@ class LabelDisplay : public SceneDisplayCallback {
             return;
         if (s_labelFullArea)
             SetRect(rect, 0, 0, vp->width, vp->height);
-        else if (!IsDisabledView(vp))
-            SetRect(rect, 0, 0, kLabelAreaWidth, kLabelAreaHeight);
         else
-            SetRect(rect, 0, 0, kLabelAreaWidth, (vp->height + kLabelAreaHeight) / 2);
+            *rect = LabelArea(vp, IsDisabledView(vp));
     }
-    int CallbackIsForeground() override { return s_labelFullArea ? 0 : 1; }
+    // Always foreground, even while the full-area switch is on: a label
+    // drawn into the background would be kept in the viewport's saved frame,
+    // and every foreground pass draws it again over the restored frame,
+    // where its smoothed letters grow heavier with each copy.
+    int CallbackIsForeground() override { return 1; }
 };
 
 class ClipSliderDisplay : public SceneDisplayCallback {

@@ -188,7 +188,8 @@ TEST(ViewportOverlaysTest, TheLabelAreaAndTextFollowTheViewportsState)
         std::vector<std::string> drawn;
     };
     const Case cases[] = {
-        {"the full area while the cache is drawn", 1, 1, 1, {0, 0, 300, 200}, 0, {"colour 2", "text 4 16 ''"}},
+        // Still foreground: the saved frame never keeps the label.
+        {"the full area while the cache is drawn", 1, 1, 1, {0, 0, 300, 200}, 1, {"colour 2", "text 4 16 ''"}},
         {"enabled", 0, 1, 0, {0, 0, 192, 20}, 1, {"colour 2", "text 4 16 ''"}},
         {"disabled and active", 0, 0, 1, {0, 0, 192, 110}, 1, {"colour 2", "text 4 16 ' (Disabled)'"}},
         {"disabled and inactive",
@@ -214,7 +215,10 @@ TEST(ViewportOverlaysTest, TheLabelAreaAndTextFollowTheViewportsState)
         SceneDisplayCallback* label = GetViewportLabelDisplay();
         RECT area = {};
         label->CallbackGetRect(0, &view, &area);
-        EXPECT_TRUE(EqualRect(&c.area, &area))
+        // The area may reach farther, to the letters' foot and end as the
+        // window writes them (the next case).
+        EXPECT_TRUE(area.left == c.area.left && area.top == c.area.top && area.right >= c.area.right &&
+                    area.bottom >= c.area.bottom)
             << area.left << "," << area.top << "," << area.right << "," << area.bottom;
         EXPECT_EQ(c.foreground, label->CallbackIsForeground());
         EXPECT_EQ(0, label->CallbackDisplay(0, &view, 0));
@@ -222,6 +226,59 @@ TEST(ViewportOverlaysTest, TheLabelAreaAndTextFollowTheViewportsState)
         EXPECT_EQ(0x03u, gw.rndLimits);
     }
     SetLabelDisplayFullArea(0);
+}
+
+// The redraw restores the label's area before each foreground pass draws
+// the label again: a letter the real window writes outside it is drawn over
+// itself, pass after pass, and its smoothed edge grows heavy.
+TEST(ViewportOverlaysTest, TheLabelAreaHoldsEveryLetterTheWindowWrites)
+{
+    constexpr int kW = 300;
+    constexpr int kH = 200;
+    HWND parent =
+        CreateWindowExA(0, "STATIC", "parent", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent);
+    GWinSetup setup;
+    setup.w = kW;
+    setup.h = kH;
+    Viewport vp;
+    vp.SetViewportGraphicsWindow(createGW(parent, setup));
+    ASSERT_NE(vp.gw, nullptr);
+    vp.width = kW;
+    vp.height = kH;
+    ViewExpAdapter view(&vp);
+    SceneDisplayCallback* label = GetViewportLabelDisplay();
+    // Disabled, so that the label has letters without a panel: its suffix
+    // at the label's point, and the notice in the middle when inactive.
+    vp.enabled = 0;
+    for (int active : {1, 0}) {
+        SCOPED_TRACE(active);
+        vp.active = active;
+        vp.gw->setColor(kGWColorBackground, 0.0f, 0.0f, 0.0f);
+        vp.gw->clearScreen(nullptr, 0);
+        EXPECT_EQ(0, label->CallbackDisplay(0, &view, 0));
+        int size = 0;
+        ASSERT_TRUE(vp.gw->getBufferSize(kGWColorBuffer, &size));
+        std::vector<DWORD> pixels(size / 4);
+        vp.gw->getBuffer(kGWColorBuffer, size, pixels.data());
+        RECT area = {};
+        label->CallbackGetRect(0, &view, &area);
+        int letters = 0;
+        int outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (!(pixels[y * kW + x] & 0xFFFFFF))
+                    continue;
+                ++letters;
+                const POINT p = {x, y};
+                outside += PtInRect(&area, p) ? 0 : 1;
+            }
+        EXPECT_GT(letters, 20);
+        EXPECT_EQ(0, outside) << "area bottom " << area.bottom;
+    }
+    vp.gw->DeleteThis();
+    vp.gw = nullptr;
+    DestroyWindow(parent);
 }
 
 TEST(ViewportOverlaysTest, TheClipSliderDrawsItsStripAndMarkersWhileClippingIsOn)
