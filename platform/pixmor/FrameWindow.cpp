@@ -61,6 +61,14 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         OnPaint(hwnd);
         return 0;
+    case WM_CLOSE:
+        // Closed by the user: the bitmap lets the window go, so that its
+        // next Display shows a new one rather than refreshing this one.
+        if (Bitmap* bitmap = BitmapOf(hwnd)) {
+            bitmap->UnDisplay();
+            return 0;
+        }
+        break;
     default:
         break;
     }

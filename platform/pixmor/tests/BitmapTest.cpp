@@ -247,7 +247,9 @@ TEST(Bitmap, GBufferChannelsAreCreatedDeletedCopiedAndKept)
     EXPECT_EQ(nullptr, b->GetChannel(kGChannelZ));
 }
 
-TEST(Bitmap, DisplayShowsAWindowThatGoesWithTheBitmap)
+// The window goes with the bitmap; closed by the user, it goes alone and
+// the next Display shows a new one.
+TEST(Bitmap, DisplayShowsAWindowThatGoesWithTheBitmapAndComesBackAfterAClose)
 {
     BitmapPtr b = Make(32, 16);
     ASSERT_TRUE(b->Display("Frame", 10));
@@ -256,6 +258,14 @@ TEST(Bitmap, DisplayShowsAWindowThatGoesWithTheBitmap)
     char title[32];
     GetWindowTextA(w, title, sizeof title);
     EXPECT_STREQ("Frame", title);
+
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(nullptr, b->GetWindow());
+    ASSERT_TRUE(b->Display("Frame", 10));
+    w = b->GetWindow();
+    EXPECT_TRUE(IsWindow(w) && IsWindowVisible(w));
+
     b.reset();
     EXPECT_FALSE(IsWindow(w));
 }
