@@ -147,6 +147,10 @@ ElementsRollout::ElementsRollout(RenderElementMgr* manager, IRendParams* host, i
 
 ElementsRollout::~ElementsRollout()
 {
+    // A page that goes while one of its controls has the focus gives the
+    // program its keys back.
+    if (m_keysTaken)
+        TakeKeys(false);
     DeleteElementRollup();
     if (m_list) {
         for (int i = 0; i < kElementColumnCount; ++i)
@@ -508,15 +512,21 @@ void ElementsRollout::BrowsePyrel()
     m_manager->SetPyrelOutputPath(file);
 }
 
+void ElementsRollout::TakeKeys(bool take)
+{
+    m_keysTaken = take;
+    if (take)
+        DisableAccelerators();
+    else
+        EnableAccelerators();
+}
+
 void ElementsRollout::Command(int id, int code)
 {
     if (!m_page)
         return;
     if ((id == kNameEdit || id == kOutputEdit || id == kPyrelPath) && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
-        if (code == EN_SETFOCUS)
-            DisableAccelerators();
-        else
-            EnableAccelerators();
+        TakeKeys(code == EN_SETFOCUS);
         return;
     }
     switch (id) {
@@ -620,6 +630,12 @@ INT_PTR ElementsRollout::Notify(NMHDR* header)
         lstrcpynA(info->item.pszText, text.c_str(), info->item.cchTextMax);
         return 0;
     }
+    case NM_SETFOCUS:
+    case NM_KILLFOCUS:
+        // The program's keys come before the dialogs' in the main loop: the
+        // Delete key would run the main Delete, not reach the list.
+        TakeKeys(header->code == NM_SETFOCUS);
+        return 0;
     case LVN_KEYDOWN:
         if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == kDeleteKey)
             DeleteSelected();

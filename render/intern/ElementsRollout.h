@@ -80,6 +80,8 @@ class ElementsRollout {
     void BrowseOutput();
     void BrowsePyrel();
     void ShowPath();
+    // While the list or an edit has the focus, the program's keys are off.
+    void TakeKeys(bool take);
     void ShowElementRollup(IRenderElement* element);
     void DeleteElementRollup();
 
@@ -93,4 +95,5 @@ class ElementsRollout {
     HFONT m_bigFont = nullptr;
     HFONT m_smallFont = nullptr;
     bool m_updating = false;
+    bool m_keysTaken = false;
 };

@@ -12,6 +12,7 @@
 
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
+#include <orvane/controls/UIServices.h>
 #include <orvane/services/SceneState.h>
 
 #include <commctrl.h>
@@ -141,6 +142,25 @@ TEST_F(ElementsRolloutTest, DeleteRemovesEverySelectedElementAndOnlyFilterMarksT
     EXPECT_EQ(0, m_manager->Count());
     EXPECT_EQ(0, Rows(page));
     m_elements.clear();
+}
+
+// The program's keys come before the dialogs' in the main loop: while the
+// list has the focus they are off, so that its Delete key reaches it, and
+// a page closed meanwhile gives them back.
+TEST_F(ElementsRolloutTest, TheListTakesTheKeysWhileItHasTheFocus)
+{
+    HWND page = OpenPage();
+    ASSERT_TRUE(page != nullptr);
+    ASSERT_TRUE(AcceleratorsEnabled());
+    SetFocus(GetDlgItem(page, elementsdlg::kList));
+    EXPECT_FALSE(AcceleratorsEnabled());
+    SetFocus(GetDlgItem(page, elementsdlg::kAdd));
+    EXPECT_TRUE(AcceleratorsEnabled());
+
+    SetFocus(GetDlgItem(page, elementsdlg::kList));
+    ASSERT_FALSE(AcceleratorsEnabled());
+    Click(GetRenderDialogWindow(), renderdlg::kCancel);
+    EXPECT_TRUE(AcceleratorsEnabled());
 }
 
 TEST_F(ElementsRolloutTest, ALongWorkspacePathMakesTheBrowseDoNothing)
