@@ -15,7 +15,8 @@
 // Hold and Fetch.  With a renderer that fills render
 // elements, the render dialog's elements page adds the test element and
 // the render writes its file beside the output; a script then works the
-// element manager through its published interface.
+// element manager through its published interface, and the page's Delete,
+// switches and Merge are worked as a user works them.
 // Make Preview writes the viewport's movie, which ffprobe reads, and
 // Rename Preview copies it.  A script opens the radiosity window, where
 // the test radiosity is chosen, taken away and brought back by Undo.
@@ -689,6 +690,221 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
                                   host.Unix("blue.txt") + " 2>&1"));
         EXPECT_EQ("8\n", lumotest::ReadFileBytes(host.File(L"blue.txt"))) << image << ": the mean of the passes";
     }
+}
+
+constexpr int kElementsDelete = 1741;
+constexpr int kElementsMerge = 1742;
+constexpr int kElementEnable = 1747;
+constexpr int kElementName = 1751;
+constexpr int kDisplayElements = 1756;
+constexpr int kWorkspaceSave = 1757;
+
+// A copy on the fixture with the test renderer filling elements, its render
+// dialog open on the elements page with two test elements: the first
+// renamed "Alpha" in the name field, the second (then the selected row)
+// switched off with its Enable box.  The output is chosen afterwards in the
+// real save dialog, which names the elements' files beside it.
+class ElementsPageRun {
+  public:
+    explicit ElementsPageRun(const char* hostPrefix) : host(hostPrefix), program(dir) {}
+
+    void Open()
+    {
+        window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
+                                L"LUMO_TESTRENDERER_ELEMENTS=1\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt"));
+        ASSERT_TRUE(window != nullptr) << program.Transcript();
+        ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr);
+        PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
+        dialog = runtest::WaitForDialog(program, L"Render Scene");
+        ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+        elements = PageWithControl(dialog, kElementsList);
+        ASSERT_TRUE(elements != nullptr) << "a renderer that fills elements gets the page";
+        list = GetDlgItem(elements, kElementsList);
+        for (int added = 1; added <= 2; ++added) {
+            runtest::PressButton(elements, kElementsAdd);
+            HWND chooser = runtest::WaitForDialog(program, L"Render Elements");
+            ASSERT_TRUE(chooser != nullptr) << program.Transcript();
+            SendTimeout(GetDlgItem(chooser, kClassChooserList), LB_SETCURSEL, 0, 0);
+            runtest::PressButton(chooser, IDOK);
+            ASSERT_TRUE(runtest::WaitUntil([&] { return Rows() == added; }));
+            ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+            if (added == 1)
+                SendTimeout(GetDlgItem(elements, kElementName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Alpha"));
+        }
+        ASSERT_TRUE(Click(kElementEnable, BST_UNCHECKED));
+
+        HWND common = PageWithControl(dialog, kFilesButton);
+        ASSERT_TRUE(common != nullptr);
+        runtest::PressButton(common, kFilesButton);
+        ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
+        ASSERT_TRUE(runtest::Settle(common));
+    }
+
+    // Clicks a check box of the page; false unless it then shows `state`.
+    bool Click(int id, LRESULT state)
+    {
+        runtest::ClickButton(elements, id);
+        return runtest::WaitUntil([&] { return SendTimeout(GetDlgItem(elements, id), BM_GETCHECK, 0, 0) == state; });
+    }
+
+    // A render is over once the queue behind its button is handled: the
+    // render takes only input and its own windows' messages meanwhile.
+    // Once the output exists, the render asks first whether to replace it.
+    bool Render()
+    {
+        const bool asks = runtest::FileExists(shot);
+        runtest::PressButton(dialog, kRenderButton);
+        if (asks) {
+            HWND replace = runtest::WaitForDialog(program, L"File Exists");
+            if (!replace)
+                return false;
+            runtest::PressButton(replace, IDYES);
+            if (!runtest::WaitUntil([&] { return !IsWindow(replace); }))
+                return false;
+        }
+        return runtest::WaitForPostedHandled(program);
+    }
+
+    LRESULT Rows() const { return SendTimeout(list, LVM_GETITEMCOUNT, 0, 0); }
+
+    // The shown window of an element's image.
+    HWND ElementWindow(const wchar_t* name) const
+    {
+        return runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", name);
+    }
+
+    void Close()
+    {
+        runtest::PressButton(dialog, IDCANCEL);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+            runtest::PressButton(question, IDNO);
+        EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    }
+
+    lumotest::TempDir dir;
+    runtest::HostFolder host;
+    ProgramCopy program;
+    const std::wstring shot = host.File(L"shot.png");
+    const std::wstring alpha = host.File(L"shot_Alpha.png");
+    const std::wstring other = host.File(L"shot_TestElement.png");
+    HWND window = nullptr;
+    HWND dialog = nullptr;
+    HWND elements = nullptr;
+    HWND list = nullptr;
+};
+
+// The elements page's switches as a user works them: a render writes
+// Alpha's file beside the output and not the switched-off element's, and
+// shows Alpha's image in a window of its own, again at the next render once
+// the user closed it.  With Display Elements off the render shows no such
+// window; with Elements Active off it writes no element file.
+TEST(RenderRun, TheElementsPagesSwitchesDecideWhatTheRenderWritesAndShows)
+{
+    ElementsPageRun run("lumo-elementswitch");
+    ASSERT_NO_FATAL_FAILURE(run.Open());
+    ASSERT_EQ(BST_CHECKED, SendTimeout(GetDlgItem(run.elements, kDisplayElements), BM_GETCHECK, 0, 0));
+    ASSERT_TRUE(run.Render()) << run.program.Transcript();
+    EXPECT_TRUE(runtest::FileExists(run.shot)) << run.program.Transcript();
+    EXPECT_TRUE(runtest::FileExists(run.alpha)) << "the enabled element's file";
+    EXPECT_FALSE(runtest::FileExists(run.other)) << "not the switched-off one's";
+    HWND shown = run.ElementWindow(L"Alpha");
+    EXPECT_TRUE(shown != nullptr) << "Display Elements shows the enabled element";
+    EXPECT_EQ(nullptr, run.ElementWindow(L"TestElement")) << "the switched-off element is not shown";
+
+    const auto closeShown = [&] {
+        if (!shown)
+            return true;
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        return runtest::WaitUntil([&] { return !IsWindow(shown); });
+    };
+    ASSERT_TRUE(closeShown());
+    ASSERT_TRUE(run.Render()) << run.program.Transcript();
+    shown = run.ElementWindow(L"Alpha");
+    EXPECT_TRUE(shown != nullptr) << "shown again after the user closed it";
+    ASSERT_TRUE(closeShown());
+
+    ASSERT_TRUE(run.Click(kDisplayElements, BST_UNCHECKED));
+    ASSERT_TRUE(DeleteFileW(run.alpha.c_str()));
+    ASSERT_TRUE(run.Render()) << run.program.Transcript();
+    EXPECT_TRUE(runtest::FileExists(run.alpha)) << "still written";
+    EXPECT_EQ(nullptr, run.ElementWindow(L"Alpha")) << "but not shown";
+
+    ASSERT_TRUE(run.Click(kElementsActive, BST_UNCHECKED));
+    ASSERT_TRUE(DeleteFileW(run.alpha.c_str()));
+    ASSERT_TRUE(run.Render()) << run.program.Transcript();
+    EXPECT_FALSE(runtest::FileExists(run.alpha)) << "inactive elements write nothing";
+    run.Close();
+}
+
+// The elements page's Delete and Merge as a user works them: saved, both
+// elements are taken away (the Delete button, then the Delete key in the
+// list) and Merge... takes them back from the saved scene through the real
+// file and pick dialogs, as they were: the next render writes Alpha's file
+// alone again, and with the workspace's Save box on ends by running the
+// workspace script (the test's own, which names a path).
+TEST(RenderRun, TheElementsPageDeletesElementsAndMergesThemBackFromASavedScene)
+{
+    ElementsPageRun run("lumo-elementmerge");
+    ASSERT_TRUE(CreateDirectoryW(run.program.File(L"MacroScripts").c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(lumotest::WriteFileBytes(run.program.File(L"MacroScripts\\workspace.ks"),
+                                         "macroscript PyrelOutput category:\"File\"\n"
+                                         "renderElementMgr.SetPyrelOutputPath(\"composited.pws\")\n"));
+    ASSERT_NO_FATAL_FAILURE(run.Open());
+
+    const std::wstring scene = run.dir.File(L"fixture.lumo");
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(run.window, WM_COMMAND, runids::kFileSaveCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << run.program.Transcript();
+    runtest::PressButton(run.elements, kElementsDelete);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return run.Rows() == 1; }));
+    HWND deleteButton = GetDlgItem(run.elements, kElementsDelete);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowEnabled(deleteButton); })) << "nothing is selected";
+    // A click on the first row, just below the column titles, gives the
+    // list the row and the focus; the Delete key then goes to the list.
+    // Another program starting beside the test may take the focus away
+    // before the key comes: the user clicks again.
+    RECT titles{};
+    GetClientRect(reinterpret_cast<HWND>(SendTimeout(run.list, LVM_GETHEADER, 0, 0)), &titles);
+    const LPARAM firstRow = MAKELPARAM(20, titles.bottom + 5);
+    const DWORD thread = GetWindowThreadProcessId(run.list, nullptr);
+    const auto focused = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndFocus == run.list;
+    };
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        PostMessageW(run.list, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
+        PostMessageW(run.list, WM_LBUTTONUP, 0, firstRow);
+        if (!runtest::WaitUntil([&] { return IsWindowEnabled(deleteButton) && focused(); }, 2000))
+            return false;
+        PostMessageW(run.list, WM_KEYDOWN, VK_DELETE, 0);
+        return runtest::WaitUntil([&] { return run.Rows() == 0; }, 2000);
+    }));
+    ASSERT_EQ(0, run.Rows());
+
+    runtest::PressButton(run.elements, kElementsMerge);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(run.program, L"Merge Render Elements", scene)) << run.program.Transcript();
+    HWND pick = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        pick = runtest::WaitForDialog(run.program, L"Merge Render Elements", 1000);
+        return pick && GetDlgItem(pick, kMergePickList);
+    })) << run.program.Transcript();
+    EXPECT_EQ(2, SendTimeout(GetDlgItem(pick, kMergePickList), LB_GETCOUNT, 0, 0)) << "the saved scene's two";
+    runtest::PressButton(pick, kMergePickAll);
+    runtest::PressButton(pick, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return run.Rows() == 2; })) << "both merged back";
+
+    ASSERT_TRUE(run.Click(kWorkspaceSave, BST_CHECKED));
+    ASSERT_TRUE(run.Render()) << run.program.Transcript();
+    EXPECT_TRUE(runtest::FileExists(run.alpha)) << "the merged Alpha is written";
+    EXPECT_FALSE(runtest::FileExists(run.other)) << "the merged switched-off element is not";
+    HWND path = GetDlgItem(run.elements, kPyrelPath);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return DialogControlText(path) == L"composited.pws"; }))
+        << "the workspace script ran: " << lumotest::Narrow(DialogControlText(path).c_str());
+    run.Close();
 }
 
 // "preview.cfg" as a compressor choice of "DIB " leaves it: uncompressed
