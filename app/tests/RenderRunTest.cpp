@@ -18,7 +18,8 @@
 // element manager through its published interface, and the page's Delete,
 // switches and Merge are worked as a user works them.
 // Make Preview writes the viewport's movie, which ffprobe reads, and
-// Rename Preview copies it.  A script opens the radiosity window, where
+// Rename Preview copies it; its multi-pass option shows each frame through
+// the camera's passes.  A script opens the radiosity window, where
 // the test radiosity is chosen, taken away and brought back by Undo.
 #include "RunIds.h"
 
@@ -34,6 +35,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1041,6 +1043,84 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRename
     // are checked.
     EXPECT_EQ("video,320,240,101", probe("copy.avi"));
     EXPECT_EQ("video,320,240,25", probe("stopped.avi")) << "the first drawn frame, written 25 times";
+}
+
+// Rendering > Make Preview... with its multi-pass option over the view
+// through the fixture's camera, whose effect takes three passes (pass p
+// at frame p): each frame of the preview (every 50th) is shown through the
+// camera's passes, asked for at that frame, and the movie's frames, read
+// back by ffmpeg, show the same picture as a preview without the option
+// (the scene stands still over the passes' frames, so their mean is the
+// view itself).
+TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses)
+{
+    constexpr int kMultiPassOption = 1358;
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-multipass");
+    ProgramCopy program(dir);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"plugcfg").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()));
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
+    const std::wstring passes = dir.File(L"passes.txt");
+    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
+                                 L"LUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=3\nLUMO_TESTCAMERA_LOG=" + passes +
+                                     L"\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt"));
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr) << "the camera is made and looked through";
+
+    const std::wstring movie = program.File(L"previews\\_scene.avi");
+    const auto makePreview = [&](bool multiPass, const wchar_t* keptAs) {
+        PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
+        HWND settings = runtest::WaitForDialog(program, L"Make Preview");
+        ASSERT_TRUE(settings != nullptr) << program.Transcript();
+        HWND option = GetDlgItem(settings, kMultiPassOption);
+        ASSERT_TRUE(option != nullptr);
+        const LRESULT wanted = multiPass ? BST_CHECKED : BST_UNCHECKED;
+        if (SendTimeout(option, BM_GETCHECK, 0, 0) != wanted)
+            runtest::ClickButton(settings, kMultiPassOption);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(option, BM_GETCHECK, 0, 0) == wanted; }));
+        HWND nth = GetDlgItem(settings, kPreviewNthEdit);
+        SendTimeout(nth, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"50"));
+        PostMessageW(nth, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(runtest::Settle(nth));
+        runtest::PressButton(settings, IDOK);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(settings) && runtest::FileExists(movie); }))
+            << program.Transcript();
+        // Complete once the viewports are laid out as before.
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            RECT client = {};
+            HWND viewport = runtest::FirstShownViewport(window);
+            return viewport && GetClientRect(viewport, &client) &&
+                   (client.right != kPreviewWidth || client.bottom != kPreviewHeight);
+        }));
+        ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+        ASSERT_TRUE(CopyFileW(movie.c_str(), host.File(keptAs).c_str(), FALSE));
+        ASSERT_TRUE(DeleteFileW(movie.c_str()));
+    };
+    makePreview(true, L"multipass.avi");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ("pass 0 frame 0\npass 1 frame 0\npass 2 frame 0\n"
+              "pass 0 frame 50\npass 1 frame 50\npass 2 frame 50\n"
+              "pass 0 frame 100\npass 1 frame 100\npass 2 frame 100\n",
+              lumotest::ReadFileBytes(passes));
+    makePreview(false, L"plain.avi");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string asked = lumotest::ReadFileBytes(passes);
+    EXPECT_EQ(9, std::count(asked.begin(), asked.end(), '\n')) << "without the option no pass is asked for";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+
+    // Frame 50 of each movie, and the count of pixels that differ.
+    ASSERT_TRUE(RunLinuxShell("cd " + host.Unix("") +
+                              " && for m in multipass plain; do ffmpeg -v error -i $m.avi -vf 'select=eq(n\\,50)' "
+                              "-frames:v 1 -y $m.png; done; compare -metric AE multipass.png plain.png null: > "
+                              "differ.txt 2>&1; identify -format '%w %h\\n' multipass.png > size.txt 2>&1"));
+    EXPECT_EQ("320 240\n", lumotest::ReadFileBytes(host.File(L"size.txt")));
+    EXPECT_EQ("0", Trimmed(lumotest::ReadFileBytes(host.File(L"differ.txt")))) << "the passes' mean is the view itself";
 }
 
 // The radiosity window, which a script opens: its drop-down offers the test

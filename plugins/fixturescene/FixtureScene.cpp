@@ -181,13 +181,6 @@
 //                             dialogs), then writes "matlib <path>" with
 //                             the library path the program then keeps to
 //                             <file>;
-//   LUMO_FIXTURE_MULTIPASS=<file>  with LUMO_FIXTURE_CAMERA, from the
-//                             message loop, shows the active camera view
-//                             through its multi-pass effect by the
-//                             interface, then writes "multipass
-//                             passes=<n> time=<t>" to <file>: the passes
-//                             Camera01's effect was asked for (-1 without
-//                             an effect) and the time afterwards;
 //   LUMO_FIXTURE_PROGRESS=<file>  from the message loop, runs a job in the
 //                             interface's progress mode ("Fixture job"):
 //                             it updates the percent until the user
@@ -1887,40 +1880,6 @@ void RunProgressJobFromTheMessageLoop(const std::string& reportFile)
     PostMessageA(window, kProgressMessage, 0, 0);
 }
 
-// ---- LUMO_FIXTURE_MULTIPASS ----
-
-const char kMultiPassWindowClass[] = "LumoFixtureMultiPassWindow";
-constexpr UINT kMultiPassMessage = WM_APP + 30;
-std::string g_multiPassReport;
-
-LRESULT CALLBACK MultiPassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != kMultiPassMessage)
-        return DefWindowProcA(window, message, wParam, lParam);
-    DestroyWindow(window);
-    Interface* ip = GetCOREInterface();
-    if (!ip)
-        return 0;
-    INode* node = ip->GetINodeByName("Camera01");
-    Object* object = node ? node->GetObjectRef() : nullptr;
-    // The camera comes from the test plug-ins' module: its class, not a
-    // cast across modules, says what it is.
-    TestCamera* camera = object && object->ClassID() == TEST_CAMERA_CLASS ? static_cast<TestCamera*>(object) : nullptr;
-    ip->displayActiveCameraViewWithMultiPassEffect();
-    const int passes = camera && camera->multiPass ? static_cast<int>(camera->multiPass->applied.size()) : -1;
-    const std::string text =
-        "multipass passes=" + std::to_string(passes) + " time=" + std::to_string(ip->GetTime()) + "\n";
-    ReplaceReportFile(g_multiPassReport, text);
-    return 0;
-}
-
-void ShowMultiPassFromTheMessageLoop(const std::string& reportFile)
-{
-    g_multiPassReport = reportFile;
-    HWND window = MakeHiddenWindow(kMultiPassWindowClass, MultiPassWindowProc);
-    PostMessageA(window, kMultiPassMessage, 0, 0);
-}
-
 // ---- LUMO_FIXTURE_TRACKVIEW ----
 
 const char kTrackViewWindowClass[] = "LumoFixtureTrackViewWindow";
@@ -2301,9 +2260,6 @@ class FixtureUtility final : public GUP {
         std::string progress;
         if (EnvironmentSet("LUMO_FIXTURE_PROGRESS", &progress))
             RunProgressJobFromTheMessageLoop(progress);
-        std::string multiPass;
-        if (EnvironmentSet("LUMO_FIXTURE_MULTIPASS", &multiPass))
-            ShowMultiPassFromTheMessageLoop(multiPass);
         std::string trackView;
         if (EnvironmentSet("LUMO_FIXTURE_TRACKVIEW", &trackView))
             OpenTrackViewFromTheMessageLoop(trackView);

@@ -8,6 +8,7 @@
 #include <pixmor/Bitmap.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -132,8 +133,24 @@ void TestMultiPassEffect::AccumulateBitmap(Bitmap* destination, Bitmap* source, 
     }
 }
 
+// With LUMO_TESTCAMERA_LOG naming a file, each prepared pass adds a line
+// "pass <p> frame <f>" there, f the frame it was asked at: a real run
+// shows which passes the program asked for, and when.
+void LogPass(int pass, TimeValue t)
+{
+    char path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("LUMO_TESTCAMERA_LOG", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    if (FILE* log = std::fopen(path, "ab")) {
+        std::fprintf(log, "pass %d frame %d\n", pass, static_cast<int>(t / GetTicksPerFrame()));
+        std::fclose(log);
+    }
+}
+
 ViewParams* TestMultiPassEffect::Apply(INode*, CameraObject*, int pass, TimeValue& t)
 {
+    LogPass(pass, t);
     applied.push_back(pass);
     const size_t index = static_cast<size_t>(pass);
     if (pass >= 0 && index < times.size())

@@ -40,7 +40,8 @@ class TestMultiPassEffect : public IMultiPassCameraEffect {
 class TestCamera : public CameraObject {
   public:
     // A real run gives each new camera an effect of LUMO_TESTCAMERA_PASSES
-    // passes, pass p at frame p.
+    // passes, pass p at frame p, which notes each pass it prepares in the
+    // file LUMO_TESTCAMERA_LOG names.
     TestCamera();
     Class_ID ClassID() override;
     RefTargetHandle Clone(RemapDir& remap) override;

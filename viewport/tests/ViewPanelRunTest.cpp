@@ -555,8 +555,6 @@ constexpr WPARAM kLiveShadeFloatingCommand = 40701;
 constexpr WPARAM kLiveShadeInSlotCommand = 40702;
 constexpr const char* kViewerClass = "KivBitmapViewer";
 constexpr const wchar_t* kInteractiveRenderer = L"LUMO_TESTRENDERER_INTERACTIVE=1";
-// Three passes, one frame apart.
-constexpr const wchar_t* kMultiPassCamera = L"LUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=3";
 
 HWND FloatingViewer(HWND mainWindow)
 {
@@ -570,13 +568,11 @@ HWND FloatingViewer(HWND mainWindow)
 
 } // namespace
 
-// A first start's driver dialog; the camera view through its multi-pass
-// effect; then LiveShade floating
-// and in a slot, over the test renderer's interactive
-// interface: the floating window closes on WM_CLOSE and keeps its
-// rectangle in the ini file; the slot command puts a viewer into the
-// active viewport's slot, whose keys run LiveShade's commands, and which
-// closing it gives back.
+// A first start's driver dialog; then LiveShade floating and in a slot,
+// over the test renderer's interactive interface: the floating window
+// closes on WM_CLOSE and keeps its rectangle in the ini file; the slot
+// command puts a viewer into the active viewport's slot, whose keys run
+// LiveShade's commands, and which closing it gives back.
 TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
 {
     lumotest::TempDir dir;
@@ -585,19 +581,12 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring multiPass = dir.File(L"multipass.txt");
     // A first start: the driver dialog comes first, and its OK names the
     // chosen driver; the second answer is the render action's.
     program.LeaveGraphicsDriverUnnamed();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK",
-                              std::wstring(kInteractiveRenderer) + L"\n" + kMultiPassCamera +
-                                  L"\nLUMO_FIXTURE_MULTIPASS=" + multiPass));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK", kInteractiveRenderer));
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
-    // The interface's multi-pass display over the camera the active view
-    // looks through: every pass asked for, the time back where it was.
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(multiPass); })) << program.Transcript();
-    EXPECT_EQ("multipass passes=3 time=0\n", lumotest::ReadFileBytes(multiPass));
     HWND view = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (view = runtest::FirstShownViewport(mainWindow)) != nullptr; }));
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
