@@ -29,6 +29,10 @@ TestRendererControl ControlFromEnvironment()
     control.untilStopped = length > 0 && length < sizeof value && value[0] == '1';
     const DWORD interactive = GetEnvironmentVariableA("LUMO_TESTRENDERER_INTERACTIVE", value, sizeof value);
     control.interactive.answerInterface = interactive > 0 && interactive < sizeof value && value[0] == '1';
+    char node[64] = {};
+    const DWORD nodeLength = GetEnvironmentVariableA("LUMO_TESTRENDERER_NODE", node, sizeof node);
+    if (nodeLength > 0 && nodeLength < sizeof node)
+        control.interactive.nodeEverywhere = node;
     const DWORD elements = GetEnvironmentVariableA("LUMO_TESTRENDERER_ELEMENTS", value, sizeof value);
     control.answerElementsInterface = elements > 0 && elements < sizeof value && value[0] == '1';
     const DWORD effects = GetEnvironmentVariableA("LUMO_TESTRENDERER_EFFECTS", value, sizeof value);
@@ -132,6 +136,19 @@ bool DrawInteractive(Bitmap* bitmap, RendProgressCallback* progress)
     return true;
 }
 
+// The handle of the node of that name under `parent`, 0 when none is.
+ULONG HandleOfNodeNamed(INode* parent, const std::string& name)
+{
+    for (int i = 0; parent && i < parent->NumberOfChildren(); ++i) {
+        INode* child = parent->GetChildNode(i);
+        if (child && child->GetNodeName() && name == child->GetNodeName())
+            return child->GetNodeHandle();
+        if (const ULONG below = HandleOfNodeNamed(child, name))
+            return below;
+    }
+    return 0;
+}
+
 // The interactive render interface of one renderer.
 class TestInteractive final : public InteractiveRenderInterface {
   public:
@@ -206,6 +223,9 @@ class TestInteractive final : public InteractiveRenderInterface {
             if (PtInRect(&area.pixels, p))
                 handle = area.handle;
         }
+        if (!handle && !State().nodeEverywhere.empty() && State().bitmap && x >= 0 && y >= 0 &&
+            x < State().bitmap->Width() && y < State().bitmap->Height())
+            handle = HandleOfNodeNamed(State().scene, State().nodeEverywhere);
         return handle;
     }
     BOOL GetScreenBBox(Box2& box, INode* node) override

@@ -18,7 +18,8 @@
 // With its interactive knob on, a renderer also answers the interactive
 // render interface (0x12345678): each session start draws frame 0's
 // picture into the bitmap it was given, reporting every row, and every
-// setter is recorded.
+// setter is recorded.  With LUMO_TESTRENDERER_NODE=<name>, the interface
+// finds that node of the scene under every pixel of its bitmap.
 //
 // With LUMO_TESTRENDERER_LOG naming a file, each open adds a line
 // "open <scene node> faces=<n>" there (the faces of the node's object when
@@ -88,6 +89,10 @@ struct TestRendererInteractive {
         ULONG handle;
     };
     std::vector<NodeArea> nodeAreas;
+    // Where no area holds the pixel, every pixel of the bitmap holds the
+    // scene's node of this name, when one is given (a real run gives it
+    // with LUMO_TESTRENDERER_NODE=<name>).
+    std::string nodeEverywhere;
     // GetScreenBBox: the box of a listed node.
     struct NodeBox {
         INode* node;

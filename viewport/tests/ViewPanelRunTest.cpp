@@ -4,7 +4,9 @@
 // a grid view's zoom step is undone and redone from its label menu, whose
 // views and Choose a View pick a camera or a spot light; Viewport
 // Configuration's field of view reaches the perspective view; the
-// magnifier's commands scale and shift the active viewport's window.
+// magnifier's commands scale and shift the active viewport's window;
+// LiveShade opens floating and in a slot, and its right-click menu, region
+// drag and material drop work as a user works them.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -632,4 +635,195 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
     EXPECT_NE(std::string::npos, program.Transcript().find("#457")) << program.Transcript();
     EXPECT_EQ("GFXType=Torva GFXRenderer=SZB7.tvx GFXDevice=GDI7.tvx\n",
               runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
+}
+
+namespace {
+
+constexpr WPARAM kMaterialEditorCommand = 50048;
+
+// The black pixels of the display inside a box of the window's client
+// area (client coordinates, right and bottom excluded).
+int BlackPixelsIn(HWND window, const RECT& box)
+{
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int width = outer.right - outer.left;
+    const std::vector<DWORD> pixels = runtest::ScreenPixelsOf(window);
+    if (pixels.empty())
+        return -1;
+    int black = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const int across = x + origin.x - outer.left;
+            const int down = y + origin.y - outer.top;
+            if (across >= 0 && across < width && down >= 0 &&
+                static_cast<size_t>(down) * width + across < pixels.size() && pixels[down * width + across] == 0)
+                ++black;
+        }
+    }
+    return black;
+}
+
+// Whether the display shows a colour other than black at a client point of
+// the window.
+bool ShowsColourAt(HWND window, POINT at)
+{
+    const RECT one{at.x, at.y, at.x + 1, at.y + 1};
+    return BlackPixelsIn(window, one) == 0;
+}
+
+} // namespace
+
+// LiveShade as a user works it, floating over the fixture with the test
+// renderer's interactive interface, which finds Box01 under every pixel:
+// the right-click menu's first entry (Region) makes a drag mark the
+// render region, whose dotted frame the display shows over the picture;
+// the first slot's material of the material editor, dragged onto the
+// picture, becomes Box01's material.
+TEST(LiveShadePointerRun, TheMenusRegionModeMarksADraggedRegionAndADroppedMaterialGoesToTheNodeUnderIt)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestRenderer.dlo");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring report = dir.File(L"report.txt");
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              std::wstring(kInteractiveRenderer) +
+                                  L"\nLUMO_TESTRENDERER_NODE=Box01\nLUMO_FIXTURE_SCREEN=" + report +
+                                  L"\nLUMO_SCENE_REPORT_MTL=1\nLUMO_SCENE_REPORT_MTL_NAME=1"));
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(mainWindow) != nullptr) << program.Transcript();
+    const auto boxMaterial = [&] {
+        const std::string line = runtest::ReportLine(runtest::RunningSceneReport(program, report), "Box01 ");
+        const size_t at = line.find(" mtlname=");
+        // The name, which may hold blanks, ends the line.
+        return at == std::string::npos ? std::string() : line.substr(at + 9);
+    };
+
+    PostMessageW(mainWindow, WM_COMMAND, kLiveShadeFloatingCommand, 0);
+    HWND viewer = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (viewer = FloatingViewer(mainWindow)) != nullptr; }))
+        << program.Transcript();
+    // Other programs on the display may come over the viewer: it is raised
+    // again before each look at it.
+    const auto raised = [viewer] {
+        SetWindowPos(viewer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return viewer;
+    };
+    SetWindowPos(viewer, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(viewer, &client);
+    const POINT middle{client.right / 2, client.bottom / 2};
+    // The picture is drawn: its middle is grey, not the black of an empty
+    // viewer.
+    ASSERT_TRUE(runtest::WaitUntil([&] { return ShowsColourAt(raised(), middle); })) << program.Transcript();
+
+    // The display's pointer rests where the drag below ends: the moves it
+    // reports while the drag has the capture then say the same as the
+    // drag's own.
+    const POINT from{client.right / 4, client.bottom / 3};
+    const POINT to{client.right * 3 / 4, client.bottom * 2 / 3};
+    POINT rest = to;
+    ClientToScreen(viewer, &rest);
+    SetCursorPos(rest.x, rest.y);
+
+    // The band along the region's top edge.
+    const RECT topEdge{from.x + 4, from.y - 2, to.x - 4, from.y + 3};
+    const auto chooseRegionAndDrag = [&] {
+        PostMessageW(viewer, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(middle.x, middle.y));
+        HWND menu = nullptr;
+        if (!runtest::WaitUntil([&] {
+                return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr;
+            }))
+            return -1;
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        if (!runtest::WaitUntil(
+                [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }) ||
+            !runtest::WaitForPostedHandled(program))
+            return -1;
+        // Once the menu's place is drawn again, the picture has no black
+        // there.
+        if (!runtest::WaitUntil([&] { return BlackPixelsIn(raised(), topEdge) == 0; }))
+            return -1;
+        PostMessageW(viewer, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        PostMessageW(viewer, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        PostMessageW(viewer, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        if (!runtest::WaitForPostedHandled(program))
+            return -1;
+        InvalidateRect(viewer, nullptr, FALSE);
+        int black = 0;
+        runtest::WaitUntil(
+            [&] { return (black = BlackPixelsIn(raised(), topEdge)) >= (topEdge.right - topEdge.left) / 4; }, 5000);
+        return black;
+    };
+    // A program starting beside the test takes the activation, which
+    // closes an open menu unchosen: the user opens it again, and the entry
+    // turns region mode on or, after a drag that went astray, off and on.
+    int blackAfter = 0;
+    for (int attempt = 0; attempt < 4 && blackAfter < (topEdge.right - topEdge.left) / 4; ++attempt)
+        blackAfter = chooseRegionAndDrag();
+    POINT onEdge{(topEdge.left + topEdge.right) / 2, from.y};
+    ClientToScreen(viewer, &onEdge);
+    char under[64] = {};
+    GetClassNameA(WindowFromPoint(onEdge), under, sizeof under);
+    EXPECT_GE(blackAfter, (topEdge.right - topEdge.left) / 4)
+        << "the region's dotted frame (the window there: " << under << ")";
+
+    const std::string before = boxMaterial();
+    PostMessageW(mainWindow, WM_COMMAND, kMaterialEditorCommand, 0);
+    HWND editor = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        editor = runtest::FindWindowOfProcess(program.ProcessId(), L"ZirodEditorWindow", nullptr);
+        return editor != nullptr;
+    })) << program.Transcript();
+    RECT viewerOuter{};
+    GetWindowRect(viewer, &viewerOuter);
+    SetWindowPos(editor, HWND_TOP, viewerOuter.right + 8, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    ASSERT_TRUE(slots != nullptr);
+    // The first slot's material, as the editor's title names it once the
+    // slot is clicked.
+    RECT area{};
+    GetWindowRect(slots, &area);
+    const POINT slot0{(area.right - area.left - 2) / 6, (area.bottom - area.top - 2) / 4};
+    PostMessageW(slots, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(slot0.x, slot0.y));
+    PostMessageW(slots, WM_LBUTTONUP, 0, MAKELPARAM(slot0.x, slot0.y));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    wchar_t title[128] = {};
+    GetWindowTextW(editor, title, 128);
+    const std::wstring prefix = L"Material Editor - ";
+    ASSERT_EQ(0u, std::wstring(title).find(prefix)) << lumotest::Narrow(title);
+    const std::string material = lumotest::Narrow(std::wstring(title).substr(prefix.size()).c_str());
+    ASSERT_NE(before, material) << "the box has another material to begin with";
+
+    POINT drop = middle;
+    ClientToScreen(viewer, &drop);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(drop) == raised(); }))
+        << "the picture lies open to the drop";
+    ScreenToClient(slots, &drop);
+    // While LiveShade renders (the scene's changes start it again), the
+    // input of every other window is thrown away, as the user's clicks
+    // elsewhere are: a drag that came then is made again.
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        PostMessageW(slots, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(slot0.x, slot0.y));
+        PostMessageW(slots, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(drop.x, drop.y));
+        PostMessageW(slots, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+        return runtest::WaitUntil([&] { return boxMaterial() == material; }, 3000);
+    })) << boxMaterial();
+
+    PostMessageW(viewer, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(viewer); }));
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    EXPECT_TRUE(question != nullptr) << "the drop changed the scene";
+    if (question)
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
 }
