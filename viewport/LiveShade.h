@@ -240,9 +240,10 @@ const std::vector<LiveShadeWindow*>& GetLiveShadeWindows();
 // True when a new window may open: with one open the user is asked whether
 // to close it first (Cancel keeps it and answers false).
 BOOL LiveShadeAskCloseExisting();
-// Removes every queued message of the thread, handling those for the
-// viewer; false when the render is to stop (a close, Escape, a quit, which
-// are queued again for later).
+// Serves the thread's queue during a render: the viewer's messages and
+// every paint are handled, other windows' input is thrown away, other
+// windows' posted messages stay queued; false when the render is to stop
+// (a close, Escape, a quit, which are queued again for later).
 bool LiveShadePumpMessages(LiveShadeWindow& window, HWND viewer);
 
 // No viewport is active: logged and told through the modal seam.

@@ -570,30 +570,82 @@ int LiveShadeWindow::Progress(int done, int total)
     return LiveShadePumpMessages(*this, GetHWnd()) ? RENDPROG_CONTINUE : RENDPROG_ABORT;
 }
 
+namespace {
+
+// At most this many paints per pump: a window that does not validate its
+// area would otherwise keep the pump going.
+constexpr int kMaxPaintsPerPump = 64;
+
+bool StopsRender(const MSG& msg)
+{
+    return msg.message == WM_CLOSE || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
+           (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
+}
+
+void DispatchFromPump(MSG& msg)
+{
+    if (!MainLoopPreTranslate(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+} // namespace
+
 bool LiveShadePumpMessages(LiveShadeWindow& window, HWND viewer)
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        const bool stops = msg.message == WM_CLOSE || msg.message == WM_QUIT ||
-                           (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
-                           (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
-        if (stops) {
-            // Queued again: the window sees it once the render has stopped.
-            if (msg.message == WM_QUIT)
-                PostQuitMessage(static_cast<int>(msg.wParam));
-            else
+    if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+    }
+    // A close anywhere stops the render and stays queued for afterwards.
+    if (PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+        return false;
+    const auto forViewer = [viewer](HWND hwnd) {
+        return hwnd && (hwnd == viewer || (viewer && IsChild(viewer, hwnd)));
+    };
+    // Input: the viewer's is handled, every other window's is thrown away.
+    const UINT inputRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                   {WM_MOUSEFIRST, WM_MOUSELAST},
+                                   {WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK},
+                                   {WM_SYSCOMMAND, WM_SYSCOMMAND}};
+    for (const auto& range : inputRanges) {
+        while (PeekMessageA(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (StopsRender(msg)) {
+                // Queued again: the window sees it once the render has
+                // stopped.
                 PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+                return false;
+            }
+            if (!forViewer(msg.hwnd))
+                continue;
+            DispatchFromPump(msg);
+            if (window.IsClosePending())
+                return false;
+        }
+    }
+    // The viewer's own messages.  Other windows' posted messages (commands,
+    // notices, timers' work) stay queued for the main loop: they are not
+    // the user's, and dropping them would lose what they tell.
+    while (viewer && PeekMessageA(&msg, viewer, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (StopsRender(msg)) {
+            PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return false;
         }
         if (msg.message == WM_ENTERMENULOOP)
             continue;
-        const bool forViewer = msg.hwnd && (msg.hwnd == viewer || (viewer && IsChild(viewer, msg.hwnd)));
-        if (!forViewer && msg.message != WM_PAINT && msg.message != WM_PAINTICON)
-            continue;
-        if (!MainLoopPreTranslate(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        DispatchFromPump(msg);
+        if (window.IsClosePending())
+            return false;
+    }
+    for (int paints = 0; paints < kMaxPaintsPerPump && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints) {
+        DispatchFromPump(msg);
         if (window.IsClosePending())
             return false;
     }

@@ -264,7 +264,8 @@ TEST_F(LiveShadeTest, ProgressPromptsAreBoundedAndTotalZeroOnlyPumps)
 }
 
 // What the pump does with each queued message while a render runs: the
-// ones that stop the render are queued again for later.
+// ones that stop the render are queued again for later, other windows'
+// input is thrown away and their other messages stay queued.
 TEST_F(LiveShadeTest, ThePumpStopsOnCloseEscapeAndSysCloseAndKeepsThemQueued)
 {
     LiveShadeWindow* window = OpenFloating();
@@ -285,6 +286,9 @@ TEST_F(LiveShadeTest, ThePumpStopsOnCloseEscapeAndSysCloseAndKeepsThemQueued)
         {"menu loop", viewer, WM_ENTERMENULOOP, 0, true, false},
         {"another window's key", m_parent, WM_KEYDOWN, 'A', true, false},
         {"a key of the viewer", viewer, WM_KEYDOWN, 'A', true, false},
+        // Fault mended: every other window's posted message was thrown
+        // away, and with it what it told (a command, a socket's notice).
+        {"another window's notice", m_parent, WM_APP + 1, 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
