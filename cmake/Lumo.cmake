@@ -68,7 +68,10 @@ set(LUMO_ALONE_CASES "*Run.*" "*Pointer.*")
 # (tools/suite.py) lists the tests with LUMO_SUITE_PROGRAMS set and then
 # sees the program as one test, labelled "lumo-gtest" and "alone=FILTER",
 # with the same PROPERTIES: it runs the program once for all its cases but
-# those FILTER names, and those one by one.
+# those FILTER names, and those one by one.  Cases that move the display's
+# one pointer (suites named "...PointerRun" or "...Pointer") run while no
+# other test runs, under CTest as in the suite: a program that another test
+# starts meanwhile may cover the point of a drop or move the pointer.
 function(lumo_discover_tests target)
     cmake_parse_arguments(ARG "" "" "ALONE;PROPERTIES" ${ARGN})
     gtest_discover_tests(${target}
@@ -92,6 +95,11 @@ function(lumo_discover_tests target)
     LABELS [==[lumo-gtest;alone=${alone}]==]${properties})
 else()
   include([==[${discovered}]==])
+  foreach(lumo_case IN LISTS ${target}_TESTS)
+    if(lumo_case MATCHES \"^[A-Za-z0-9_]*Pointer(Run)?\\\\.\")
+      set_tests_properties(\"\${lumo_case}\" PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
 endif()
 ")
     list(APPEND includes ${listing})
