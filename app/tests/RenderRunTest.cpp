@@ -462,10 +462,10 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
 
     // Renamed (typed into the name edit, Enter), the effect keeps its name
     // through Hold and Fetch, a save and load of the scene.
-    SendTimeout(list, LB_SETCURSEL, 0, 0);
-    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kEffectsList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    // The selection change, sent as the list sends it, fills the name edit:
+    // a posted one could come after the typed text and overwrite it.
+    ASSERT_TRUE(runtest::PickListLine(page, kEffectsList, L"Test Effect"));
     HWND name = GetDlgItem(page, kEffectsNameEdit);
-    ASSERT_TRUE(runtest::Settle(page));
     SendTimeout(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Warm Glow"));
     PostMessageW(name, WM_KEYDOWN, VK_RETURN, 0);
     const auto firstEntryIs = [&](HWND effects, const wchar_t* text) {
