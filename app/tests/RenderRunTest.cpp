@@ -47,6 +47,7 @@ namespace {
 
 constexpr WPARAM kRenderDialogCommand = 40026;
 constexpr int kFilesButton = 1318;
+constexpr int kSaveFileCheck = 1291;
 constexpr int kDevicesButton = 1293;
 constexpr int kDeviceChoiceList = 1001;
 constexpr WPARAM kViewportRenderDialogCommand = 40049;
@@ -125,6 +126,15 @@ HWND PageWithControl(HWND dialog, int id)
     return search.found;
 }
 
+// Whether the output file chosen in the file dialog has reached the common
+// page, which then checks Save File.  The file dialog's OK is posted: until
+// the dialog has ended, a button pressed on the render dialog would run in
+// its modal loop, before the page knows the file.
+bool OutputChosen(HWND page)
+{
+    return runtest::WaitUntil([&] { return IsDlgButtonChecked(page, kSaveFileCheck) == BST_CHECKED; });
+}
+
 // The copy with the shipped plug-ins (or the ones given), showing the
 // fixture scene, its dialogs left for the test to drive; null when it did
 // not get there.
@@ -184,7 +194,7 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     runtest::PressButton(page, kFilesButton);
     const std::wstring shot = host.File(L"shot.png");
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
-    ASSERT_TRUE(runtest::Settle(page));
+    ASSERT_TRUE(OutputChosen(page));
     runtest::PressButton(page, kDevicesButton);
     HWND choice = runtest::WaitForDialog(program, L"Select Image Output Device");
     ASSERT_TRUE(choice != nullptr) << program.Transcript();
@@ -651,7 +661,7 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
     runtest::PressButton(common, kFilesButton);
     const std::wstring shot = host.File(L"shot.png");
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
-    ASSERT_TRUE(runtest::Settle(common));
+    ASSERT_TRUE(OutputChosen(common));
     runtest::PressButton(dialog, kRenderButton);
     const std::wstring element = host.File(L"shot_TestElement.png");
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot) && runtest::FileExists(element); }))
