@@ -252,6 +252,14 @@ std::wstring Caption(HWND window)
     return text;
 }
 
+// A window's class, to say what covers a point.
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
 // The centre of a slot of the top row at the first zoom level (3 x 2).
 POINT SlotCentre(HWND slotArea, int slot)
 {
@@ -413,15 +421,18 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     const std::wstring scene = fixture::CopyScene(dir.Path());
     ASSERT_FALSE(scene.empty());
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_EDITOR_MTL=2"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_EDITOR_MTL=2\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+    HWND window = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window))
+        << "slot 2 holds the Test Material" << program.Transcript();
     HWND editor = OpenEditor(program, window);
     ASSERT_TRUE(editor != nullptr) << program.Transcript();
     HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     HWND typeButton = GetDlgItem(editor, kTypeButton);
     ASSERT_TRUE(slots && typeButton);
-    ASSERT_TRUE(runtest::Settle(editor));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     const std::wstring title0 = Caption(editor);
     std::wstring title1;
     std::wstring title2;
@@ -434,8 +445,15 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     EXPECT_FALSE(ShowsText(editor, kTestMaterialPage));
     ASSERT_NE(title0, title1);
 
+    // The drop goes to the window under its point on the screen.
+    POINT onSlot1 = SlotCentre(slots, 1);
+    ClientToScreen(slots, &onSlot1);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(onSlot1) == slots; }))
+        << "slot 1 lies open to the drop, not under " << ClassOf(WindowFromPoint(onSlot1));
     DragTo(slots, SlotCentre(slots, 0), SlotCentre(slots, 1));
-    ASSERT_TRUE(runtest::Settle(editor));
+    // The press alone makes slot 0 active and shows its title: wait for the
+    // drop, which makes slot 1 active with the copy.
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
     EXPECT_EQ(title0, Caption(editor)) << "slot 1 holds a copy of slot 0";
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title1; })) << Caption(editor);
@@ -445,6 +463,8 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     POINT onSlot2 = SlotCentre(slots, 2);
     ClientToScreen(slots, &onSlot2);
     const POINT dropAt = {onSlot2.x - button.left, onSlot2.y - button.top};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(onSlot2) == slots; }))
+        << "slot 2 lies open to the drop, not under " << ClassOf(WindowFromPoint(onSlot2));
     DragTo(typeButton, POINT{4, 4}, dropAt);
     HWND question = runtest::WaitForDialog(program, L"Drop Material");
     ASSERT_TRUE(question != nullptr) << program.Transcript();
@@ -979,14 +999,6 @@ constexpr int kBrowserRowPitch = 36;
 std::wstring ChosenName(HWND browser)
 {
     return Caption(GetDlgItem(browser, kBrowserChosenName));
-}
-
-// A window's class, to say what covers a point.
-std::string ClassOf(HWND window)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
 }
 
 // A point on row `row` of the browser's list, from the top.
