@@ -1085,7 +1085,13 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     HWND browser = runtest::WaitForDialog(program, L"Material/Map Browser");
     ASSERT_TRUE(browser != nullptr) << program.Transcript();
     HWND list = GetDlgItem(browser, kBrowserList);
+    // The new source's list is built again at its next paint: a click on
+    // the list before selects nothing, yet the focus it gives the list
+    // selects the old list's first entry, which the paint then drops, and
+    // Apply would find nothing selected.  Wait for the paint.
     PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !GetUpdateRect(list, nullptr, FALSE); }));
 
     const std::wstring applied = ChooseRow(browser, 1, L"None");
     ASSERT_NE(L"None", applied);
