@@ -56,28 +56,40 @@ LUMO_PROBE(ClipSlider)
     if (!label || !last)
         return probe::Fail(program, "no visible viewport panel");
     HWND slot = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
-    RECT slotRect{};
-    if (!slot || !GetWindowRect(slot, &slotRect))
+    if (!slot)
         return probe::Fail(program, "no bottom right viewport slot");
     probe::KeepOnTop(mainWindow);
     PostMessageA(label, WM_COMMAND, kViewportClippingCommand, 0);
-    probe::PrintViewportPanel(panel);
     PostMessageA(last, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     PostMessageA(last, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     PostMessageA(mainWindow, WM_COMMAND, kLiveShadeInSlotCommand, 0);
     // The viewer shows at the panel's size before the panel moves it into
-    // the slot: its rectangle counts only once it lies there.
+    // the slot: its rectangle counts only once it lies there.  The slot is
+    // measured anew each time: the panel, shown, may not yet have been laid
+    // out at the main window's size (its slots are then a few pixels wide).
+    RECT slotRect{};
     HWND viewer = probe::WaitForWindow([&]() -> HWND {
         HWND found = probe::FindChild(panel, kViewerClass);
         RECT shown{};
-        if (!found || !IsWindowVisible(found) || !GetWindowRect(found, &shown))
+        if (!found || !IsWindowVisible(found) || !GetWindowRect(found, &shown) || !GetWindowRect(slot, &slotRect))
             return nullptr;
         const bool inSlot = shown.left >= slotRect.left && shown.top >= slotRect.top && shown.right <= slotRect.right &&
                             shown.bottom <= slotRect.bottom;
         return inSlot ? found : nullptr;
     });
-    if (!viewer)
-        return probe::Fail(program, "LiveShade did not open in the slot", true);
+    if (!viewer) {
+        HWND found = probe::FindChild(panel, kViewerClass);
+        RECT shown{};
+        if (found)
+            GetWindowRect(found, &shown);
+        char where[200];
+        wsprintfA(where, " (viewer %p visible %d at %d %d %d %d; slot %d %d %d %d)", static_cast<void*>(found),
+                  found ? IsWindowVisible(found) : 0, shown.left, shown.top, shown.right, shown.bottom, slotRect.left,
+                  slotRect.top, slotRect.right, slotRect.bottom);
+        return probe::Fail(program, std::string("LiveShade did not open in the slot") + where, true);
+    }
+    // The layout that placed the viewer: the main window's.
+    probe::PrintViewportPanel(panel);
     probe::PrintWindowRect("liveshade", viewer);
     probe::PrintReady();
 
