@@ -602,11 +602,17 @@ constexpr int kMapSide = 32;
 constexpr int kQuickSphereRadio = 1173;
 constexpr int kMapsAs2DCheck = 1158;
 
-// What the screen shows at a point of a window's client area.
+// What the screen shows at a point of a window's client area; CLR_INVALID
+// while another window lies over the point (programs started beside the
+// test share the display), whose top-level window is then raised.
 COLORREF ScreenPixel(HWND window, int x, int y)
 {
     POINT point = {x, y};
     ClientToScreen(window, &point);
+    if (WindowFromPoint(point) != window) {
+        SetWindowPos(GetAncestor(window, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return CLR_INVALID;
+    }
     HDC screen = GetDC(nullptr);
     const COLORREF colour = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
@@ -690,13 +696,15 @@ TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARende
     const int x = 4 + static_cast<int>(width / 2 - radius / 2);
     const int y = 4 + (height - 1 - height / 2);
     auto within = [](int value, int expected) { return value >= expected - 8 && value <= expected + 8; };
+    POINT onSample = {x, y};
+    ClientToScreen(slotArea, &onSample);
     COLORREF seen = 0;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         seen = ScreenPixel(slotArea, x, y);
         return within(GetRValue(seen), 64) && within(GetGValue(seen), 212) && GetBValue(seen) == 0 &&
                ScreenPixel(slotArea, 6, 6) == RGB(51, 51, 51);
     })) << std::hex
-        << seen << " " << ScreenPixel(slotArea, 6, 6);
+        << seen << " " << ScreenPixel(slotArea, 6, 6) << " under " << ClassOf(WindowFromPoint(onSample));
 
     HWND dialog = OpenRenderMap(program, slotArea);
     ASSERT_TRUE(dialog != nullptr) << program.Transcript();
