@@ -807,13 +807,17 @@ TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
     const std::wstring scene = fixture::CopyScene(dir.Path());
     ASSERT_FALSE(scene.empty());
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+    HWND window = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << program.Transcript();
     HWND editor = OpenEditor(program, window);
     ASSERT_TRUE(editor != nullptr) << program.Transcript();
     HWND slotArea = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     ASSERT_TRUE(slotArea != nullptr);
+    // The editor's own start (its slots and buttons) ends before the button
+    // is pressed, so nothing of it resets the button afterwards.
+    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
 
     EXPECT_EQ(BST_UNCHECKED, ButtonCheck(editor, kShowMapButton));
     ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, true));
