@@ -453,9 +453,10 @@ def bmp(width, height, bits, row_bytes, palette=b""):
     return struct.pack("<2sIHHI", b"BM", header_size + len(image), 0, 0, header_size) + info + palette + image
 
 
-def write(out_dir):
-    made = pictures()
-    width = WIDTH * COUNT
+def write_strip(made, picture_width, height, out_dir, name):
+    """Writes the pictures side by side as NAME.bmp (24-bit) and NAMEMask.bmp
+    (1-bit, set where a picture is transparent)."""
+    width = picture_width * len(made)
     # Transparent pixels get the loader's key colour too, for readers that
     # go by the corner pixel.
     key = (255, 0, 255)
@@ -463,7 +464,7 @@ def write(out_dir):
     def colour_row(y):
         row = bytearray()
         for p in made:
-            for x in range(WIDTH):
+            for x in range(picture_width):
                 r, g, b = p.pixels[y][x] or key
                 row += bytes((b, g, r))
         return bytes(row)
@@ -471,17 +472,23 @@ def write(out_dir):
     def mask_row(y):
         row = bytearray((width + 7) // 8)
         for i, p in enumerate(made):
-            for x in range(WIDTH):
+            for x in range(picture_width):
                 if p.pixels[y][x] is None:
-                    at = i * WIDTH + x
+                    at = i * picture_width + x
                     row[at // 8] |= 0x80 >> (at % 8)
         return bytes(row)
 
     palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
-    with open(os.path.join(out_dir, "Maintoolbar16.bmp"), "wb") as f:
-        f.write(bmp(width, HEIGHT, 24, colour_row))
-    with open(os.path.join(out_dir, "Maintoolbar16Mask.bmp"), "wb") as f:
-        f.write(bmp(width, HEIGHT, 1, mask_row, palette))
+    with open(os.path.join(out_dir, name + ".bmp"), "wb") as f:
+        f.write(bmp(width, height, 24, colour_row))
+    with open(os.path.join(out_dir, name + "Mask.bmp"), "wb") as f:
+        f.write(bmp(width, height, 1, mask_row, palette))
+
+
+def write(out_dir):
+    made = pictures()
+    assert len(made) == COUNT
+    write_strip(made, WIDTH, HEIGHT, out_dir, "Maintoolbar16")
 
 
 if __name__ == "__main__":

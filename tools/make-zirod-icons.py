@@ -181,31 +181,8 @@ def pictures():
 
 def write(out_dir):
     made = pictures()
-    width = WIDTH * COUNT
-    key = (255, 0, 255)
-
-    def colour_row(y):
-        row = bytearray()
-        for p in made:
-            for x in range(WIDTH):
-                r, g, b = p.pixels[y][x] or key
-                row += bytes((b, g, r))
-        return bytes(row)
-
-    def mask_row(y):
-        row = bytearray((width + 7) // 8)
-        for i, p in enumerate(made):
-            for x in range(WIDTH):
-                if p.pixels[y][x] is None:
-                    at = i * WIDTH + x
-                    row[at // 8] |= 0x80 >> (at % 8)
-        return bytes(row)
-
-    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
-    with open(os.path.join(out_dir, "ZirodTools16.bmp"), "wb") as f:
-        f.write(icons.bmp(width, HEIGHT, 24, colour_row))
-    with open(os.path.join(out_dir, "ZirodTools16Mask.bmp"), "wb") as f:
-        f.write(icons.bmp(width, HEIGHT, 1, mask_row, palette))
+    assert len(made) == COUNT
+    icons.write_strip(made, WIDTH, HEIGHT, out_dir, "ZirodTools16")
 
 
 if __name__ == "__main__":
