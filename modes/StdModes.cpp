@@ -21,8 +21,8 @@
 
 namespace {
 
-// A procedure whose Part is not built yet: every message ends the
-// interaction.
+// The procedure of a navigation mode that neither the view nor the camera
+// navigation answers: every message ends the interaction.
 class HookMouseProc : public MouseCallBack {
   public:
     int proc(HWND, int, int, int, IPoint2) override { return 0; }

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The drop-placement mode's mouse callback: subsystem 5's drag of dropped
-// objects, a hook until that lands.
+// The drop-placement mode's mouse callback: the selection's placement of
+// dropped objects (select/'s DropPlaceMouseProc).
 class DropPlaceMouseCallBack : public MouseCallBack {
   public:
     int proc(HWND hwnd, int msg, int point, int flags, IPoint2 m) override
