@@ -127,7 +127,8 @@ class AppShell : public AppShellServices {
             log->LogEntry(type, showBox, title, "%s", text ? text : "");
     }
     BOOL IsAppLoadingStartupScene() override { return IsLoadingStartupScene(); }
-    // The effects dialog that lists the scene's effects does not exist yet.
+    // Does nothing: the render effects dialog refills its list itself when
+    // the scene's list changes (render/RenderEffectsDialog.h).
     void RefreshSceneEffectList() override {}
 
     // ---- hit tests: the window/crossing region setting ----

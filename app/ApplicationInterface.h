@@ -1,6 +1,6 @@
 // The two objects through which the scene core, the plug-ins and the
 // scripting engine reach the program.  Positions the program does not
-// serve yet keep the neutral answers of their abstract classes.
+// serve keep the neutral answers of their abstract classes.
 #pragma once
 
 #include <orvane/AppServices.h>
