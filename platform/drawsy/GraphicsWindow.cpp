@@ -31,7 +31,7 @@ int SupportAnswer(int capability)
     default:
         // Not always depth-buffered (1), no full redraw on repaint (4), one
         // texture a triangle (6), no background texture (8) and no
-        // magnifier (9) yet.
+        // magnifier (9).
         return 0;
     }
 }

@@ -279,7 +279,8 @@ class GraphicsWindow {
     // in triangle().
     virtual void triangleN(Point3* points, Point3* normals, Point3* colors) = 0;
 
-    // Kept for later drawing features; stored or neutral for now.
+    // The magnifier is stored only; a background image, Nth faces and the
+    // pass mode are not drawn (every face is drawn, in one pass).
     virtual void setMagnifier(int on, float factor, float centerX, float centerY) = 0;
     virtual int getMagnifier(float* factor, float* centerX, float* centerY) = 0;
     virtual void setBkgOffset(int x, int y) = 0;

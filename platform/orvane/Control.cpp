@@ -162,7 +162,7 @@ template <typename T> class KeysRestore : public RestoreObj {
 // The joint parameters of the default position (sliding joints) and
 // rotation (rotational joints) controllers: per axis whether the joint
 // moves and its limits.  They live for the session; scene files do not
-// keep them yet.
+// keep them.
 class AxisJointParams : public JointParams {
   public:
     explicit AxisJointParams(int kind) : m_kind(kind) {}

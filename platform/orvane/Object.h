@@ -86,7 +86,7 @@ class ORVANE_API Object : public BaseObject {
     // default adds none.
     virtual void GetCollapseTypes(std::vector<Class_ID>&, std::vector<CStr>&) {}
     // Two queries an object that stands for another passes on to it, an
-    // integer and a point; nothing asks them yet.
+    // integer and a point; nothing in the program asks them.
     virtual int ForwardedIntQuery() { return 0; }
     virtual Point3 ForwardedPointQuery() { return Point3(0.0f, 0.0f, 0.0f); }
     virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
@@ -95,7 +95,7 @@ class ORVANE_API Object : public BaseObject {
     virtual BOOL HasUVW() { return FALSE; }
     virtual void SetGenUVW(BOOL) {}
     // An integer query answered by the object this one delegates to, when
-    // it has one; nothing asks it yet.
+    // it has one; nothing in the program asks it.
     virtual int DelegateQuery() { return 0; }
     // The name a new node of this object starts from; the default leaves
     // the caller's name.

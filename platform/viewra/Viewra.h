@@ -1,6 +1,6 @@
 // Image viewers: a window that shows a bitmap it does not own.
 //
-// Only the interface is here yet: CreateIKivBitmapViewer answers null (no
+// Only the interface is here: CreateIKivBitmapViewer answers null (no
 // viewer), which callers treat as "cannot show".  The virtual order is an
 // interface: one declaration per slot, no destructor; a viewer is freed
 // with ReleaseIKivBitmapViewer.

@@ -543,7 +543,8 @@ int SoftGW::getDIB(BITMAPINFO* bmi, int* size)
     return 1;
 }
 
-// ---- Later features: stored or neutral (textures: SoftGWTexture.cpp) ----
+// ---- Stored or neutral: magnifier, background, Nth faces, pass mode ----
+// (textures: SoftGWTexture.cpp)
 
 void SoftGW::setMagnifier(int on, float factor, float centerX, float centerY)
 {

@@ -151,7 +151,7 @@ class ORVANE_API DropScriptDropType : public DropType {
 
 // A clip format of this program: recognises its own data objects.  The
 // constructor appends the format to clipFmts; the base answers FALSE and
-// null until the derived part is built.
+// null, and a derived format answers for its own data.
 class ORVANE_API DropClipFormat {
   public:
     DropClipFormat();

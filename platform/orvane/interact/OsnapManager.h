@@ -175,7 +175,7 @@ class ORVANE_API OsnapManager {
     LRESULT ProcEvent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Button checks from the switches.
     void UpdateUI();
-    // Shortcuts of the snaps page; none yet.
+    // Shortcuts of the snaps page: it has none.
     HACCEL GetAccelerators() const { return nullptr; }
 
     // ---- the hit marker ----

@@ -1,7 +1,7 @@
 // Start-up and shutdown hooks of the core that the program calls in a fixed
-// order around plug-in loading.  Their work (object data readers, object
-// converters, named-selection clip boards) belongs to classes that are not
-// in the core yet, so their bodies are empty until those classes arrive.
+// order around plug-in loading.  Their bodies are empty: the core has no
+// object data readers, object converters or named-selection clip boards
+// to set up or free.
 #pragma once
 
 #include <orvane/Export.h>
