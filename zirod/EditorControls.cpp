@@ -14,7 +14,7 @@
 #include <zirod/SlotMenu.h>
 #include <zirod/SlotPreview.h>
 #include <zirod/SlotRender.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <services/AppShellServices.h>
 #include <services/MtlEditorServices.h>

@@ -7,7 +7,7 @@
 #include <zirod/DefaultNames.h>
 #include <zirod/InstanceOrCopy.h>
 #include <zirod/SceneMaterials.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/MtlBrowserIds.h>
 
 #include <scene/BaseNode.h>

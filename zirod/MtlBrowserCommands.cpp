@@ -4,7 +4,7 @@
 
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlBrowserLibraryOps.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/MtlBrowserIds.h>
 
 #include <services/MtlEditorServices.h>

@@ -6,7 +6,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/ReplaceMtl.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/MtlKeeper.h>
 
 #include <memory>

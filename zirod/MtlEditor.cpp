@@ -11,7 +11,7 @@
 #include <zirod/SceneMaterials.h>
 #include <zirod/SceneOps.h>
 #include <zirod/SlotRender.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <scene/SceneServices.h>

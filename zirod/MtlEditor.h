@@ -7,7 +7,7 @@
 // References: 0 the node selection while the editor window is open (asking
 // for it answers null), 1-24 the slots' top materials, 25 the edited one.
 // The window, options, sample scene, navigation and browser are still to
-// come; until then the editor calls their hooks (intern/LaterParts.h).
+// come; until then the editor calls their hooks (intern/EditorParts.h).
 #pragma once
 
 #include <orvane/ClassDesc.h>

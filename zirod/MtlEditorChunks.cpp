@@ -13,7 +13,7 @@
 //   0x9060  background          material flag 0x100
 #include <zirod/MtlEditor.h>
 
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <baskel/Assert.h>
 #include <orvane/SceneFile.h>

@@ -5,7 +5,7 @@
 
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <scene/Scene.h>
 

@@ -3,7 +3,7 @@
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <scene/SceneServices.h>

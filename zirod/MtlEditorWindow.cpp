@@ -12,7 +12,7 @@
 #include <zirod/SlotMenu.h>
 #include <zirod/SlotPreview.h>
 #include <zirod/SlotRender.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <services/AppShellServices.h>

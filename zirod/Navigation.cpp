@@ -2,7 +2,7 @@
 
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <orvane/services/TrackView.h>
 

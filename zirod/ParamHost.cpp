@@ -2,7 +2,7 @@
 
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>

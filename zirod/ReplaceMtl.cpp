@@ -5,7 +5,7 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/Navigation.h>
 #include <zirod/SceneMaterials.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/RadioChoice.h>
 #include <zirod/intern/ZirodIds.h>
 

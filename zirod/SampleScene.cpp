@@ -1,7 +1,7 @@
 #include <zirod/SampleScene.h>
 
 #include <zirod/MtlEditor.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <scene/BaseNode.h>
 #include <scene/RootNode.h>

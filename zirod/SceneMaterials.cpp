@@ -3,7 +3,7 @@
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <scene/Scene.h>

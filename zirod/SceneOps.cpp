@@ -4,7 +4,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/MtlKeeper.h>
 #include <zirod/intern/RadioChoice.h>
 #include <zirod/intern/ZirodIds.h>

@@ -2,7 +2,7 @@
 // assignment.
 #include <zirod/MtlEditor.h>
 
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 #include <zirod/intern/MtlKeeper.h>
 
 #include <baskel/CStr.h>

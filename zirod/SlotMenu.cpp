@@ -5,7 +5,7 @@
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/RenderMap.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/UIServices.h>

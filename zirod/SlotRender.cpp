@@ -5,7 +5,7 @@
 #include <zirod/QuickRender.h>
 #include <zirod/Navigation.h>
 #include <zirod/SampleScene.h>
-#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/EditorParts.h>
 
 #include <services/AppShellServices.h>
 #include <services/RenderServices.h>
