@@ -5,7 +5,8 @@
 // frame buffer from one render to the next when it fits, fills the records
 // the renderer gets, renders and writes each frame and closes everything.
 // It is the renderer's progress callback and watches for Escape while a
-// frame renders.
+// frame renders; the status panel's progress shows its title and bar only
+// (no times, counts or memory).
 //
 // A render command calls RunRenderSession with the mode's settings, its
 // renderer and environment, the render type and, for Render Last View, the
