@@ -4,7 +4,7 @@
 
 #include <viewport/ViewPanel.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewportServices.h>
 
 #include <windows.h>
@@ -12,7 +12,7 @@
 // Answers batch mode while the panel is made (its graphics windows then
 // draw without a screen) and interactive afterwards, so that the passes
 // run as an interactive program's do.
-class BenchShell : public AppShellServices {
+class BenchShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return m_batch; }
     BOOL m_batch = TRUE;

@@ -357,6 +357,9 @@ class ModeSubsystemServices : public ModeServices {
 
     // ---- construction grids and the grid manager ----
     INode* GridGetActiveNode() override { return TheGridManager().GetActive(); }
+    // Every transform mode offers the snap override menu, the program's and
+    // the panels' alike.
+    BOOL ModeOffersSnapOverride(CommandMode*) override { return TRUE; }
     BOOL IsHomeGridActive() override { return TheGridManager().GetActive() == nullptr; }
     ReferenceTarget* GetGridManager() override { return &TheGridManager(); }
     ClassDesc* GetGridReferenceValueClass() override { return GridManagerClassDesc(); }

@@ -1,13 +1,13 @@
 // A replaceable service set: what one part of the program offers the
 // others, reached through Get.  The owner implements the set and the
-// program installs it at start-up; tests install recording doubles.  While
-// nothing is installed the default answers: the set's own base class, whose
-// bodies are neutral (nothing done; 0, false, null or a documented
-// default), unless the owner names another default (see Default below).
+// program installs it at start-up; tests install doubles.  While nothing
+// is installed the default answers: for a port with pure operations its
+// neutral set (services/neutral/, nothing done; 0, false, null or a
+// documented default), which the port names by specialising Default.
 //
-// A neutral body stands in for code that is not written yet, so it says so
-// once per process on the debug output (NEUTRAL_ANSWER), and a run shows
-// which missing pieces it relied on.
+// A neutral body stands in while the owner is not installed, so it says
+// so once per process on the debug output (NEUTRAL_ANSWER), and a run
+// shows which answers it took from no owner.
 #pragma once
 
 template <class Set> class ServiceSet {
@@ -17,8 +17,9 @@ template <class Set> class ServiceSet {
     // Installs a set (not owned); null restores the default.
     static void Install(Set* set) { s_installed = set; }
 
-    // The set that answers while none is installed.  An owner whose own
-    // code is the default specialises this in its source file.
+    // The set that answers while none is installed: a port's neutral set,
+    // or an owner whose own code is the default, specialises this in its
+    // source file.
     static Set& Default();
 
   private:

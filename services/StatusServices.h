@@ -12,7 +12,6 @@
 
 #include <windows.h>
 
-#include <map>
 
 class CStr;
 class INode;
@@ -29,417 +28,254 @@ class StatusServices {
 
     // ---- status panel: prompts and buttons ----
     // Pushes a copy of the text on the prompt stack.
-    virtual void StatusPushPrompt(const char*) { NEUTRAL_ANSWER(); }
+    virtual void StatusPushPrompt(const char*) = 0;
     // Takes the newest text off the prompt stack.
-    virtual void StatusPopPrompt() { NEUTRAL_ANSWER(); }
+    virtual void StatusPopPrompt() = 0;
     // Checked state of a status-panel button by command id.
-    virtual void StatusSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetButtonCheck(int, BOOL) = 0;
     // Enables or disables a status-panel button by command id.
-    virtual void StatusEnableButton(int, BOOL) { NEUTRAL_ANSWER(); }
+    virtual void StatusEnableButton(int, BOOL) = 0;
     // Replaces the text on top of the prompt stack (nothing when empty).
-    virtual void StatusReplacePrompt(const char*) { NEUTRAL_ANSWER(); }
+    virtual void StatusReplacePrompt(const char*) = 0;
     // Shows a text for a time (ms) without touching the prompt stack.
-    virtual void StatusDisplayTempPrompt(const char*, int) { NEUTRAL_ANSWER(); }
+    virtual void StatusDisplayTempPrompt(const char*, int) = 0;
     // Moves the focus between the mini listener and the active viewport.
-    virtual void ToggleListenerFocus() { NEUTRAL_ANSWER(); }
+    virtual void ToggleListenerFocus() = 0;
     // Embeds the mini listener's window in the left area of the status
     // panel; null takes it out.
-    virtual void StatusSetListenerWindow(HWND) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetListenerWindow(HWND) = 0;
     // The window of the status panel's prompt area.
-    virtual HWND StatusGetPromptWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    virtual HWND StatusGetPromptWindow() = 0;
 
     // ---- main toolbar ----
     // Checked state of a main toolbar button; 0 when absent.
-    virtual BOOL MainToolbarIsButtonChecked(int)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL MainToolbarIsButtonChecked(int) = 0;
     // The main toolbar's transform-centre fly-off.
-    virtual void MainToolbarEnableCenterFlyout(BOOL) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarEnableCenterFlyout(BOOL) = 0;
     // The main toolbar's render-type entry (saved with the scene).
-    virtual int MainToolbarGetRenderType()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual void MainToolbarSetRenderType(int) { NEUTRAL_ANSWER(); }
+    virtual int MainToolbarGetRenderType() = 0;
+    virtual void MainToolbarSetRenderType(int) = 0;
     // The main toolbar's selection filter entry: -1 and 0 "all", 1-5 the
     // fixed filters, 6 and above the stored combinations.
-    virtual int MainToolbarGetSelectFilter()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
+    virtual int MainToolbarGetSelectFilter() = 0;
     // The current entry of a flyout button (the remembered one when absent).
-    virtual int MainToolbarGetFlyout(int command)
-    {
-        NEUTRAL_ANSWER();
-        const auto it = m_flyouts.find(command);
-        return it == m_flyouts.end() ? 0 : it->second;
-    }
+    virtual int MainToolbarGetFlyout(int command) = 0;
     // Remembers and selects a flyout entry; 0 when the button is disabled,
     // 1 otherwise (also when it is absent).
-    virtual BOOL MainToolbarSetFlyout(int command, int entry)
-    {
-        NEUTRAL_ANSWER();
-        m_flyouts[command] = entry;
-        return TRUE;
-    }
+    virtual BOOL MainToolbarSetFlyout(int command, int entry) = 0;
 
     // ---- floaters and information dialogs ----
-    virtual void OpenDisplayFloater() { NEUTRAL_ANSWER(); }
+    virtual void OpenDisplayFloater() = 0;
     // The display floater follows the Display task's controls, and shows
     // which of its hide, freeze and unfreeze by hit buttons is pressed.
-    virtual void UpdateDisplayFloater() { NEUTRAL_ANSWER(); }
-    virtual void SetDisplayFloaterHitButtons(int /*hide*/, int /*freeze*/, int /*unfreeze*/) { NEUTRAL_ANSWER(); }
-    virtual void ClearDisplayFloaterHitButtons() { NEUTRAL_ANSWER(); }
+    virtual void UpdateDisplayFloater() = 0;
+    virtual void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze) = 0;
+    virtual void ClearDisplayFloaterHitButtons() = 0;
     // Whether any selected node is geometry or a shape (the display
     // properties apply only then).
-    virtual BOOL SelectionHasShapeOrGeometry()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL SelectionHasShapeOrGeometry() = 0;
     // The modal Scene Info dialog.
-    virtual void ShowSceneInfoDialog(HWND, HINSTANCE) { NEUTRAL_ANSWER(); }
+    virtual void ShowSceneInfoDialog(HWND, HINSTANCE) = 0;
     // The object properties dialog; nonzero when it changed something.
-    virtual int ShowObjectPropertiesDialog(HWND, HINSTANCE)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
+    virtual int ShowObjectPropertiesDialog(HWND, HINSTANCE) = 0;
     // The debug dialog of the typed user properties.
-    virtual void ShowUserPropertiesTestDialog() { NEUTRAL_ANSWER(); }
+    virtual void ShowUserPropertiesTestDialog() = 0;
 
     // ---- status panel and main toolbar: windows and layout ----
     // The main toolbar, made on the parent window; null when none was made.
-    virtual MainToolbar* NewMainToolbar(HWND, DWORD)
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual HWND MainToolbarGetWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    virtual MainToolbar* NewMainToolbar(HWND, DWORD) = 0;
+    virtual HWND MainToolbarGetWindow() = 0;
     // Buttons, fly-offs and lists after the UI layout was read.
-    virtual void MainToolbarInitControls() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarInitControls() = 0;
     // The status panel with its windows and toolbars; null when none was
     // made.
-    virtual StatusPanel* StatusCreateWindows(HWND, DWORD)
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual HWND StatusGetWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    virtual StatusPanel* StatusCreateWindows(HWND, DWORD) = 0;
+    virtual HWND StatusGetWindow() = 0;
     // Moves the status panel window and remembers the rectangle.
-    virtual void StatusSetRect(int, int, int, int) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetRect(int, int, int, int) = 0;
     // Shows or hides the status panel with the time panel and the
     // navigation panel, then redoes the main layout.
-    virtual void StatusSetVisible(BOOL) { NEUTRAL_ANSWER(); }
-    virtual BOOL StatusIsVisible()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual void StatusSetVisible(BOOL) = 0;
+    virtual BOOL StatusIsVisible() = 0;
     // Selects the flyout entry of a status-panel button; FALSE when the
     // button is absent or disabled.
-    virtual BOOL StatusSetButtonFlyout(int, int)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL StatusSetButtonFlyout(int, int) = 0;
 
     // ---- status panel: prompt line modes ----
     // 1 prompt mode (re-shows the top prompt), 2 prompt mode without
     // re-showing, 3 progress mode.
-    virtual void StatusSetMode(int) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetMode(int) = 0;
     // Shows a text in the prompt field without touching the prompt stack.
-    virtual void StatusSetPromptText(const char*) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetPromptText(const char*) = 0;
     // The progress-mode flag.
-    virtual BOOL StatusInProgressMode()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL StatusInProgressMode() = 0;
 
     // ---- main toolbar: buttons by command id ----
     // Nothing when the button is absent.
-    virtual void MainToolbarSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
-    virtual int MainToolbarEnableButton(int, BOOL)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
+    virtual void MainToolbarSetButtonCheck(int, BOOL) = 0;
+    virtual int MainToolbarEnableButton(int, BOOL) = 0;
     // The entry of the reference coordinate list.
-    virtual int MainToolbarGetRefCoordSysIndex()
-    {
-        NEUTRAL_ANSWER();
-        return m_refCoordSysIndex;
-    }
+    virtual int MainToolbarGetRefCoordSysIndex() = 0;
 
     // ---- status panel: buttons that mirror actions ----
     // The status panel's toggle button for `command` takes its checked state
     // from the command's action again.
-    virtual void StatusSyncActionToggleButton(int) { NEUTRAL_ANSWER(); }
+    virtual void StatusSyncActionToggleButton(int) = 0;
     // ---- main window ----
     // The status panel's cancel flag (Esc, a resize).
-    virtual void StatusSetCancelFlag(BOOL /*on*/) { NEUTRAL_ANSWER(); }
-    virtual BOOL StatusIsProgressMode()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual void StatusSetCancelFlag(BOOL on) = 0;
+    virtual BOOL StatusIsProgressMode() = 0;
     // True while the frame-rate readout is switched on.
-    virtual BOOL StatusIsFPSReadoutOn()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void StatusSetFPSField(const char* /*text*/) { NEUTRAL_ANSWER(); }
-    virtual void StatusRemoveTempPrompt() { NEUTRAL_ANSWER(); }
+    virtual BOOL StatusIsFPSReadoutOn() = 0;
+    virtual void StatusSetFPSField(const char* text) = 0;
+    virtual void StatusRemoveTempPrompt() = 0;
     // True when the window lies inside a CUI frame.
-    virtual BOOL IsInCUIFrame(HWND /*window*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL IsInCUIFrame(HWND window) = 0;
     // ---- status panel: readouts ----
     // Refreshes the grid-spacing readout from the active viewport.
-    virtual void UpdateGridSpacingField() { NEUTRAL_ANSWER(); }
+    virtual void UpdateGridSpacingField() = 0;
     // The frame-rate field of viewport 0-3 (while the readout is on).
-    virtual void StatusSetViewportFPSField(int /*index*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetViewportFPSField(int index, const char* text) = 0;
 
     // ---- status panel: interrupt poll ----
     // True when the interrupt poll is up and a mouse-button press waits.
-    virtual BOOL CheckForInterrupt()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL CheckForInterrupt() = 0;
     // 0: no poll pending and nothing latched (at the start of every redraw pass).
-    virtual void StatusSetInterruptPollState(int /*state*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetInterruptPollState(int state) = 0;
     // ---- command modes: snap toggle and strokes ----
     // Refreshes the status panel's snap toggle.
-    virtual void UpdateSnapToggle() { NEUTRAL_ANSWER(); }
+    virtual void UpdateSnapToggle() = 0;
     // Stroke start-up: command names, preferences and the current stroke set.
-    virtual void InitStrokes() { NEUTRAL_ANSWER(); }
+    virtual void InitStrokes() = 0;
     // The stroke engine, the middle button's procedure in middle-mouse mode 2; null while there is none.
-    virtual MouseCallBack* GetStrokeEngine()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    virtual MouseCallBack* GetStrokeEngine() = 0;
     // ---- current time and playback ----
     // Refreshes the time-tag field for the current time.
-    virtual void StatusUpdateTimeTagField() { NEUTRAL_ANSWER(); }
+    virtual void StatusUpdateTimeTagField() = 0;
 
     // ---- scene open ----
     // Removes every time tag.
-    virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
+    virtual void ClearTimeTags() = 0;
     // The time tags, inside the time configuration's chunk 0x100 of a scene file.
-    virtual IOResult SaveTimeTags(ISave* /*isave*/)
-    {
-        NEUTRAL_ANSWER();
-        return IO_OK;
-    }
-    virtual IOResult LoadTimeTags(ILoad* /*iload*/)
-    {
-        NEUTRAL_ANSWER();
-        return IO_OK;
-    }
+    virtual IOResult SaveTimeTags(ISave* isave) = 0;
+    virtual IOResult LoadTimeTags(ILoad* iload) = 0;
     // Moves every time tag through the map (a re-scale of the animation range).
-    virtual void RemapTimeTags(TimeMap* /*map*/) { NEUTRAL_ANSWER(); }
+    virtual void RemapTimeTags(TimeMap* map) = 0;
 
     // ---- scene reset ----
-    virtual void CloseDisplayFloater() { NEUTRAL_ANSWER(); }
-    virtual void MainToolbarResetState() { NEUTRAL_ANSWER(); }
-    virtual void StatusResetSnapToggles() { NEUTRAL_ANSWER(); }
+    virtual void CloseDisplayFloater() = 0;
+    virtual void MainToolbarResetState() = 0;
+    virtual void StatusResetSnapToggles() = 0;
 
     // ---- selection: the status line's summary and the named-selection field ----
     // The status line's selection text.
-    virtual void StatusSetSelectionText(const char* /*text*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetSelectionText(const char* text) = 0;
     // Empties the main toolbar's named-selection field.
-    virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarClearNamedSelSetField() = 0;
     // Shows a set's name in the named-selection field.
-    virtual void MainToolbarSetNamedSelSetField(const char* /*name*/) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarSetNamedSelSetField(const char* name) = 0;
     // Empties the named-selection field's drop-down list, and adds a name
     // to it.
-    virtual void MainToolbarResetNamedSelSetList() { NEUTRAL_ANSWER(); }
-    virtual void MainToolbarAddNamedSelSetName(const char* /*name*/) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarResetNamedSelSetList() = 0;
+    virtual void MainToolbarAddNamedSelSetName(const char* name) = 0;
 
     // ---- transform state: the reference coordinate system ----
     // Selects an entry of the reference coordinate list and remembers it
     // (-1 selects the remembered one); 0 when the list refuses.  Until
     // there is a toolbar the index is only remembered, and the answer is 1:
     // refusing would leave the transform state without a coordinate system.
-    virtual int SetRefCoordSysIndex(int index)
-    {
-        NEUTRAL_ANSWER();
-        if (index >= 0)
-            m_refCoordSysIndex = index;
-        return 1;
-    }
+    virtual int SetRefCoordSysIndex(int index) = 0;
     // The name the list shows for the node picked as coordinate system at an
     // entry; nothing for the fixed entries.
-    virtual void GetRefCoordSysName(int /*index*/, CStr& /*name*/) { NEUTRAL_ANSWER(); }
+    virtual void GetRefCoordSysName(int index, CStr& name) = 0;
     // For entries 9 and above the picked node's transform at the current
     // time; the identity otherwise.
-    virtual void GetRefCoordSysTM(int /*index*/, Matrix3& tm)
-    {
-        NEUTRAL_ANSWER();
-        tm.IdentityMatrix();
-    }
+    virtual void GetRefCoordSysTM(int index, Matrix3& tm) = 0;
     // Puts a picked node at the front of the list's picked entries (one
     // already listed keeps its place) and makes it the coordinate system.
-    virtual void AddRefCoordSysNode(INode* /*node*/) { NEUTRAL_ANSWER(); }
+    virtual void AddRefCoordSysNode(INode* node) = 0;
 
     // ---- status panel: buttons and the selection ----
     // The enabled state of a status-panel button by command id (40072 is the
     // object-snap toggle).
-    virtual BOOL StatusIsButtonEnabled(int /*command*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL StatusIsButtonEnabled(int command) = 0;
     // Refills the main toolbar's selection-filter list.
-    virtual void MainToolbarFillSelectFilterList() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarFillSelectFilterList() = 0;
 
     // ---- transform state: the toolbar's axis buttons ----
     // Button 0 X, 1 Y, 2 Z, 3 the plane flyout.
-    virtual void MainToolbarEnableAxisButton(int, BOOL) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarEnableAxisButton(int, BOOL) = 0;
 
     // ---- Modify task: the sub-object level ----
     // Enables or disables the main toolbar's named-selection-set field.
-    virtual void MainToolbarEnableNamedSelSetField(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarEnableNamedSelSetField(BOOL on) = 0;
 
     // ---- application interface: progress and the coordinate fields ----
     // Enters progress mode with the title, then calls fn(argument); 1.
-    virtual int StatusProgressStart(const char* /*title*/, BOOL /*allowCancel*/, LPTHREAD_START_ROUTINE /*fn*/,
-                                    LPVOID /*argument*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
+    virtual int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn,
+                                    LPVOID argument) = 0;
     // Sets the progress; 0 once the application is quitting.
-    virtual int StatusProgressUpdate(float /*percent*/, BOOL /*showPercent*/, const char* /*text*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual void StatusProgressEnd() { NEUTRAL_ANSWER(); }
+    virtual int StatusProgressUpdate(float percent, BOOL showPercent, const char* text) = 0;
+    virtual void StatusProgressEnd() = 0;
     // Sets the bar (and with showPercent the "%d%%" text) without pumping
     // messages: for callers that pump their own filtered queue.
-    virtual void StatusSetProgressPercent(int /*percent*/, BOOL /*showPercent*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetProgressPercent(int percent, BOOL showPercent) = 0;
     // A new title for the progress in force.
-    virtual void StatusSetProgressTitle(const char* /*title*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetProgressTitle(const char* title) = 0;
     // The caption of the progress Cancel button: kind 1 is the one every
     // progress starts with, any other kind the caption of a stop that keeps
     // what is done.
-    virtual void StatusSetCancelButtonText(int /*kind*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetCancelButtonText(int kind) = 0;
     // The window that eats input during progress, with its Cancel button;
     // null outside progress.  A caller filtering input lets its messages
     // through so that Cancel can be pressed.
-    virtual HWND StatusGetProgressWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    virtual HWND StatusGetProgressWindow() = 0;
     // The cancel flag of progress mode.
-    virtual BOOL StatusGetCancelFlag()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL StatusGetCancelFlag() = 0;
     // Suspends and resumes the updates of the coordinate type-in fields.
-    virtual void StatusSuspendCoordUpdates() { NEUTRAL_ANSWER(); }
-    virtual void StatusResumeCoordUpdates() { NEUTRAL_ANSWER(); }
+    virtual void StatusSuspendCoordUpdates() = 0;
+    virtual void StatusResumeCoordUpdates() = 0;
     // The text of coordinate field 1, 2 or 3.
-    virtual void StatusSetCoordFieldText(int /*field*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusSetCoordFieldText(int field, const char* text) = 0;
     // Shows three plain values in the coordinate fields.
-    virtual void StatusShowCoordValues(const Point3& /*values*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusShowCoordValues(const Point3& values) = 0;
 
     // ---- start-up preferences: selection filters ----
     // The selection filter list: its combinations, emptied and added again, and a class filter by class
     // id, appended to the class filters and registered with the selection filters.
-    virtual void ClearFilterCombinations() { NEUTRAL_ANSWER(); }
-    virtual void AddFilterCombination(int /*combination*/) { NEUTRAL_ANSWER(); }
-    virtual void AddClassIdFilter(ULONG /*superClassId*/, ULONG /*classA*/, ULONG /*classB*/) { NEUTRAL_ANSWER(); }
+    virtual void ClearFilterCombinations() = 0;
+    virtual void AddFilterCombination(int combination) = 0;
+    virtual void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB) = 0;
     // The stored combinations as the selection reads them: their count, the
     // category bits of one (0 for no such index) and the name of a set of
     // bits (the letters of its categories).
-    virtual int FilterCombinationCount()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual DWORD FilterCombinationBits(int /*index*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual const char* FilterCombinationName(DWORD /*bits*/)
-    {
-        NEUTRAL_ANSWER();
-        return "";
-    }
+    virtual int FilterCombinationCount() = 0;
+    virtual DWORD FilterCombinationBits(int index) = 0;
+    virtual const char* FilterCombinationName(DWORD bits) = 0;
     // The class filters of the selection filter list (after the
     // combinations): their count, the name of one (null past the end) and
     // whether one lets a node of that class be picked.
-    virtual int SelectFilterClassCount()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual const char* SelectFilterClassName(int /*index*/)
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual BOOL SelectFilterClassAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/)
-    {
-        NEUTRAL_ANSWER();
-        return TRUE;
-    }
+    virtual int SelectFilterClassCount() = 0;
+    virtual const char* SelectFilterClassName(int index) = 0;
+    virtual BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB) = 0;
 
     // ---- main toolbar: the selection filter and reference coordinate lists ----
     // Makes an entry of the selection filter list current (the list's own
     // entry index: 0-5 fixed, 6-8 dividers and the combinations entry).
-    virtual void MainToolbarSetSelectFilter(int /*entry*/) { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarSetSelectFilter(int entry) = 0;
     // Enables or disables the reference coordinate list; FALSE without it.
-    virtual BOOL MainToolbarEnableRefCoordSys(BOOL /*enable*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual BOOL MainToolbarIsButtonEnabled(int /*command*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
+    virtual BOOL MainToolbarEnableRefCoordSys(BOOL enable) = 0;
+    virtual BOOL MainToolbarIsButtonEnabled(int command) = 0;
 
     // ---- shutdown ----
     // The status panel's and the main toolbar's windows, hook, thread and
     // image lists go.
-    virtual void StatusPanelDestroy() { NEUTRAL_ANSWER(); }
-    virtual void MainToolbarDestroy() { NEUTRAL_ANSWER(); }
-
-  protected:
-    // What the toolbar will keep once it exists: the reference coordinate
-    // entry and each flyout button's entry last selected.
-    int m_refCoordSysIndex = 0;
-    std::map<int, int> m_flyouts;
+    virtual void StatusPanelDestroy() = 0;
+    virtual void MainToolbarDestroy() = 0;
 };
+
+// The neutral set (services/neutral/) answers while no owner is installed.
+template <> StatusServices& ServiceSet<StatusServices>::Default();
 
 inline StatusServices& GetStatusServices()
 {
@@ -451,146 +287,148 @@ inline void InstallStatusServices(StatusServices* services)
     ServiceSet<StatusServices>::Install(services);
 }
 
+// clang-format off
 // ---- status panel: prompts and buttons ----
-void StatusPushPrompt(const char* text);
-void StatusPopPrompt();
-void StatusSetButtonCheck(int command, BOOL checked);
-void StatusEnableButton(int command, BOOL enabled);
-void StatusReplacePrompt(const char* text);
-void StatusDisplayTempPrompt(const char* text, int milliseconds);
-void ToggleListenerFocus();
+inline void StatusPushPrompt(const char* text) { GetStatusServices().StatusPushPrompt(text); }
+inline void StatusPopPrompt() { GetStatusServices().StatusPopPrompt(); }
+inline void StatusSetButtonCheck(int command, BOOL checked) { GetStatusServices().StatusSetButtonCheck(command, checked); }
+inline void StatusEnableButton(int command, BOOL enabled) { GetStatusServices().StatusEnableButton(command, enabled); }
+inline void StatusReplacePrompt(const char* text) { GetStatusServices().StatusReplacePrompt(text); }
+inline void StatusDisplayTempPrompt(const char* text, int milliseconds) { GetStatusServices().StatusDisplayTempPrompt(text, milliseconds); }
+inline void ToggleListenerFocus() { GetStatusServices().ToggleListenerFocus(); }
 
 // ---- main toolbar ----
-BOOL MainToolbarIsButtonChecked(int command);
-void MainToolbarEnableCenterFlyout(BOOL enabled);
-int MainToolbarGetRenderType();
-void MainToolbarSetRenderType(int type);
-int MainToolbarGetSelectFilter();
-int MainToolbarGetFlyout(int command);
-BOOL MainToolbarSetFlyout(int command, int entry);
+inline BOOL MainToolbarIsButtonChecked(int command) { return GetStatusServices().MainToolbarIsButtonChecked(command); }
+inline void MainToolbarEnableCenterFlyout(BOOL enabled) { GetStatusServices().MainToolbarEnableCenterFlyout(enabled); }
+inline int MainToolbarGetRenderType() { return GetStatusServices().MainToolbarGetRenderType(); }
+inline void MainToolbarSetRenderType(int type) { GetStatusServices().MainToolbarSetRenderType(type); }
+inline int MainToolbarGetSelectFilter() { return GetStatusServices().MainToolbarGetSelectFilter(); }
+inline int MainToolbarGetFlyout(int command) { return GetStatusServices().MainToolbarGetFlyout(command); }
+inline BOOL MainToolbarSetFlyout(int command, int entry) { return GetStatusServices().MainToolbarSetFlyout(command, entry); }
 
 // ---- floaters and information dialogs ----
-void OpenDisplayFloater();
-void UpdateDisplayFloater();
-void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze);
-void ClearDisplayFloaterHitButtons();
-BOOL SelectionHasShapeOrGeometry();
-void ShowSceneInfoDialog(HWND owner, HINSTANCE instance);
-int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance);
-void ShowUserPropertiesTestDialog();
+inline void OpenDisplayFloater() { GetStatusServices().OpenDisplayFloater(); }
+inline void UpdateDisplayFloater() { GetStatusServices().UpdateDisplayFloater(); }
+inline void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze) { GetStatusServices().SetDisplayFloaterHitButtons(hide, freeze, unfreeze); }
+inline void ClearDisplayFloaterHitButtons() { GetStatusServices().ClearDisplayFloaterHitButtons(); }
+inline BOOL SelectionHasShapeOrGeometry() { return GetStatusServices().SelectionHasShapeOrGeometry(); }
+inline void ShowSceneInfoDialog(HWND owner, HINSTANCE instance) { GetStatusServices().ShowSceneInfoDialog(owner, instance); }
+inline int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance) { return GetStatusServices().ShowObjectPropertiesDialog(owner, instance); }
+inline void ShowUserPropertiesTestDialog() { GetStatusServices().ShowUserPropertiesTestDialog(); }
 
 // ---- status panel and main toolbar: windows and layout ----
-MainToolbar* NewMainToolbar(HWND parent, DWORD style);
-HWND MainToolbarGetWindow();
-void MainToolbarInitControls();
-StatusPanel* StatusCreateWindows(HWND parent, DWORD style);
-HWND StatusGetWindow();
-void StatusSetRect(int x, int y, int width, int height);
-void StatusSetVisible(BOOL visible);
-BOOL StatusIsVisible();
-BOOL StatusSetButtonFlyout(int command, int entry);
+inline MainToolbar* NewMainToolbar(HWND parent, DWORD style) { return GetStatusServices().NewMainToolbar(parent, style); }
+inline HWND MainToolbarGetWindow() { return GetStatusServices().MainToolbarGetWindow(); }
+inline void MainToolbarInitControls() { GetStatusServices().MainToolbarInitControls(); }
+inline StatusPanel* StatusCreateWindows(HWND parent, DWORD style) { return GetStatusServices().StatusCreateWindows(parent, style); }
+inline HWND StatusGetWindow() { return GetStatusServices().StatusGetWindow(); }
+inline void StatusSetRect(int x, int y, int width, int height) { GetStatusServices().StatusSetRect(x, y, width, height); }
+inline void StatusSetVisible(BOOL visible) { GetStatusServices().StatusSetVisible(visible); }
+inline BOOL StatusIsVisible() { return GetStatusServices().StatusIsVisible(); }
+inline BOOL StatusSetButtonFlyout(int command, int entry) { return GetStatusServices().StatusSetButtonFlyout(command, entry); }
 
 // ---- status panel: prompt line modes ----
-void StatusSetMode(int mode);
-void StatusSetPromptText(const char* text);
-BOOL StatusInProgressMode();
+inline void StatusSetMode(int mode) { GetStatusServices().StatusSetMode(mode); }
+inline void StatusSetPromptText(const char* text) { GetStatusServices().StatusSetPromptText(text); }
+inline BOOL StatusInProgressMode() { return GetStatusServices().StatusInProgressMode(); }
 
 // ---- main toolbar: buttons by command id ----
-void MainToolbarSetButtonCheck(int command, BOOL checked);
-int MainToolbarEnableButton(int command, BOOL enabled);
-int MainToolbarGetRefCoordSysIndex();
+inline void MainToolbarSetButtonCheck(int command, BOOL checked) { GetStatusServices().MainToolbarSetButtonCheck(command, checked); }
+inline int MainToolbarEnableButton(int command, BOOL enabled) { return GetStatusServices().MainToolbarEnableButton(command, enabled); }
+inline int MainToolbarGetRefCoordSysIndex() { return GetStatusServices().MainToolbarGetRefCoordSysIndex(); }
 
 // ---- status panel: buttons that mirror actions ----
-void StatusSyncActionToggleButton(int command);
+inline void StatusSyncActionToggleButton(int command) { GetStatusServices().StatusSyncActionToggleButton(command); }
 
 // ---- main window ----
-void StatusSetCancelFlag(BOOL on);
-BOOL StatusIsProgressMode();
-BOOL StatusIsFPSReadoutOn();
-void StatusSetFPSField(const char* text);
-void StatusRemoveTempPrompt();
-BOOL IsInCUIFrame(HWND window);
+inline void StatusSetCancelFlag(BOOL on) { GetStatusServices().StatusSetCancelFlag(on); }
+inline BOOL StatusIsProgressMode() { return GetStatusServices().StatusIsProgressMode(); }
+inline BOOL StatusIsFPSReadoutOn() { return GetStatusServices().StatusIsFPSReadoutOn(); }
+inline void StatusSetFPSField(const char* text) { GetStatusServices().StatusSetFPSField(text); }
+inline void StatusRemoveTempPrompt() { GetStatusServices().StatusRemoveTempPrompt(); }
+inline BOOL IsInCUIFrame(HWND window) { return GetStatusServices().IsInCUIFrame(window); }
 
 // ---- status panel: readouts ----
-void UpdateGridSpacingField();
-void StatusSetViewportFPSField(int index, const char* text);
+inline void UpdateGridSpacingField() { GetStatusServices().UpdateGridSpacingField(); }
+inline void StatusSetViewportFPSField(int index, const char* text) { GetStatusServices().StatusSetViewportFPSField(index, text); }
 
 // ---- status panel: interrupt poll ----
-BOOL CheckForInterrupt();
-void StatusSetInterruptPollState(int state);
+inline BOOL CheckForInterrupt() { return GetStatusServices().CheckForInterrupt(); }
+inline void StatusSetInterruptPollState(int state) { GetStatusServices().StatusSetInterruptPollState(state); }
 
 // ---- command modes: snap toggle and strokes ----
-void UpdateSnapToggle();
-void InitStrokes();
-MouseCallBack* GetStrokeEngine();
+inline void UpdateSnapToggle() { GetStatusServices().UpdateSnapToggle(); }
+inline void InitStrokes() { GetStatusServices().InitStrokes(); }
+inline MouseCallBack* GetStrokeEngine() { return GetStatusServices().GetStrokeEngine(); }
 
 // ---- current time and playback ----
-void StatusUpdateTimeTagField();
+inline void StatusUpdateTimeTagField() { GetStatusServices().StatusUpdateTimeTagField(); }
 
 // ---- scene open ----
-void ClearTimeTags();
-IOResult SaveTimeTags(ISave* isave);
-IOResult LoadTimeTags(ILoad* iload);
-void RemapTimeTags(TimeMap* map);
+inline void ClearTimeTags() { GetStatusServices().ClearTimeTags(); }
+inline IOResult SaveTimeTags(ISave* isave) { return GetStatusServices().SaveTimeTags(isave); }
+inline IOResult LoadTimeTags(ILoad* iload) { return GetStatusServices().LoadTimeTags(iload); }
+inline void RemapTimeTags(TimeMap* map) { GetStatusServices().RemapTimeTags(map); }
 
 // ---- scene reset ----
-void CloseDisplayFloater();
-void MainToolbarResetState();
-void StatusResetSnapToggles();
+inline void CloseDisplayFloater() { GetStatusServices().CloseDisplayFloater(); }
+inline void MainToolbarResetState() { GetStatusServices().MainToolbarResetState(); }
+inline void StatusResetSnapToggles() { GetStatusServices().StatusResetSnapToggles(); }
 
 // ---- selection: the status line's summary and the named-selection field ----
-void StatusSetSelectionText(const char* text);
-void MainToolbarClearNamedSelSetField();
-void MainToolbarSetNamedSelSetField(const char* name);
-void MainToolbarResetNamedSelSetList();
-void MainToolbarAddNamedSelSetName(const char* name);
+inline void StatusSetSelectionText(const char* text) { GetStatusServices().StatusSetSelectionText(text); }
+inline void MainToolbarClearNamedSelSetField() { GetStatusServices().MainToolbarClearNamedSelSetField(); }
+inline void MainToolbarSetNamedSelSetField(const char* name) { GetStatusServices().MainToolbarSetNamedSelSetField(name); }
+inline void MainToolbarResetNamedSelSetList() { GetStatusServices().MainToolbarResetNamedSelSetList(); }
+inline void MainToolbarAddNamedSelSetName(const char* name) { GetStatusServices().MainToolbarAddNamedSelSetName(name); }
 
 // ---- transform state: the reference coordinate system ----
-int SetRefCoordSysIndex(int index);
-void GetRefCoordSysName(int index, CStr& name);
-void GetRefCoordSysTM(int index, Matrix3& tm);
-void AddRefCoordSysNode(INode* node);
+inline int SetRefCoordSysIndex(int index) { return GetStatusServices().SetRefCoordSysIndex(index); }
+inline void GetRefCoordSysName(int index, CStr& name) { GetStatusServices().GetRefCoordSysName(index, name); }
+inline void GetRefCoordSysTM(int index, Matrix3& tm) { GetStatusServices().GetRefCoordSysTM(index, tm); }
+inline void AddRefCoordSysNode(INode* node) { GetStatusServices().AddRefCoordSysNode(node); }
 
 // ---- status panel: buttons and the selection ----
-BOOL StatusIsButtonEnabled(int command);
-void MainToolbarFillSelectFilterList();
+inline BOOL StatusIsButtonEnabled(int command) { return GetStatusServices().StatusIsButtonEnabled(command); }
+inline void MainToolbarFillSelectFilterList() { GetStatusServices().MainToolbarFillSelectFilterList(); }
 
 // ---- transform state: the toolbar's axis buttons ----
-void MainToolbarEnableAxisButton(int button, BOOL enable);
+inline void MainToolbarEnableAxisButton(int button, BOOL enable) { GetStatusServices().MainToolbarEnableAxisButton(button, enable); }
 
 // ---- Modify task: the sub-object level ----
-void MainToolbarEnableNamedSelSetField(BOOL on);
+inline void MainToolbarEnableNamedSelSetField(BOOL on) { GetStatusServices().MainToolbarEnableNamedSelSetField(on); }
 
 // ---- application interface: progress and the coordinate fields ----
-int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument);
-int StatusProgressUpdate(float percent, BOOL showPercent, const char* text);
-void StatusProgressEnd();
-void StatusSetProgressPercent(int percent, BOOL showPercent);
-void StatusSetProgressTitle(const char* title);
-void StatusSetCancelButtonText(int kind);
-HWND StatusGetProgressWindow();
-BOOL StatusGetCancelFlag();
-void StatusSuspendCoordUpdates();
-void StatusResumeCoordUpdates();
-void StatusSetCoordFieldText(int field, const char* text);
-void StatusShowCoordValues(const Point3& values);
+inline int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument) { return GetStatusServices().StatusProgressStart(title, allowCancel, fn, argument); }
+inline int StatusProgressUpdate(float percent, BOOL showPercent, const char* text) { return GetStatusServices().StatusProgressUpdate(percent, showPercent, text); }
+inline void StatusProgressEnd() { GetStatusServices().StatusProgressEnd(); }
+inline void StatusSetProgressPercent(int percent, BOOL showPercent) { GetStatusServices().StatusSetProgressPercent(percent, showPercent); }
+inline void StatusSetProgressTitle(const char* title) { GetStatusServices().StatusSetProgressTitle(title); }
+inline void StatusSetCancelButtonText(int kind) { GetStatusServices().StatusSetCancelButtonText(kind); }
+inline HWND StatusGetProgressWindow() { return GetStatusServices().StatusGetProgressWindow(); }
+inline BOOL StatusGetCancelFlag() { return GetStatusServices().StatusGetCancelFlag(); }
+inline void StatusSuspendCoordUpdates() { GetStatusServices().StatusSuspendCoordUpdates(); }
+inline void StatusResumeCoordUpdates() { GetStatusServices().StatusResumeCoordUpdates(); }
+inline void StatusSetCoordFieldText(int field, const char* text) { GetStatusServices().StatusSetCoordFieldText(field, text); }
+inline void StatusShowCoordValues(const Point3& values) { GetStatusServices().StatusShowCoordValues(values); }
 
 // ---- start-up preferences: selection filters ----
-void ClearFilterCombinations();
-void AddFilterCombination(int combination);
-void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB);
-int FilterCombinationCount();
-DWORD FilterCombinationBits(int index);
-const char* FilterCombinationName(DWORD bits);
-int SelectFilterClassCount();
-const char* SelectFilterClassName(int index);
-BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB);
+inline void ClearFilterCombinations() { GetStatusServices().ClearFilterCombinations(); }
+inline void AddFilterCombination(int combination) { GetStatusServices().AddFilterCombination(combination); }
+inline void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB) { GetStatusServices().AddClassIdFilter(superClassId, classA, classB); }
+inline int FilterCombinationCount() { return GetStatusServices().FilterCombinationCount(); }
+inline DWORD FilterCombinationBits(int index) { return GetStatusServices().FilterCombinationBits(index); }
+inline const char* FilterCombinationName(DWORD bits) { return GetStatusServices().FilterCombinationName(bits); }
+inline int SelectFilterClassCount() { return GetStatusServices().SelectFilterClassCount(); }
+inline const char* SelectFilterClassName(int index) { return GetStatusServices().SelectFilterClassName(index); }
+inline BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB) { return GetStatusServices().SelectFilterClassAccepts(index, superClass, classA, classB); }
 
 // ---- main toolbar: the selection filter and reference coordinate lists ----
-void MainToolbarSetSelectFilter(int entry);
-BOOL MainToolbarEnableRefCoordSys(BOOL enable);
-BOOL MainToolbarIsButtonEnabled(int command);
+inline void MainToolbarSetSelectFilter(int entry) { GetStatusServices().MainToolbarSetSelectFilter(entry); }
+inline BOOL MainToolbarEnableRefCoordSys(BOOL enable) { return GetStatusServices().MainToolbarEnableRefCoordSys(enable); }
+inline BOOL MainToolbarIsButtonEnabled(int command) { return GetStatusServices().MainToolbarIsButtonEnabled(command); }
 
 // ---- shutdown ----
-void StatusPanelDestroy();
-void MainToolbarDestroy();
+inline void StatusPanelDestroy() { GetStatusServices().StatusPanelDestroy(); }
+inline void MainToolbarDestroy() { GetStatusServices().MainToolbarDestroy(); }
+// clang-format on

@@ -358,12 +358,18 @@ class StatusSubsystem final : public StatusServices {
     int MainToolbarGetFlyout(int id) override
     {
         MainToolbar* t = MainToolbar::Get();
-        return t ? t->GetFlyout(id) : StatusServices::MainToolbarGetFlyout(id);
+        if (t)
+            return t->GetFlyout(id);
+        const auto it = m_flyouts.find(id);
+        return it == m_flyouts.end() ? 0 : it->second;
     }
     BOOL MainToolbarSetFlyout(int id, int entry) override
     {
         MainToolbar* t = MainToolbar::Get();
-        return t ? t->SetFlyout(id, entry) : StatusServices::MainToolbarSetFlyout(id, entry);
+        if (t)
+            return t->SetFlyout(id, entry);
+        m_flyouts[id] = entry;
+        return TRUE;
     }
     int MainToolbarGetRenderType() override
     {
@@ -407,12 +413,16 @@ class StatusSubsystem final : public StatusServices {
     int MainToolbarGetRefCoordSysIndex() override
     {
         MainToolbar* t = MainToolbar::Get();
-        return t ? t->GetRefCoordSysIndex() : StatusServices::MainToolbarGetRefCoordSysIndex();
+        return t ? t->GetRefCoordSysIndex() : m_refCoordSysIndex;
     }
     int SetRefCoordSysIndex(int index) override
     {
         MainToolbar* t = MainToolbar::Get();
-        return t ? t->SetRefCoordSysIndex(index) : StatusServices::SetRefCoordSysIndex(index);
+        if (t)
+            return t->SetRefCoordSysIndex(index);
+        if (index >= 0)
+            m_refCoordSysIndex = index;
+        return 1;
     }
     BOOL MainToolbarEnableRefCoordSys(BOOL enable) override
     {
@@ -467,6 +477,12 @@ class StatusSubsystem final : public StatusServices {
         const ClassFilter& f = filters[index];
         return f.superClass == superClass && f.classA == classA && f.classB == classB;
     }
+
+  private:
+    // What the toolbar will keep once it exists: the reference coordinate
+    // entry and each flyout button's entry last selected.
+    int m_refCoordSysIndex = 0;
+    std::map<int, int> m_flyouts;
 };
 
 StatusSubsystem s_statusSubsystem;

@@ -4,7 +4,7 @@
 #include "SliderFixture.h"
 
 #include <scene/Node.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -21,7 +21,7 @@ constexpr int kChecks[3] = {1139, 1140, 1141};
 constexpr TimeValue kSource = 160;
 constexpr TimeValue kDestination = 800;
 
-class CreateKeySelection : public SelectServices {
+class CreateKeySelection : public NeutralSelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }

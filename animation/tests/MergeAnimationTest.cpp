@@ -9,8 +9,8 @@
 
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <holdra/ParamBlock.h>
 #include <modal/ModalQuestion.h>
@@ -37,7 +37,7 @@ class MergeModes : public ModesWithTop {
     std::vector<std::string> calls;
 };
 
-class TaskDouble : public CmdPanelServices {
+class TaskDouble : public NeutralCmdPanelServices {
   public:
     explicit TaskDouble(std::vector<std::string>* calls) : m_calls(calls) {}
     void TaskEndEditing() override { m_calls->push_back("end editing"); }
@@ -48,7 +48,7 @@ class TaskDouble : public CmdPanelServices {
 };
 
 // The file merge: attaches the prepared nodes under the root it is given.
-class MergeFileDouble : public FileServices {
+class MergeFileDouble : public NeutralFileServices {
   public:
     int MergeIntoObjectDialog(INode* root) override
     {

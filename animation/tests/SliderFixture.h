@@ -4,8 +4,8 @@
 
 #include <animation/TimeSlider.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <orvane/FunctionPublishing.h>
 #include <orvane/TimeUnits.h>
@@ -23,7 +23,7 @@ namespace slidertest {
 
 // The mode services the slider calls: each call is one line of the log it
 // shares with the owner window.
-class ModesDouble : public ModeServices {
+class ModesDouble : public NeutralModeServices {
   public:
     explicit ModesDouble(std::vector<std::string>* log) : m_log(log) {}
     void CmdSetTime(TimeValue t, int, int) override { m_log->push_back("CmdSetTime " + std::to_string(t)); }
@@ -48,7 +48,7 @@ class ModesDouble : public ModeServices {
     std::vector<std::string>* m_log;
 };
 
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     void RecalcMainLayout() override { ++layouts; }
     void RedrawAllViewports() override { ++redraws; }

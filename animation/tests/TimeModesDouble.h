@@ -2,7 +2,7 @@
 // time settings and Time Configuration tests.
 #pragma once
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ constexpr TimeValue kFrame = 160;
 
 // The range, time and switches as the modes keep them, each setter
 // logged; the range setters keep the start below the end as the real ones do.
-class TimeModes : public ModeServices {
+class TimeModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return time; }
     TimeValue CmdGetAnimStart() override { return start; }

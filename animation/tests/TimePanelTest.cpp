@@ -7,9 +7,9 @@
 #include <animation/intern/TimePanelIntern.h>
 
 #include <scene/SceneServices.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <testsupport/LumoTest.h>
 
 #include <orvane/Notify.h>
@@ -36,7 +36,7 @@ std::string Hex(WPARAM value)
     return text;
 }
 
-class PanelModes : public ModeServices {
+class PanelModes : public NeutralModeServices {
   public:
     explicit PanelModes(Log* log) : m_log(log) {}
     void CmdSetTime(TimeValue t, int, int) override { m_log->push_back("CmdSetTime " + std::to_string(t)); }
@@ -80,7 +80,7 @@ class PanelAnimation : public AnimationServicesImpl {
     Log* m_log;
 };
 
-class PanelStatus : public StatusServices {
+class PanelStatus : public NeutralStatusServices {
   public:
     explicit PanelStatus(Log* log) : m_log(log) {}
     void StatusPushPrompt(const char* text) override { m_log->push_back(std::string("push prompt ") + text); }
@@ -102,7 +102,7 @@ class PanelScene : public SceneServices {
     Log* m_log;
 };
 
-class PanelShell : public AppShellServices {
+class PanelShell : public NeutralAppShellServices {
   public:
     int GetAppAnimateMode() override { return 0; }
 };

@@ -11,7 +11,7 @@
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/INode.h>
@@ -30,7 +30,7 @@ using timetest::kFrame;
 using timetest::TimeModes;
 
 // Time tags: a marker chunk of their own, and the map they were handed.
-class TimeTags : public StatusServices {
+class TimeTags : public NeutralStatusServices {
   public:
     IOResult SaveTimeTags(ISave* isave) override
     {

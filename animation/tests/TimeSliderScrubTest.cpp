@@ -1,7 +1,7 @@
 // What a mouse scrub on the slider tells its owner, as message sequences.
 #include "SliderFixture.h"
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -20,7 +20,7 @@ int SpinnerValue(HWND dialog, int id)
 }
 
 // One selected node, so that a Create Key asks its dialog.
-class OneSelected : public SelectServices {
+class OneSelected : public NeutralSelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return 1; }
 };

@@ -10,8 +10,8 @@
 #include <scene/Node.h>
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -25,7 +25,7 @@ constexpr TimeValue kTrackBarFrame = 160;
 
 // Nodes with keys on their transform controllers; the selection double
 // hands them out.
-class Selected : public SelectServices {
+class Selected : public NeutralSelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
@@ -66,7 +66,7 @@ class ModesWithTop : public ModesDouble {
 };
 
 // The prompt line as the status panel would show it.
-class PromptLine : public StatusServices {
+class PromptLine : public NeutralStatusServices {
   public:
     void StatusPushPrompt(const char* text) override { stack.push_back(text); }
     void StatusPopPrompt() override

@@ -6,7 +6,7 @@
 #include <animation/tests/TestPluginTracks.h>
 
 #include <scene/Node.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <holdra/ParamBlock.h>
 #include <orvane/Control.h>
@@ -48,7 +48,7 @@ class Leafy : public ReferenceTarget {
 };
 
 // Selecting a node sets its selected bit, as the scene's selection does.
-class SelectingNodes : public SelectServices {
+class SelectingNodes : public NeutralSelectServices {
   public:
     SelectingNodes() { InstallSelectServices(this); }
     ~SelectingNodes() override { InstallSelectServices(nullptr); }

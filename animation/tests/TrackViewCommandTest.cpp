@@ -5,7 +5,7 @@
 #include <animation/intern/TrackViewCommandIds.h>
 #include <animation/tests/TrackViewFixture.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <baskel/Tab.h>
@@ -256,7 +256,7 @@ TEST_F(TrackViewCommandTest, TheSubtreeModeReachesTheKeysOfClosedTracks)
 }
 
 // A main window that records the commands a view hands on.
-struct MainWindowShell : AppShellServices {
+struct MainWindowShell : NeutralAppShellServices {
     HWND GetAppMainWindow() override { return window; }
     HWND window = nullptr;
 };

@@ -7,10 +7,10 @@
 #include <app/MainCommandIndexes.h>
 
 #include <render/RenderCommands.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(AppCommands, TheHeldPointerComesBackThroughTheGivenWord)
 
 // The editor's map render paints its bitmap one colour and notes the size
 // and w it got; its stamp image notes what it was handed.
-class MapRenderingEditor : public MtlEditorServices, public ModeServices {
+class MapRenderingEditor : public NeutralMtlEditorServices, public NeutralModeServices {
   public:
     MapRenderingEditor()
     {
@@ -170,7 +170,7 @@ TEST(AppCommands, AMapRendersIntoTheTargetAndAStampWaitsForRendering)
 
 // ---- the owners the positions hand on to ----
 
-class SceneWideOwners : public ModeServices, public ViewportServices, public MtlEditorServices {
+class SceneWideOwners : public NeutralModeServices, public NeutralViewportServices, public NeutralMtlEditorServices {
   public:
     SceneWideOwners()
     {
@@ -339,7 +339,7 @@ LRESULT CALLBACK RecordMainCommands(HWND window, UINT message, WPARAM wParam, LP
 
 // A main window that records the commands sent to it, with the preview
 // settings and the transform axes the direct codes set.
-class MainCommandWorld : public RenderServices, public ModeServices {
+class MainCommandWorld : public NeutralRenderServices, public NeutralModeServices {
   public:
     MainCommandWorld() : m_app(GetModuleHandleA(nullptr), "", SW_HIDE)
     {

@@ -4,8 +4,8 @@
 #include <app/ApplicationInterface.h>
 
 #include <files/FileOptions.h>
-#include <services/AnimationServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/BackgroundViewportServices.h>
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingSelectServices.h>
@@ -152,7 +152,7 @@ TEST(AppBackground, SettersReachEveryViewportAndGettersReadTheActiveOne)
 
 // ---- playback ----
 
-class PlaybackOwners : public ModeServices, public AnimationServices {
+class PlaybackOwners : public NeutralModeServices, public NeutralAnimationServices {
   public:
     PlaybackOwners()
     {

@@ -7,10 +7,10 @@
 
 #include <cmdpanel/CommandPanelTask.h>
 #include <scene/Scene.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 namespace aipanel {
 namespace {
 
-class PanelOwners : public StatusServices, public ModeServices, public CmdPanelServices, public SelectServices {
+class PanelOwners : public NeutralStatusServices, public NeutralModeServices, public NeutralCmdPanelServices, public NeutralSelectServices {
   public:
     PanelOwners()
     {

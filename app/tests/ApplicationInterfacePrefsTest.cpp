@@ -7,8 +7,8 @@
 #include <cmdpanel/CreateTask.h>
 #include <files/properties/FileProperties.h>
 #include <files/properties/FilePropertyStore.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(AppPrefs, TheCallLockOpensOnlyWithItsOwnKeys)
         EXPECT_EQ(s.granted, ip.SetCallLock(s.lock, s.key1, s.key2)) << s.lock << " " << s.key1 << " " << s.key2;
 }
 
-class TaskAndSelection : public ModeServices {
+class TaskAndSelection : public NeutralModeServices {
   public:
     TaskAndSelection() { InstallModeServices(this); }
     ~TaskAndSelection() override { InstallModeServices(nullptr); }
@@ -143,7 +143,7 @@ class CountingCreateTask : public CreateTaskInterface {
     int rebuilds = 0;
 };
 
-class PanelWithCreateTask : public CmdPanelServices {
+class PanelWithCreateTask : public NeutralCmdPanelServices {
   public:
     PanelWithCreateTask() { InstallCmdPanelServices(this); }
     ~PanelWithCreateTask() override { InstallCmdPanelServices(nullptr); }

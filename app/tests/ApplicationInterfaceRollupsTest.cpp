@@ -5,7 +5,7 @@
 #include <app/MessageLoop.h>
 
 #include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/RawTable.h>
@@ -40,7 +40,7 @@ const char* InMemoryPage()
     return reinterpret_cast<const char*>(page.Template());
 }
 
-class CurrentTask : public CmdPanelServices {
+class CurrentTask : public NeutralCmdPanelServices {
   public:
     IRollupWindow* CurrentTaskRollupWindow() override { return rollup; }
     IRollupWindow* rollup = nullptr;

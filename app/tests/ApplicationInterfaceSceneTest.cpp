@@ -5,8 +5,8 @@
 
 #include <modes/GridManager.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(AppScene, WithoutAProgramNoObjectIsMade)
 
 // ---- selection and time ----
 
-class SelectionOwners : public SelectServices, public ModeServices {
+class SelectionOwners : public NeutralSelectServices, public NeutralModeServices {
   public:
     SelectionOwners()
     {
@@ -189,7 +189,7 @@ TEST(AppScene, DeleteUsersAndRightClickMenusAreTheProgramsRouters)
     EXPECT_EQ(1, second.notified);
 }
 
-class GridActivations : public ModeServices {
+class GridActivations : public NeutralModeServices {
   public:
     GridActivations() { InstallModeServices(this); }
     ~GridActivations() override { InstallModeServices(nullptr); }

@@ -5,10 +5,10 @@
 #include <app/ApplicationInterface.h>
 
 #include <modes/ModeSubsystem.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <testsupport/LumoTest.h>
@@ -73,7 +73,7 @@ TEST_F(SelectionTypeKeys, AutoCrossingWritesItsDirectionAndPlainCrossingItsMetho
 // ---- the node pick mode ----
 
 // The command-mode stack and the one viewport the mouse is in.
-class PickNeighbours : public ModeServices, public ViewportServices {
+class PickNeighbours : public NeutralModeServices, public NeutralViewportServices {
   public:
     PickNeighbours()
     {
@@ -230,7 +230,7 @@ TEST_F(PickMode, AFreeMoveFallsBackToTheStandardCursors)
 
 // ---- coordinate type-ins, cursors and the directory chooser ----
 
-class CoordFields : public StatusServices {
+class CoordFields : public NeutralStatusServices {
   public:
     CoordFields() { InstallStatusServices(this); }
     ~CoordFields() override { InstallStatusServices(nullptr); }

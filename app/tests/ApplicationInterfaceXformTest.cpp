@@ -5,7 +5,7 @@
 #include <modes/ModeSubsystem.h>
 #include <modes/XformState.h>
 #include <scene/SceneServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ constexpr int kSetRefCoordSys = 151;
 
 // The toolbar (it remembers the flyouts and logs the enables) and the
 // scene's redraws.
-class Neighbours : public StatusServices, public SceneServices {
+class Neighbours : public NeutralStatusServices, public SceneServices {
   public:
     int MainToolbarGetFlyout(int id) override { return flyout[id]; }
     BOOL MainToolbarSetFlyout(int id, int entry) override

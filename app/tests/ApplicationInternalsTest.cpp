@@ -4,16 +4,16 @@
 #include <app/ApplicationInterface.h>
 
 #include <cmdpanel/CommandPanelTask.h>
-#include <services/AnimationServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewExpAdapter.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ namespace aiinternals {
 namespace {
 
 // One viewport behind a 640 x 480 output.
-class OneViewport : public ViewportServices, public RenderServices {
+class OneViewport : public NeutralViewportServices, public NeutralRenderServices {
   public:
     OneViewport()
     {
@@ -181,7 +181,7 @@ class EditingTask : public CommandPanelTask {
     std::string* m_log;
 };
 
-class PanelTasks : public ModeServices, public CmdPanelServices {
+class PanelTasks : public NeutralModeServices, public NeutralCmdPanelServices {
   public:
     PanelTasks()
     {
@@ -296,7 +296,7 @@ TEST(AppInternals, FindDependentNodeWalksThroughDerivedObjectsOnly)
 // ---- the forwarding positions ----
 
 // The owners behind the forwarding positions, recording what reaches them.
-class Owners : public StatusServices, public ModeServices, public MtlEditorServices {
+class Owners : public NeutralStatusServices, public NeutralModeServices, public NeutralMtlEditorServices {
   public:
     Owners()
     {
@@ -433,7 +433,7 @@ TEST(AppInternals, RenderRegionsAreComputedInTheCallersRecords)
 }
 
 // Makes one node per call for the file and tree it is given.
-class XRefMaker : public FileServices {
+class XRefMaker : public NeutralFileServices {
   public:
     XRefMaker() { InstallFileServices(this); }
     ~XRefMaker() override { InstallFileServices(nullptr); }
@@ -515,7 +515,7 @@ TEST(AppInternals, DefaultLightsFillTheRenderersRecords)
 
 // ---- the scale mode, playback and the saved track views ----
 
-class UIOwners : public StatusServices, public ModeServices, public AnimationServices {
+class UIOwners : public NeutralStatusServices, public NeutralModeServices, public NeutralAnimationServices {
   public:
     UIOwners()
     {

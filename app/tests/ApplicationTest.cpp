@@ -2,18 +2,18 @@
 #include <app/ApplicationInterface.h>
 #include <app/CoreCallHooks.h>
 #include <app/ServiceObjects.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/AnimationServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/ViewExpAdapter.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ namespace {
 using orvane::CallRaw;
 
 // Records the neighbours' calls of animate mode, in order.
-class AnimateNeighbours : public ModeServices, public StatusServices, public MtlEditorServices, public SceneServices {
+class AnimateNeighbours : public NeutralModeServices, public NeutralStatusServices, public NeutralMtlEditorServices, public SceneServices {
   public:
     std::vector<std::string> calls;
     int centerType = 2;
@@ -155,7 +155,7 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
 }
 
 // The scene files' loading flag, as their service set answers it.
-class LoadingFlag : public FileServices {
+class LoadingFlag : public NeutralFileServices {
   public:
     BOOL IsSceneLoading() override { return loading; }
     BOOL loading = FALSE;
@@ -177,7 +177,7 @@ TEST(ApplicationInterfaceSlots, SceneLoadingFollowsTheFilesLoadingFlag)
     EXPECT_EQ(FALSE, (CallRaw<BOOL, IAppInternal>(internals, 36)));
 }
 
-class ActivationRecorder : public ViewportServices {
+class ActivationRecorder : public NeutralViewportServices {
   public:
     void SetActiveViewportByWindow(HWND window, int updateButtons) override
     {
@@ -284,9 +284,9 @@ int CountClasses(ClassDirectory& classes)
 // Each registration adds one marker class and notes how many classes the
 // directory held before it.
 class RecordingRegistrations : public SceneServices,
-                               public AppShellServices,
-                               public FileServices,
-                               public SelectServices {
+                               public NeutralAppShellServices,
+                               public NeutralFileServices,
+                               public NeutralSelectServices {
   public:
     std::vector<std::string> calls;
     void Note(const char* who, void (*addClass)(ClassDesc*), ClassDesc* marker)
@@ -356,7 +356,7 @@ namespace {
 
 std::vector<std::string> g_teardown;
 
-class RecordingTeardown : public SceneServices, public AppShellServices, public CoreCallHooks, public ViewportServices {
+class RecordingTeardown : public SceneServices, public NeutralAppShellServices, public CoreCallHooks, public NeutralViewportServices {
   public:
     void FreeRecentFileList() override { g_teardown.push_back("recent"); }
     Viewport* GetLayoutViewport(int index) override
@@ -457,7 +457,7 @@ TEST(ApplicationAccessors, AnswerTheApplicationsOwnParts)
     SetApplication(nullptr);
 }
 
-class TrackViewDrawing : public AnimationServices {
+class TrackViewDrawing : public NeutralAnimationServices {
   public:
     void SetTrackViewNoEraseDrawing(int noErase) override { calls.push_back(noErase); }
     std::vector<int> calls;

@@ -7,7 +7,7 @@
 #include <app/Startup.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
@@ -53,7 +53,7 @@ class EvalNode : public Node {
     }
 };
 
-class RecordingSaver : public FileServices {
+class RecordingSaver : public NeutralFileServices {
   public:
     BOOL SaveSceneThroughSaver(const char* path, int a, int b, int c) override
     {

@@ -10,17 +10,17 @@
 
 #include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/interact/CommandMode.h>
 
@@ -52,16 +52,16 @@ class FakeCommandMode : public CommandMode {
 };
 
 // Records every call as a short line; answers from its public fields.
-class WindowNeighbours : public ModeServices,
-                         public FileServices,
-                         public ViewportServices,
-                         public StatusServices,
-                         public CmdPanelServices,
-                         public AnimationServices,
-                         public MtlEditorServices,
-                         public SelectServices,
-                         public AppShellServices,
-                         public RenderServices,
+class WindowNeighbours : public NeutralModeServices,
+                         public NeutralFileServices,
+                         public NeutralViewportServices,
+                         public NeutralStatusServices,
+                         public NeutralCmdPanelServices,
+                         public NeutralAnimationServices,
+                         public NeutralMtlEditorServices,
+                         public NeutralSelectServices,
+                         public NeutralAppShellServices,
+                         public NeutralRenderServices,
                          public SceneServices,
                          public SceneModelHooks {
   public:

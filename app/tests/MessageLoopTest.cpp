@@ -1,6 +1,6 @@
 #include <app/Application.h>
 #include <app/MessageLoop.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::string KeyName(WPARAM key)
     }
 }
 
-class RecordingShortcuts : public AppShellServices {
+class RecordingShortcuts : public NeutralAppShellServices {
   public:
     WPARAM consumes = 0;
     BOOL TranslateActionKeys(MSG* message) override

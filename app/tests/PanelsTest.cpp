@@ -7,13 +7,13 @@
 #include <app/RecentFiles.h>
 #include <app/UIExtension.h>
 
-#include <services/AnimationServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -54,13 +54,13 @@ std::ostream& operator<<(std::ostream& out, const Rect& r)
 
 // The neighbours of the panels: each maker records its call and makes a
 // plain child window with the style it was given.
-class PanelDoubles : public StatusServices,
-                     public AnimationServices,
-                     public ViewportServices,
-                     public CmdPanelServices,
-                     public ModeServices,
-                     public SelectServices,
-                     public FileServices {
+class PanelDoubles : public NeutralStatusServices,
+                     public NeutralAnimationServices,
+                     public NeutralViewportServices,
+                     public NeutralCmdPanelServices,
+                     public NeutralModeServices,
+                     public NeutralSelectServices,
+                     public NeutralFileServices {
   public:
     std::vector<std::string> calls;
     std::map<std::string, Rect> moves;

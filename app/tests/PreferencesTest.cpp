@@ -2,8 +2,8 @@
 #include <app/AutoBackup.h>
 #include <app/Preferences.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingFileServices.h>
 
 #include <testsupport/LumoTest.h>
@@ -106,7 +106,7 @@ bool Captured()
 }
 const AutoBackupSeams kRecordingSeams = {RecordSetTimer, RecordKillTimer, Captured};
 
-class Playing : public ModeServices {
+class Playing : public NeutralModeServices {
   public:
     Playing() { InstallModeServices(this); }
     ~Playing() override { InstallModeServices(nullptr); }
@@ -114,7 +114,7 @@ class Playing : public ModeServices {
     BOOL playing = FALSE;
 };
 
-class BatchShell : public AppShellServices {
+class BatchShell : public NeutralAppShellServices {
   public:
     BatchShell() { InstallAppShellServices(this); }
     ~BatchShell() override { InstallAppShellServices(nullptr); }

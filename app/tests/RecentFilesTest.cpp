@@ -3,7 +3,7 @@
 #include <app/Application.h>
 #include <app/RecentFiles.h>
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -149,7 +149,7 @@ TEST_F(RecentFiles, TheMenuTextsStoreEntriesByIndexModuloTheLength)
 }
 
 // The status panel's prompt line as the menu help leaves it.
-class PromptLine : public StatusServices {
+class PromptLine : public NeutralStatusServices {
   public:
     std::vector<int> modes;
     std::vector<std::string> texts;

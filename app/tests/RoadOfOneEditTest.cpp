@@ -23,7 +23,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <select/SelectServicesImpl.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>
@@ -73,7 +73,7 @@ int PumpNothing()
 
 void NoWrap(BYTE) {}
 
-class Shell : public AppShellServices {
+class Shell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return FALSE; }
     MouseManager* GetMouseManager() override { return &s_mouse; }

@@ -7,8 +7,8 @@
 
 #include <scene/NodeLiveCount.h>
 #include <select/NamedSelSets.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/UIColors.h>
@@ -229,7 +229,7 @@ TEST_F(SceneNodesTest, TheScenesFilesReachThePluginsCallbackWhenAskedFor)
 
 // ---- a new node for a plug-in's object ----
 
-class NewNodeOwners : public FileServices, public CmdPanelServices {
+class NewNodeOwners : public NeutralFileServices, public NeutralCmdPanelServices {
   public:
     NewNodeOwners()
     {

@@ -9,8 +9,8 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/interact/testing/FakeView.h>
@@ -28,7 +28,7 @@
 namespace {
 
 // The selection as a list, changed by the adapter's select commands.
-class ListSelection : public SelectServices {
+class ListSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -65,7 +65,7 @@ class ListSelection : public SelectServices {
 
 // Each selected node's own axis: its position, turned a quarter about Z,
 // so that the drag's values are not the world's.
-class TurnedAxes : public ModeServices {
+class TurnedAxes : public NeutralModeServices {
   public:
     explicit TurnedAxes(ListSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override

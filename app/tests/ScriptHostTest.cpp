@@ -5,12 +5,12 @@
 #include <app/PanelsIntern.h>
 #include <app/ScriptHost.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/builtin/Mtl.h>
@@ -27,7 +27,7 @@
 
 namespace {
 
-class ScriptNeighbours : public SelectServices, public StatusServices {
+class ScriptNeighbours : public NeutralSelectServices, public NeutralStatusServices {
   public:
     std::vector<std::string> calls;
     void DeleteSelection(int a, int b) override
@@ -53,7 +53,7 @@ class ColouredNode : public INode {
 
 // The editor's slots: 1 a material, 2 a map, the rest empty; puts are
 // recorded.
-class SampleSlots : public MtlEditorServices {
+class SampleSlots : public NeutralMtlEditorServices {
   public:
     MtlBase* MtlEditorGetSlotMtl(int slot) override { return slot == 0 ? mtl : (slot == 1 ? map : nullptr); }
     void MtlEditorPutMtlToSlot(int slot, MtlBase* put) override { puts.emplace_back(slot, put); }
@@ -207,7 +207,7 @@ TEST_F(ScriptHost, TheMaterialEditorsSlotsAndTheSelectionsMaterialRunBack)
 // through the current time.
 TEST_F(ScriptHost, SliderTimeReadsAndMovesTheCurrentTime)
 {
-    struct Clock : ModeServices {
+    struct Clock : NeutralModeServices {
         TimeValue CmdGetTime() override { return time; }
         void CmdSetTime(TimeValue t, int, int redraw) override
         {
@@ -235,7 +235,7 @@ TEST_F(ScriptHost, SliderTimeReadsAndMovesTheCurrentTime)
 // task's, as the macro recorder's lines of a level change do.
 TEST_F(ScriptHost, SubObjectLevelReachesTheModifyTask)
 {
-    struct Panel : CmdPanelServices {
+    struct Panel : NeutralCmdPanelServices {
         int GetModifyPanelSubObjectLevel() override { return level; }
         void TaskSetSubObjectLevel(int newLevel, BOOL force) override
         {
@@ -264,7 +264,7 @@ TEST_F(ScriptHost, SubObjectLevelReachesTheModifyTask)
 // selection run back through the same saves.
 TEST_F(ScriptHost, RecordedSavesRunBack)
 {
-    struct Saves : FileServices {
+    struct Saves : NeutralFileServices {
         BOOL SaveSceneThroughSaver(const char* path, int a, int b, int previous) override
         {
             calls.push_back("scene " + std::string(path) + " " + std::to_string(a) + std::to_string(b) +

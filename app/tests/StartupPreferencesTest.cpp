@@ -3,11 +3,11 @@
 #include <app/Preferences.h>
 #include <app/StartupPreferences.h>
 
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -35,7 +35,7 @@ template <class... Values> void Record(const char* name, Values... values)
     s_calls.push_back(call.str());
 }
 
-class Modes : public ModeServices {
+class Modes : public NeutralModeServices {
   public:
     Modes() { InstallModeServices(this); }
     ~Modes() override { InstallModeServices(nullptr); }
@@ -46,7 +46,7 @@ class Modes : public ModeServices {
     void GizmoSetRestoreAxis(int on) override { Record("GizmoSetRestoreAxis", on); }
 };
 
-class Viewports : public ViewportServices {
+class Viewports : public NeutralViewportServices {
   public:
     Viewports() { InstallViewportServices(this); }
     ~Viewports() override { InstallViewportServices(nullptr); }
@@ -54,7 +54,7 @@ class Viewports : public ViewportServices {
     void SetNonScaleObjSize(float size) override { Record("SetNonScaleObjSize", size); }
 };
 
-class Selection : public SelectServices {
+class Selection : public NeutralSelectServices {
   public:
     Selection() { InstallSelectServices(this); }
     ~Selection() override { InstallSelectServices(nullptr); }
@@ -62,7 +62,7 @@ class Selection : public SelectServices {
     void LoadCustomColors() override { Record("LoadCustomColors"); }
 };
 
-class Status : public StatusServices {
+class Status : public NeutralStatusServices {
   public:
     Status() { InstallStatusServices(this); }
     ~Status() override { InstallStatusServices(nullptr); }
@@ -74,7 +74,7 @@ class Status : public StatusServices {
     }
 };
 
-class Files : public FileServices {
+class Files : public NeutralFileServices {
   public:
     Files() { InstallFileServices(this); }
     ~Files() override { InstallFileServices(nullptr); }

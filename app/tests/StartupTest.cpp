@@ -1,10 +1,10 @@
 #include <app/Application.h>
 #include <app/Startup.h>
 #include <app/resource.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <scene/SceneServices.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::string Utf8(const std::wstring& text)
 }
 
 // Records what the crash save hands to its neighbours.
-class RecordingNeighbours : public SceneServices, public AppShellServices, public FileServices {
+class RecordingNeighbours : public SceneServices, public NeutralAppShellServices, public NeutralFileServices {
   public:
     BOOL written = FALSE;
     BOOL corrupted = FALSE;

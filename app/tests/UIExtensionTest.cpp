@@ -4,7 +4,7 @@
 #include <app/UIExtension.h>
 
 #include <services/AppShellServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(UIExtension, ToolbarButtonIndexesRoundTrip)
 }
 
 // The main toolbar as the extension drives it.
-class ToolbarRecorder : public StatusServices {
+class ToolbarRecorder : public NeutralStatusServices {
   public:
     std::vector<std::string> calls;
     void Record(const char* what, int command, int value)

@@ -18,7 +18,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
@@ -105,7 +105,7 @@ class CountingCore : public Interface {
     alignas(8) char m_bitmapInfo[64] = {};
 };
 
-class OneViewport : public ViewportServices {
+class OneViewport : public NeutralViewportServices {
   public:
     int GetActiveViewportIndex() override { return 0; }
 };

@@ -16,10 +16,10 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -45,7 +45,7 @@ class BenchBox : public GeomObject {
 
 // The selection: every bench node, deselected by clearing its bit (the
 // selection's own deselect records a step the same way).
-class BenchNeighbours : public SelectServices, public ModeServices, public AppShellServices {
+class BenchNeighbours : public NeutralSelectServices, public NeutralModeServices, public NeutralAppShellServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }

@@ -7,9 +7,9 @@
 
 #include <viewport/MultiPassDisplay.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/ViewportRefs.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 #include <orvane/builtin/CameraLight.h>
@@ -82,7 +82,7 @@ class BenchCameraNode : public PipelineNode {
     ObjectState m_state;
 };
 
-class BenchWorld : public ViewportServices, public ModeServices {
+class BenchWorld : public NeutralViewportServices, public NeutralModeServices {
   public:
     BenchWorld()
     {

@@ -26,10 +26,10 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/BaseObject.h>
 #include <orvane/Control.h>
@@ -100,7 +100,7 @@ class SelectionTarget : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
 
-class BenchNeighbours : public SelectServices, public CmdPanelServices, public ModeServices, public AppShellServices {
+class BenchNeighbours : public NeutralSelectServices, public NeutralCmdPanelServices, public NeutralModeServices, public NeutralAppShellServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&target); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }

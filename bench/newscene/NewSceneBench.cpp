@@ -22,7 +22,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneWalks.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
@@ -47,7 +47,7 @@ constexpr int kKeys = 10;
 constexpr TimeValue kKeyStep = 160;
 constexpr float kSpacing = 3.0f;
 
-class BenchTime : public ModeServices {
+class BenchTime : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int GetPanelTaskId() override { return 0; }

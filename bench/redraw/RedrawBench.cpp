@@ -24,7 +24,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 
@@ -50,7 +50,7 @@ constexpr SIZE_T kScratchSize = 16 * 1024;
 
 // A viewport panel that keeps its viewports valid and answers cheaply; the
 // graphics windows forget their calls after every pass.
-class BenchPanel : public ViewportServices {
+class BenchPanel : public NeutralViewportServices {
   public:
     BenchPanel()
     {

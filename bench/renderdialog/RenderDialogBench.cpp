@@ -17,10 +17,10 @@
 
 #include <plugins/testplugins/TestCamera.h>
 #include <scene/Scene.h>
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -54,7 +54,7 @@ constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
 constexpr int kPreviewFps = 30;
 
-class OneViewport : public ViewportServices {
+class OneViewport : public NeutralViewportServices {
   public:
     int GetActiveViewportIndex() override { return 0; }
     int GetNumViewports() override { return 1; }
@@ -111,7 +111,7 @@ double SessionPerFrame(Renderer* renderer, int frames)
 }
 
 // What the preview writers ask of the shell: where they are, and a log.
-class PreviewShell : public AppShellServices {
+class PreviewShell : public NeutralAppShellServices {
   public:
     const char* GetAppDir(int) override { return dir.c_str(); }
     void AppLogEntry(DWORD, BOOL, const char*, const char*) override {}
@@ -122,7 +122,7 @@ class PreviewShell : public AppShellServices {
 
 // Each frame the preview sets the time of paints the viewport's image in a
 // grey of its own, as a viewport drawing the scene would change it.
-class FramePainter : public AnimationServices {
+class FramePainter : public NeutralAnimationServices {
   public:
     void TimeSliderSetTime(TimeValue t, BOOL) override
     {

@@ -12,7 +12,7 @@
 #include <render/RenderSettings.h>
 
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/TimeUnits.h>
@@ -31,7 +31,7 @@ constexpr int kDefaultFrames = 50;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-class OneViewport : public ViewportServices {
+class OneViewport : public NeutralViewportServices {
   public:
     int GetActiveViewportIndex() override { return 0; }
     int GetNumViewports() override { return 1; }

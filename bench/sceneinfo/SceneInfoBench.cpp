@@ -12,7 +12,7 @@
 
 #include <status/SceneInfo.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -35,7 +35,7 @@ class InfoCore : public scenebench::BenchCore {
 };
 
 // What the program's selection side answers the report.
-class InfoClasses : public SelectServices {
+class InfoClasses : public NeutralSelectServices {
   public:
     InfoClasses() { InstallSelectServices(this); }
     ~InfoClasses() override { InstallSelectServices(nullptr); }

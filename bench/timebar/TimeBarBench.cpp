@@ -21,9 +21,9 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -56,7 +56,7 @@ constexpr int kKeyY = 8;
 constexpr int kStepPixels = 20;
 
 // The services the trackbar calls: the selection, the time, redraws.
-class BenchNeighbours : public SelectServices, public ModeServices, public AppShellServices, public SceneServices {
+class BenchNeighbours : public NeutralSelectServices, public NeutralModeServices, public NeutralAppShellServices, public SceneServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }

@@ -29,7 +29,7 @@
 #include <scene/Scene.h>
 
 #include <services/AppShellServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewportServices.h>
 
@@ -120,7 +120,7 @@ class BenchMoveMode : public CommandMode {
 };
 
 // Each selected box turns about its own position in world axes.
-class BenchAxes : public ModeServices {
+class BenchAxes : public NeutralModeServices {
   public:
     CommandMode* ModeStackGetTop() override { return &m_move; }
     Matrix3 GetNodeTransformAxis(int index, int, int* pivotCentred) override

@@ -6,9 +6,9 @@
 #include <cmdpanel/intern/CreateTask.h>
 #include <cmdpanel/RollupContainer.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
@@ -113,7 +113,7 @@ class SelectionTarget : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
 
-class CreateSelection : public SelectServices {
+class CreateSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&target); }
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
@@ -133,7 +133,7 @@ class CreateSelection : public SelectServices {
     std::vector<INode*> nodes;
 };
 
-class CreateModes : public ModeServices {
+class CreateModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetSize() override { return static_cast<int>(stack.size()); }
@@ -171,7 +171,7 @@ class CreateModes : public ModeServices {
 };
 
 // Page states are not asked for: the task installs and removes them.
-class CreateShell : public AppShellServices {
+class CreateShell : public NeutralAppShellServices {
   public:
     RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int) override { return callback; }
 };

@@ -8,10 +8,10 @@
 
 #include <scene/tests/SceneFixture.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
@@ -49,7 +49,7 @@ class ReselectRecord : public RestoreObj {
 
 // The selection: the nodes whose selected bit is set, in the order they
 // were selected; closed groups are the fixture's group lists.
-class DisplaySelection : public SelectServices {
+class DisplaySelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(Current().size()); }
@@ -126,7 +126,7 @@ class DisplaySelection : public SelectServices {
     int floaterUpdates = 0;
 };
 
-class DisplayModes : public ModeServices {
+class DisplayModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetTopID() override { return topId; }
@@ -164,7 +164,7 @@ class DisplayModes : public ModeServices {
     int flashed = 0;
 };
 
-class DisplayPanel : public CmdPanelServices {
+class DisplayPanel : public NeutralCmdPanelServices {
   public:
     void UpdateDisplayTaskControls() override { ++controlUpdates; }
     int controlUpdates = 0;
@@ -172,7 +172,7 @@ class DisplayPanel : public CmdPanelServices {
 
 // The status side's answer the Display task asks: whether a selected node
 // is geometry or a shape.
-class DisplayStatus : public StatusServices {
+class DisplayStatus : public NeutralStatusServices {
   public:
     BOOL SelectionHasShapeOrGeometry() override
     {

@@ -7,7 +7,7 @@
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/FrameIntern.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/Notify.h>
@@ -256,7 +256,7 @@ class SelectionTarget : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
 
-struct SelectionOnly : SelectServices {
+struct SelectionOnly : NeutralSelectServices {
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
     SelectionTarget target;
 };

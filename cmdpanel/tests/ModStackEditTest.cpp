@@ -5,7 +5,7 @@
 
 #include <cmdpanel/TopologyWarning.h>
 #include <cmdpanel/testing/RecordingStackHost.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/ClassDesc.h>
@@ -34,7 +34,7 @@ Log Then(Log first, const Log& second)
 
 // The shell's topology preference, and its page-state callback, whose
 // installing and removing it logs.
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     explicit ShellDouble(Log& log) : m_log(log) {}
     BOOL GetTopoMessagePref() override { return warn; }

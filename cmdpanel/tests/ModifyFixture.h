@@ -10,10 +10,10 @@
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/ModifyTask.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/BaseObject.h>
@@ -80,7 +80,7 @@ class SelectionRecord : public RestoreObj {
     void Redo() override {}
 };
 
-class RecordingSelection : public SelectServices {
+class RecordingSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&target); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -123,13 +123,13 @@ class RecordingSelection : public SelectServices {
     int groupHeadQueries = 0;
 };
 
-class RecordingPanel : public CmdPanelServices {
+class RecordingPanel : public NeutralCmdPanelServices {
   public:
     int GetCurrentTaskId() override { return taskId; }
     int taskId = kModifyTaskId;
 };
 
-class RecordingModes : public ModeServices {
+class RecordingModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     // The current task of a command panel frame, when a test makes one.
@@ -156,7 +156,7 @@ class RecordingModes : public ModeServices {
     std::vector<std::string> calls;
 };
 
-class RecordingToolbar : public StatusServices {
+class RecordingToolbar : public NeutralStatusServices {
   public:
     void MainToolbarEnableNamedSelSetField(BOOL on) override { namedField.push_back(on); }
     std::vector<BOOL> namedField;

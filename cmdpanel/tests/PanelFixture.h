@@ -9,9 +9,9 @@
 #include <cmdpanel/RollupContainer.h>
 
 #include <scene/SceneServices.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -25,7 +25,7 @@
 
 namespace cmdpaneltest {
 
-struct Neighbours : ModeServices, StatusServices, ViewportServices, SceneServices {
+struct Neighbours : NeutralModeServices, NeutralStatusServices, NeutralViewportServices, SceneServices {
     // ---- mode stack ----
     int GetPanelTaskId() override { return panelTaskId; }
     void SetPanelTaskId(int id) override

@@ -5,7 +5,7 @@
 #include <cmdpanel/CmdPanelSubsystem.h>
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <quenta/MacroRecorder.h>
@@ -85,7 +85,7 @@ TEST_F(ServicesTest, QuestionsLeaveTheTasksUnmadeAndWhatNeedsATaskMakesIt)
     EXPECT_FALSE(Shown(kHierarchyTaskId - kCreateTaskId));
 }
 
-struct CommandIndexes : AppShellServices {
+struct CommandIndexes : NeutralAppShellServices {
     // The main command table holds the task commands at 18 to 23.
     int MainCommandIndexFromId(int command) override { return command >= 300 && command <= 305 ? command - 282 : -1; }
 };
@@ -114,7 +114,7 @@ TEST_F(ServicesTest, ATaskSwitchIsRecordedAsItsMainCommand)
     InstallAppShellServices(nullptr);
 }
 
-struct NonUniformScalePref : AppShellServices {
+struct NonUniformScalePref : NeutralAppShellServices {
     BOOL GetNUMessagePref() override { return warn; }
     void SetNUMessagePref(BOOL on) override { warn = on; }
     BOOL warn = TRUE;

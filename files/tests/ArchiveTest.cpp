@@ -6,8 +6,8 @@
 #include <files/FileFormats.h>
 #include <files/OpenCommands.h>
 
-#include <services/AppShellServices.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -71,7 +71,7 @@ class ArchiveCore : public Interface {
 };
 
 // The archiver the preferences name and the program folder it is found in.
-class ArchiveShell : public AppShellServices {
+class ArchiveShell : public NeutralAppShellServices {
   public:
     ArchiveShell() { InstallAppShellServices(this); }
     ~ArchiveShell() override { InstallAppShellServices(nullptr); }
@@ -82,7 +82,7 @@ class ArchiveShell : public AppShellServices {
 };
 
 // The saver: writes a stand-in scene copy, or fails.
-class ArchiveSaver : public FileServices {
+class ArchiveSaver : public NeutralFileServices {
   public:
     ArchiveSaver() { InstallFileServices(this); }
     ~ArchiveSaver() override { InstallFileServices(nullptr); }

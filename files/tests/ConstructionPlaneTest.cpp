@@ -5,9 +5,9 @@
 #include <files/FileServicesImpl.h>
 
 #include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/INode.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-class ActiveViewport : public ViewportServices {
+class ActiveViewport : public NeutralViewportServices {
   public:
     Viewport* active = nullptr;
     Viewport* GetActiveViewport() override { return active; }
@@ -141,7 +141,7 @@ TEST_F(ConstructionPlaneTest, AnActiveGridIsThePlaneOfEveryView)
     grid.tm.RotateX(kQuarterTurn);
     grid.tm.Scale(Point3(3.0f, 3.0f, 3.0f));
     grid.tm.SetTrans(Point3(5.0f, 6.0f, 7.0f));
-    struct GridModes : ModeServices {
+    struct GridModes : NeutralModeServices {
         INode* GridGetActiveNode() override { return node; }
         TimeValue CmdGetTime() override { return 0; }
         INode* node = nullptr;
@@ -170,7 +170,7 @@ TEST_F(ConstructionPlaneTest, ThePlaneIsEdgeOnWhenTheEyeLiesInItOrAParallelViewR
         Matrix3 tm;
     } upright; // in the world's XZ plane
     upright.tm.RotateX(kQuarterTurn);
-    struct GridModes : ModeServices {
+    struct GridModes : NeutralModeServices {
         INode* GridGetActiveNode() override { return node; }
         TimeValue CmdGetTime() override { return 0; }
         INode* node = nullptr;

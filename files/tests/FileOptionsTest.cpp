@@ -1,7 +1,7 @@
 // The current scene file's name, numbered names and the file options.
 #include <files/FileOptions.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-class RecordingShell : public AppShellServices {
+class RecordingShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     void AddRecentFile(const char* path) override { recent.push_back(path); }

@@ -5,8 +5,8 @@
 
 #include "SaveTestSupport.h"
 
-#include <services/FileServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -28,7 +28,7 @@ class HoldShell : public savetest::RecordingShell {
     Calls& m_calls;
 };
 
-class HoldNeighbours : public StatusServices, public FileServices {
+class HoldNeighbours : public NeutralStatusServices, public NeutralFileServices {
   public:
     explicit HoldNeighbours(Calls& calls) : m_calls(calls)
     {

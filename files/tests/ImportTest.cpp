@@ -8,8 +8,8 @@
 #include <scene/BaseNode.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/ClassDesc.h>
@@ -80,7 +80,7 @@ class TestImporterClass : public ClassDesc {
 };
 
 // The selection and the views around an import.
-class AroundImport : public SelectServices, public ModeServices {
+class AroundImport : public NeutralSelectServices, public NeutralModeServices {
   public:
     AroundImport()
     {

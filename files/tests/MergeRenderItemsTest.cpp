@@ -13,8 +13,8 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Control.h>
@@ -111,7 +111,7 @@ TestItemDesc s_refusedEffectDesc(0x1090, kRefusedEffectClass);
 TestItemDesc s_itemHolderDesc(0x100, kItemHolderClass);
 
 // The render lists, as the renderer would keep them.
-class RecordingRenderLists : public RenderServices {
+class RecordingRenderLists : public NeutralRenderServices {
   public:
     RecordingRenderLists() { InstallRenderServices(this); }
     ~RecordingRenderLists() override { InstallRenderServices(nullptr); }
@@ -121,7 +121,7 @@ class RecordingRenderLists : public RenderServices {
     std::vector<ReferenceTarget*> elements;
 };
 
-class SceneLibrary : public MtlEditorServices {
+class SceneLibrary : public NeutralMtlEditorServices {
   public:
     SceneLibrary() { InstallMtlEditorServices(this); }
     ~SceneLibrary() override { InstallMtlEditorServices(nullptr); }

@@ -34,9 +34,9 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/services/SceneState.h>
 #include <revoka/UndoManager.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -641,7 +641,7 @@ TEST_F(Merge, AMergeIntoAnObjectTellsTheCallerOfTheReferencesToMergedNodes)
 
 // A file saved in other units than the system's: the merged nodes, and
 // only they, are rescaled by the ratio, unless the preference is off.
-class RecordingUnits : public AppShellServices {
+class RecordingUnits : public NeutralAppShellServices {
   public:
     int GetAutoUnitConvertPref() override { return convert; }
     void RescaleWorldUnits(float factor, INodeTab* nodes) override
@@ -724,7 +724,7 @@ TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
 }
 
 // What lies around a merge: the panel's editing and the selection.
-class AroundMerge : public CmdPanelServices, public SelectServices {
+class AroundMerge : public NeutralCmdPanelServices, public NeutralSelectServices {
   public:
     AroundMerge()
     {

@@ -11,15 +11,15 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AnimationServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -40,15 +40,15 @@ using savetest::Calls;
 constexpr int kCreateTask = 60000;
 
 // Every subsystem a reset reaches, recording the steps in one list.
-class ResetNeighbours : public CmdPanelServices,
-                        public AnimationServices,
-                        public RenderServices,
-                        public MtlEditorServices,
-                        public StatusServices,
-                        public SelectServices,
-                        public ModeServices,
-                        public ViewportServices,
-                        public FileServices {
+class ResetNeighbours : public NeutralCmdPanelServices,
+                        public NeutralAnimationServices,
+                        public NeutralRenderServices,
+                        public NeutralMtlEditorServices,
+                        public NeutralStatusServices,
+                        public NeutralSelectServices,
+                        public NeutralModeServices,
+                        public NeutralViewportServices,
+                        public NeutralFileServices {
   public:
     explicit ResetNeighbours(Calls& calls) : m_calls(calls)
     {

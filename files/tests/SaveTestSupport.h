@@ -6,7 +6,7 @@
 #include <files/FileOptions.h>
 #include <files/SaveScene.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
@@ -90,7 +90,7 @@ class TestCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-class RecordingShell : public AppShellServices {
+class RecordingShell : public NeutralAppShellServices {
   public:
     explicit RecordingShell(Calls& calls) : m_calls(calls) {}
     void CallPreSaveCallbacks() override { m_calls.push_back("pre-save callbacks"); }

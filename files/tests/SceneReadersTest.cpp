@@ -16,11 +16,11 @@
 #include <orvane/testing/RecordingLog.h>
 #include <orvane/testing/RecordingRefMaker.h>
 #include <pravel/ConfigManager.h>
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <testsupport/LumoTest.h>
 
 #include <algorithm>
@@ -574,7 +574,7 @@ TEST_F(SceneReaders, LoadsASingleStreamFile)
 
 namespace {
 
-class ObsoleteWarnings : public FileServices {
+class ObsoleteWarnings : public NeutralFileServices {
   public:
     int shown = 0;
     void ShowObsoleteFileWarning() override { ++shown; }
@@ -612,7 +612,7 @@ namespace {
 // the command panel.
 std::vector<std::string>* g_blocks = nullptr;
 
-class RecordingViewports : public ViewportServices {
+class RecordingViewports : public NeutralViewportServices {
   public:
     IOResult LoadViewportConfig(ILoad*) override
     {
@@ -623,13 +623,13 @@ class RecordingViewports : public ViewportServices {
     BOOL restoreUnits = TRUE;
 };
 
-class StartupSceneShell : public AppShellServices {
+class StartupSceneShell : public NeutralAppShellServices {
   public:
     BOOL IsAppLoadingStartupScene() override { return loadingStartup; }
     BOOL loadingStartup = FALSE;
 };
 
-class RecordingAnimation : public AnimationServices {
+class RecordingAnimation : public NeutralAnimationServices {
   public:
     IOResult LoadTrackViewLayouts(ILoad*) override
     {
@@ -643,7 +643,7 @@ class RecordingAnimation : public AnimationServices {
     }
 };
 
-class RecordingCmdPanel : public CmdPanelServices {
+class RecordingCmdPanel : public NeutralCmdPanelServices {
   public:
     IOResult LoadHierarchyTask(ILoad*) override
     {

@@ -12,7 +12,7 @@
 #include <orvane/builtin/StandIn.h>
 #include <orvane/testing/MemoryChunks.h>
 #include <orvane/testing/RecordingLog.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <testsupport/LumoTest.h>
 
 #include <string>
@@ -289,7 +289,7 @@ TEST(SceneStreams, ReportsUnknownClassesAndUnbalancedObjects)
 
 namespace {
 
-class ViewportDouble : public ViewportServices {
+class ViewportDouble : public NeutralViewportServices {
   public:
     IOResult SaveViewportConfig(ISave* isave) override
     {

@@ -9,7 +9,7 @@
 #include "ChunkTestSupport.h"
 #include "DialogCapture.h"
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -81,7 +81,7 @@ void WriteDirectories(IStorage* storage)
     ASSERT_EQ(0, saver.CloseWriteStream());
 }
 
-class BatchShell : public AppShellServices {
+class BatchShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     BOOL batch = FALSE;

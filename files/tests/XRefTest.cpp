@@ -18,7 +18,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportRefs.h>
@@ -113,7 +113,7 @@ class XRefTestCore : public Interface {
 };
 
 // The xref path list (list 1) of the search paths.
-class XRefPathShell : public AppShellServices {
+class XRefPathShell : public NeutralAppShellServices {
   public:
     int GetSearchPathCount(int list) override { return list == 1 ? static_cast<int>(xrefPaths.size()) : 0; }
     const char* GetSearchPathAt(int index, int list) override

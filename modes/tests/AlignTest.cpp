@@ -11,8 +11,8 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/StatusServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -45,7 +45,7 @@ class CubeDouble : public GeomObject {
 };
 
 // The world as every node's transform axis; the locks are recorded.
-class AlignModes : public ModeServices {
+class AlignModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int XformGetRefCoordSys(int) override { return 2; }
@@ -60,7 +60,7 @@ class AlignModes : public ModeServices {
     Matrix3 subObjectAxis;
 };
 
-class AlignPanel : public CmdPanelServices {
+class AlignPanel : public NeutralCmdPanelServices {
   public:
     int TaskGetSubObjectLevel() override { return level; }
     void TaskMoveSubObjects(TimeValue, Matrix3&, Point3& offset) override { moved = offset; }

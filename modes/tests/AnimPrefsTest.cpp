@@ -8,10 +8,10 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/Control.h>
@@ -45,7 +45,7 @@ class PrefsCore : public Interface {
     alignas(8) char m_bitmapInfo[64] = {};
 };
 
-class PrefsSelection : public SelectServices {
+class PrefsSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -53,7 +53,7 @@ class PrefsSelection : public SelectServices {
     std::vector<INode*> nodes;
 };
 
-class PrefsModes : public ModeServices {
+class PrefsModes : public NeutralModeServices {
   public:
     int ModeStackGetTopID() override { return modeId; }
     TimeValue CmdGetTime() override { return time; }
@@ -61,7 +61,7 @@ class PrefsModes : public ModeServices {
     TimeValue time = 0;
 };
 
-class PrefsShell : public AppShellServices {
+class PrefsShell : public NeutralAppShellServices {
   public:
     int GetAppAnimateMode() override { return animate; }
     void SetAppAnimateMode(int on) override
@@ -73,7 +73,7 @@ class PrefsShell : public AppShellServices {
     std::vector<std::string> log;
 };
 
-class PrefsStatus : public StatusServices {
+class PrefsStatus : public NeutralStatusServices {
   public:
     void MainToolbarEnableCenterFlyout(BOOL on) override { flyout.push_back(on); }
     std::vector<BOOL> flyout;

@@ -9,10 +9,10 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Control.h>
@@ -27,13 +27,13 @@
 
 namespace axisaligntest {
 
-class AlignPanel : public ViewportServices {
+class AlignPanel : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &view; }
     Viewport view;
 };
 
-class AlignModes : public ModeServices {
+class AlignModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
 };

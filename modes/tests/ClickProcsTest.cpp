@@ -5,11 +5,11 @@
 // context, and the play and null modes' click procedure.
 #include <modes/ClickProcs.h>
 #include <modes/StdModes.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <listro/MenuContexts.h>
 #include <orvane/interact/CommandMode.h>
@@ -52,7 +52,7 @@ class ClickTestMode : public TransformCommandMode {
     Proc m_proc;
 };
 
-class ClickModes : public ModeServices {
+class ClickModes : public NeutralModeServices {
   public:
     CommandMode* ModeStackGetTop() override { return top; }
     void ModeStackPop() override
@@ -72,7 +72,7 @@ class ClickModes : public ModeServices {
 };
 
 // Viewport 0 is active; a click in `other` makes viewport 1 active.
-class ClickPanel : public ViewportServices {
+class ClickPanel : public NeutralViewportServices {
   public:
     int GetActiveViewportIndex() override { return active; }
     void SetActiveViewportByWindow(HWND window, int) override { active = window == other ? 1 : active; }
@@ -80,7 +80,7 @@ class ClickPanel : public ViewportServices {
     HWND other = nullptr;
 };
 
-class ClickSelection : public SelectServices {
+class ClickSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return selected; }
@@ -96,7 +96,7 @@ class ClickSelection : public SelectServices {
     int hitFlags = 0;
 };
 
-class ClickTask : public CmdPanelServices {
+class ClickTask : public NeutralCmdPanelServices {
   public:
     int CommandPanelRightClick(HWND, int, int, int) override { return claims; }
     int claims = 0;
@@ -108,7 +108,7 @@ class ClickHandler : public ViewportClickHandler {
     int claims = 0;
 };
 
-class ClickShell : public AppShellServices {
+class ClickShell : public NeutralAppShellServices {
   public:
     ViewportClickHandler* GetViewportClickHandler() override { return handler; }
     ViewportClickHandler* handler = nullptr;

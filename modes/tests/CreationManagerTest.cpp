@@ -8,8 +8,8 @@
 #include <modes/NewScene.h>
 #include <modes/tests/ModeTestSupport.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <scene/Node.h>
 #include <scene/Redraw.h>
@@ -190,7 +190,7 @@ class CreationInterface : public Interface {
 };
 
 // The active viewport's index follows the interface's active window.
-class CreationPanel : public ViewportServices {
+class CreationPanel : public NeutralViewportServices {
   public:
     explicit CreationPanel(CreationInterface* ip) : m_ip(ip) {}
     int GetActiveViewportIndex() override { return m_ip->active == kWindowB ? 1 : 0; }
@@ -201,7 +201,7 @@ class CreationPanel : public ViewportServices {
     CreationInterface* m_ip;
 };
 
-class CreationPanelTask : public CmdPanelServices {
+class CreationPanelTask : public NeutralCmdPanelServices {
   public:
     void SetHideByCategory(int bits, int, int, int) override
     {

@@ -6,9 +6,10 @@
 #include <modes/tests/ModeTestSupport.h>
 
 #include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/INode.h>
@@ -37,7 +38,7 @@ class PlacedNode : public INode {
     Matrix3 tm;
 };
 
-class GizmoViewportSelectionDouble : public SelectServices {
+class GizmoViewportSelectionDouble : public NeutralSelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes.at(static_cast<size_t>(i)); }
@@ -46,7 +47,7 @@ class GizmoViewportSelectionDouble : public SelectServices {
     INode* child = nullptr;
 };
 
-class FlyoutToolbar : public StatusServices {
+class FlyoutToolbar : public NeutralStatusServices {
   public:
     int MainToolbarGetFlyout(int id) override { return flyout[id]; }
     BOOL MainToolbarSetFlyout(int id, int entry) override

@@ -4,9 +4,9 @@
 #include <modes/GridManager.h>
 #include <modes/SceneOps.h>
 
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDisplay.h>
@@ -60,7 +60,7 @@ class GridDouble : public HelperObject, public IGridObject {
     BOOL m_auto;
 };
 
-class GridStatusDouble : public StatusServices {
+class GridStatusDouble : public NeutralStatusServices {
   public:
     void StatusDisplayTempPrompt(const char* text, int ms) override
     {
@@ -70,14 +70,14 @@ class GridStatusDouble : public StatusServices {
 };
 
 // Counts the redraw passes (the home grid's apply runs one).
-class GridPanelDouble : public ViewportServices {
+class GridPanelDouble : public NeutralViewportServices {
   public:
     void StartRedrawTimer(int) override { ++passes; }
     Viewport* NextViewportToRedraw() override { return nullptr; }
     int passes = 0;
 };
 
-class GridSelectionDouble : public SelectServices {
+class GridSelectionDouble : public NeutralSelectServices {
   public:
     INode* HitNodeAtPoint(HWND, TimeValue, int, int, int flags, HitNodeFilter* filter) override
     {

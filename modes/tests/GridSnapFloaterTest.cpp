@@ -11,7 +11,7 @@
 
 #include <services/ModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <scene/Scene.h>
 
@@ -37,7 +37,7 @@ constexpr int kFloaterUserGridsIndex = 3;
 constexpr int kFloaterOutsidePage = 7;
 
 // The panel's redraw walk over two viewports, the second active.
-class FloaterPanel : public ViewportServices {
+class FloaterPanel : public NeutralViewportServices {
   public:
     void StartRedrawTimer(int) override { next = 0; }
     Viewport* NextViewportToRedraw() override { return next < viewports.size() ? viewports[next++] : nullptr; }

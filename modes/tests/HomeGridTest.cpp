@@ -6,8 +6,8 @@
 #include <modes/GridPrefs.h>
 #include <modes/HomeGrid.h>
 
-#include <services/ModeServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <scene/Scene.h>
 
@@ -29,7 +29,7 @@ constexpr int kGridW = 400;
 constexpr int kGridH = 300;
 
 // The grid spacing each viewport was told, and the panel's redraw walk.
-class PanelDouble : public ViewportServices {
+class PanelDouble : public NeutralViewportServices {
   public:
     std::vector<float> spacings;
     std::vector<Viewport*> viewports; // the walk's order
@@ -50,7 +50,7 @@ class PanelDouble : public ViewportServices {
     }
 };
 
-class GridStateDouble : public ModeServices {
+class GridStateDouble : public NeutralModeServices {
   public:
     BOOL homeActive = TRUE;
     BOOL floatingOnly = FALSE;

@@ -11,9 +11,9 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/INodeTab.h>
@@ -85,7 +85,7 @@ class LinkTestObject : public Object {
     Binding m_binding{this};
 };
 
-class LinkModes : public ModeServices {
+class LinkModes : public NeutralModeServices {
   public:
     int ModeStackGetTopID() override { return topId; }
     TimeValue CmdGetTime() override { return 0; }
@@ -98,7 +98,7 @@ class LinkModes : public ModeServices {
 
 // The selection as a list, kept in the nodes' bits too; the node under the
 // mouse; the link records an undo step as the real one does.
-class LinkSelection : public SelectServices {
+class LinkSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -134,7 +134,7 @@ class LinkSelection : public SelectServices {
     };
 };
 
-class LinkPanel : public CmdPanelServices {
+class LinkPanel : public NeutralCmdPanelServices {
   public:
     void BindSelectionToSpaceWarp(INode* warp) override
     {

@@ -9,7 +9,7 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Control.h>
@@ -100,7 +100,7 @@ class EulerTransform : public Control, public IMirrorNotice {
 };
 
 // The world as every node's transform axis, scaled about its origin.
-class MirrorModes : public ModeServices {
+class MirrorModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int XformGetRefCoordSys(int) override { return 2; }

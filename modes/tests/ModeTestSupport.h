@@ -7,10 +7,10 @@
 
 #include <scene/Scene.h>
 
-#include <services/AnimationServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/Interface.h>
@@ -38,7 +38,7 @@ inline void ExpectPointNear(const Point3& got, const Point3& want, float toleran
 }
 
 // The status side's toolbar check marks, "id=1" or "id=0" each, in order.
-class ToolbarChecks : public StatusServices {
+class ToolbarChecks : public NeutralStatusServices {
   public:
     void MainToolbarSetButtonCheck(int id, BOOL on) override
     {
@@ -89,7 +89,7 @@ class TestMode : public CommandMode {
 };
 
 // The command panel: its task notices and the two answers the stack asks.
-class PanelDouble : public CmdPanelServices {
+class PanelDouble : public NeutralCmdPanelServices {
   public:
     void TaskCommandModeChanged(CommandMode*, CommandMode*) override { ++notices; }
     BOOL CreateTaskIsCreating() override { return creating; }
@@ -100,7 +100,7 @@ class PanelDouble : public CmdPanelServices {
 };
 
 // A time slider: time and range kept here, clamped as the slider does.
-class SliderDouble : public AnimationServices {
+class SliderDouble : public NeutralAnimationServices {
   public:
     TimeValue TimeSliderGetTime() override { return time; }
     TimeValue TimeSliderGetStart() override { return start; }
@@ -126,7 +126,7 @@ class SliderDouble : public AnimationServices {
 };
 
 // The status panel: the frame-rate readout and the prompt.
-class StatusDouble : public StatusServices {
+class StatusDouble : public NeutralStatusServices {
   public:
     BOOL StatusIsFPSReadoutOn() override { return TRUE; }
     void StatusSetFPSField(const char* text) override { fps.push_back(text); }
@@ -136,7 +136,7 @@ class StatusDouble : public StatusServices {
 
 // The scene selection as a plain list of nodes; a node's ancestor is
 // selected when it is on the list.
-class ListSelection : public SelectServices {
+class ListSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }

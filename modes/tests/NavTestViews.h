@@ -7,9 +7,9 @@
 #pragma once
 
 #include <scene/SceneServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/OrthoViewport.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewUndo.h>
@@ -32,7 +32,7 @@ class WindowedGW : public drawsytest::RecordingGW {
     HWND window = nullptr;
 };
 
-class NavViews : public ViewportServices, public SceneServices, public ModeServices {
+class NavViews : public NeutralViewportServices, public SceneServices, public NeutralModeServices {
   public:
     NavViews()
     {

@@ -4,9 +4,9 @@
 // the key removal and the note tracks and application data.
 #include <modes/NewScene.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
 #include <services/testing/RecordingStatusServices.h>
@@ -39,14 +39,14 @@ std::vector<std::string>& NewLog()
     return s_log;
 }
 
-class NewModes : public ModeServices {
+class NewModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int GetPanelTaskId() override { return task; }
     int task = 60001;
 };
 
-class NewFiles : public FileServices {
+class NewFiles : public NeutralFileServices {
   public:
     void SetLoadingFlag(int on) override { NewLog().push_back("loading " + std::to_string(on)); }
     void ClearSceneFileName() override { NewLog().push_back("no file name"); }
@@ -54,7 +54,7 @@ class NewFiles : public FileServices {
     void ClearSceneFileProperties() override { NewLog().push_back("no properties"); }
 };
 
-class NewPanel : public CmdPanelServices {
+class NewPanel : public NeutralCmdPanelServices {
   public:
     void StopCreating() override { NewLog().push_back("stop creating"); }
 };

@@ -11,7 +11,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
@@ -37,7 +37,7 @@ constexpr float kEps = 1e-4f;
 constexpr float kFiveDegrees = 0.08726646f;
 
 // Angle snap on with a 5 degree step.
-class NormalAlignModes : public ModeServices {
+class NormalAlignModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     float SnapRoundAngle(float angle, BOOL, BOOL) override

@@ -12,10 +12,10 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <modal/ModalQuestion.h>
@@ -55,15 +55,15 @@ class HighlightSelection : public modetest::ListSelection {
     INode* under = nullptr;
 };
 
-class HighlightViews : public ViewportServices {
+class HighlightViews : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &view; }
     Viewport view;
 };
 
-class HighlightStatus : public StatusServices {};
+class HighlightStatus : public NeutralStatusServices {};
 
-class HighlightModes : public ModeServices {
+class HighlightModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
 };

@@ -5,7 +5,7 @@
 
 #include "NavTestViews.h"
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/testing/RecordingCmdPanelServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingStatusServices.h>
@@ -157,7 +157,7 @@ TEST(DrawRegionFrame, DrawingTwiceLeavesThePixels)
 
 // Two viewports of 400 x 300 whose regions the viewport keeps, a real slot
 // window for the OK button and a real command panel window.
-class RegionViews : public NavViews, public AppShellServices {
+class RegionViews : public NavViews, public NeutralAppShellServices {
   public:
     RegionViews()
     {

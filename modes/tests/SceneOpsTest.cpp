@@ -3,7 +3,7 @@
 // after a change of active viewport.
 #include <modes/SceneOps.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
@@ -31,7 +31,7 @@ std::vector<std::string>& OpsLog()
     return s_log;
 }
 
-class OpsModes : public ModeServices {
+class OpsModes : public NeutralModeServices {
   public:
     CommandMode* ModeStackGetTop() override { return top; }
     void RefreshViewDependentAxes() override { OpsLog().push_back("axes"); }

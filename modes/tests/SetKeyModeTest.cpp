@@ -10,8 +10,8 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
@@ -29,7 +29,7 @@ namespace setkeytest {
 
 const TimeValue kFrame = 160;
 
-class SetKeyModes : public ModeServices {
+class SetKeyModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return time; }
     void CmdSetTime(TimeValue t, int, int redraw) override
@@ -41,7 +41,7 @@ class SetKeyModes : public ModeServices {
     std::vector<std::string> log;
 };
 
-class SetKeyShell : public AppShellServices {
+class SetKeyShell : public NeutralAppShellServices {
   public:
     int GetAppAnimateMode() override { return animate; }
     void SetAppAnimateMode(int on) override { animate = on; }

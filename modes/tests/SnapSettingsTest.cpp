@@ -5,7 +5,7 @@
 #include <modes/HomeGrid.h>
 #include <modes/SnapSettings.h>
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <scene/Scene.h>
 
@@ -29,7 +29,7 @@ float Radians(float degrees)
     return degrees * kPi / 180.0f;
 }
 
-class StatusRecorder : public StatusServices {
+class StatusRecorder : public NeutralStatusServices {
   public:
     void StatusSetButtonCheck(int command, BOOL checked) override
     {

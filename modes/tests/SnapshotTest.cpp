@@ -8,9 +8,9 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Control.h>
@@ -90,7 +90,7 @@ class ShotCore : public modetest::WindowCore {
     std::vector<Node*> made;
 };
 
-class ShotModes : public ModeServices {
+class ShotModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 40; }
     TimeValue CmdGetAnimStart() override { return 0; }
@@ -99,7 +99,7 @@ class ShotModes : public ModeServices {
     int invalidations = 0;
 };
 
-class ShotPanel : public ViewportServices {
+class ShotPanel : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &view; }
     Viewport view;

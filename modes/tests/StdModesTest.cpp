@@ -9,7 +9,7 @@
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <orvane/INode.h>
@@ -47,7 +47,7 @@ class StdModesToolbar : public modetest::StatusDouble {
     void StatusPopPrompt() override { Log().push_back("pop"); }
 };
 
-class Playing : public ModeServices {
+class Playing : public NeutralModeServices {
   public:
     BOOL CmdIsAnimPlaying() override { return playing; }
     BOOL playing = FALSE;

@@ -7,10 +7,10 @@
 
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
-#include <services/AnimationServices.h>
-#include <services/ModeServices.h>
-#include <services/RenderServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/Interface.h>
 #include <orvane/testing/FakeTrackView.h>
@@ -29,11 +29,11 @@ using orvanetest::FakeTrackView;
 // The panel as a table of four slots, each a viewport or a hosted window,
 // the track views the animation set makes, and the mode, scene and render
 // calls the commands make, in one log.
-class TrackViewWorld : public ViewportServices,
-                       public AnimationServices,
-                       public ModeServices,
+class TrackViewWorld : public NeutralViewportServices,
+                       public NeutralAnimationServices,
+                       public NeutralModeServices,
                        public SceneServices,
-                       public RenderServices {
+                       public NeutralRenderServices {
   public:
     TrackViewWorld()
     {

@@ -4,11 +4,12 @@
 #include <modes/XformState.h>
 #include <modes/tests/ModeTestSupport.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/SubObjectAxisCallback.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/INode.h>
 #include <tessal/Box3.h>
@@ -41,7 +42,7 @@ class AxisNode : public INode {
 
 // The selection: a table of nodes; its centre is the mean of their box
 // centres, as the selection code answers it.
-class TransformAxesSelectionDouble : public SelectServices {
+class TransformAxesSelectionDouble : public NeutralSelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override
@@ -81,7 +82,7 @@ class TaskDouble : public PanelDouble {
     std::map<int, std::vector<std::pair<int, Point3>>> elements;
 };
 
-class ActiveViewport : public ViewportServices {
+class ActiveViewport : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &vp; }
     INode* GetViewportCameraNode(Viewport* asked) override { return asked == &vp ? camera : nullptr; }
@@ -90,7 +91,7 @@ class ActiveViewport : public ViewportServices {
 };
 
 // The toolbar accepts every choice.
-class AcceptingToolbar : public StatusServices {};
+class AcceptingToolbar : public NeutralStatusServices {};
 
 class AxesFixture : public ModeFixture {
   public:

@@ -9,9 +9,9 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/SelectServices.h>
 
 #include <orvane/Control.h>
@@ -44,7 +44,7 @@ void ExpectNear(const Point3& got, const Point3& want)
 
 // The axis cache (each node's own position, world axes), the current mode
 // and the time.
-class ModesDouble : public ModeServices {
+class ModesDouble : public NeutralModeServices {
   public:
     explicit ModesDouble(modetest::ListSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
@@ -66,13 +66,13 @@ class ModesDouble : public ModeServices {
     modetest::ListSelection& m_selection;
 };
 
-class DragPanelDouble : public CmdPanelServices {
+class DragPanelDouble : public NeutralCmdPanelServices {
   public:
     BOOL HierarchyGetInteractiveIK() override { return ik; }
     BOOL ik = FALSE;
 };
 
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     int SwapAppAnimateMode(int on) override
     {

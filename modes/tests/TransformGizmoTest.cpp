@@ -5,9 +5,10 @@
 #include <modes/XformState.h>
 #include <modes/tests/ModeTestSupport.h>
 
-#include <services/AppShellServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/Viewport.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/interact/OsnapManager.h>
@@ -30,7 +31,7 @@ struct PickCase {
     int winner;
 };
 
-class RecordingToolbar : public StatusServices {
+class RecordingToolbar : public NeutralStatusServices {
   public:
     BOOL StatusIsButtonEnabled(int id) override { return id == kSnapButton ? snapButton : TRUE; }
     void StatusEnableButton(int id, BOOL on) override
@@ -50,7 +51,7 @@ class RecordingToolbar : public StatusServices {
     std::map<int, int> flyout;
 };
 
-class GizmoPref : public AppShellServices {
+class GizmoPref : public NeutralAppShellServices {
   public:
     int GetTransformGizmoPref() override { return on; }
     int on = 1;
@@ -73,7 +74,7 @@ class TransformGizmoSelectionTarget : public ReferenceTarget {
     void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE); }
 };
 
-class TransformGizmoSelectionDouble : public SelectServices {
+class TransformGizmoSelectionDouble : public NeutralSelectServices {
   public:
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }

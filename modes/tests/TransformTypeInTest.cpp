@@ -10,8 +10,8 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/SelectServices.h>
 
 #include <orvane/Control.h>
@@ -51,7 +51,7 @@ void ExpectSameMatrix(const Matrix3& got, const Matrix3& want)
 // The stack's top, the time, the coordinate system and the axis cache:
 // each node's own axes (no scale) at its position, or one given axis for
 // the sub-object level.
-class TypeInModes : public ModeServices {
+class TypeInModes : public NeutralModeServices {
   public:
     explicit TypeInModes(modetest::ListSelection& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
@@ -96,7 +96,7 @@ class TypeInModes : public ModeServices {
 
 // The command panel's current task at a sub-object level: its notices and
 // the transforms it was asked for, in order.
-class TypeInPanel : public CmdPanelServices {
+class TypeInPanel : public NeutralCmdPanelServices {
   public:
     int TaskGetSubObjectLevel() override { return level; }
     void TaskMoveSubObjects(TimeValue, Matrix3&, Point3&) override { log.push_back("move"); }

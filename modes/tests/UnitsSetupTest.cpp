@@ -4,9 +4,9 @@
 // home grid plane's ray mapping.
 #include <modes/UnitsSetup.h>
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/services/UnitChoices.h>
 
@@ -209,7 +209,7 @@ TEST(HomeGridPlaneRay, ARayAlongThePlaneMeetsItAtTheOrigin)
 // The cursor's point on the active construction plane: one world unit per
 // pixel, the plane moved up by 3; inside the active viewport's window the
 // answer is true, outside only while that window holds the capture.
-class CursorPanel : public ViewportServices {
+class CursorPanel : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return vp; }
     int GetActiveViewportIndex() override { return vp ? 0 : -1; }
@@ -222,7 +222,7 @@ class CursorPanel : public ViewportServices {
     HWND window = nullptr;
 };
 
-class CursorPlane : public FileServices {
+class CursorPlane : public NeutralFileServices {
   public:
     void GetActiveConstructionTM(Matrix3& out) override
     {

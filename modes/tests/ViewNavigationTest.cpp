@@ -12,7 +12,7 @@
 #include "ModeTestSupport.h"
 #include "NavTestViews.h"
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/interact/MouseManager.h>
@@ -333,7 +333,7 @@ TEST_F(NavFixture, PlayModeRedrawsEveryViewWhilePlaybackDraws)
     scene.SetSceneDisplayFlags(0x4, FALSE);
 }
 
-class XRefFiles : public FileServices {
+class XRefFiles : public NeutralFileServices {
   public:
     BOOL ViewportUsesXRefNode(Viewport* vp) override { return vp->cameraRef->GetNode() != nullptr; }
 };

@@ -3,7 +3,7 @@
 // takes it away.
 #include <modes/WorldAxisTripod.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class ShowWorldAxis : public AppShellServices {
+class ShowWorldAxis : public NeutralAppShellServices {
   public:
     ShowWorldAxis() { InstallAppShellServices(this); }
     ~ShowWorldAxis() override { InstallAppShellServices(nullptr); }

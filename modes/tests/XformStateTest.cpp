@@ -1,10 +1,11 @@
 #include <modes/XformState.h>
 #include <modes/tests/ModeTestSupport.h>
 
-#include <services/AppShellServices.h>
-#include <services/SelectServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/Viewport.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <baskel/CStr.h>
 #include <orvane/Reference.h>
@@ -21,7 +22,7 @@ namespace {
 
 // The main toolbar as far as the transform state uses it: the reference
 // coordinate list (which may refuse), the axis buttons and two flyouts.
-class ToolbarDouble : public StatusServices {
+class ToolbarDouble : public NeutralStatusServices {
   public:
     BOOL SetRefCoordSysIndex(int) override { return acceptCoordSys; }
     void GetRefCoordSysName(int, CStr& name) override { name = "Box01"; }
@@ -40,13 +41,13 @@ class ToolbarDouble : public StatusServices {
     std::map<int, int> flyout;
 };
 
-class PrefDouble : public AppShellServices {
+class PrefDouble : public NeutralAppShellServices {
   public:
     BOOL GetConstantAxisRestrictionPref() override { return constantAxes; }
     BOOL constantAxes = FALSE;
 };
 
-class ViewportDouble : public ViewportServices {
+class ViewportDouble : public NeutralViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &active; }
     Viewport active;
@@ -67,7 +68,7 @@ class SelectionTarget : public ReferenceTarget {
     int count = 0;
 };
 
-class SelectionDouble : public SelectServices {
+class SelectionDouble : public NeutralSelectServices {
   public:
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
     int NodeSelGetCount(NodeSelection*) override { return target.count; }

@@ -8,11 +8,11 @@
 #include <render/PreviewSettings.h>
 #include <render/intern/PreviewDialogIds.h>
 
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
@@ -37,7 +37,7 @@
 
 namespace {
 
-class PreviewShell : public AppShellServices {
+class PreviewShell : public NeutralAppShellServices {
   public:
     PreviewShell() { InstallAppShellServices(this); }
     ~PreviewShell() override { InstallAppShellServices(nullptr); }
@@ -56,7 +56,7 @@ class PreviewShell : public AppShellServices {
 
 // Each frame the time slider is set to paints the viewport's window in a
 // grey of its own (frame x 10), so the movie shows which frame went where.
-class FramePainter : public AnimationServices {
+class FramePainter : public NeutralAnimationServices {
   public:
     FramePainter() { InstallAnimationServices(this); }
     ~FramePainter() override { InstallAnimationServices(nullptr); }
@@ -78,7 +78,7 @@ class FramePainter : public AnimationServices {
 
 // The active viewport, a viewport panel of 800 x 600 and what the job asks
 // of them.
-class PreviewViewports : public ViewportServices {
+class PreviewViewports : public NeutralViewportServices {
   public:
     PreviewViewports()
     {
@@ -110,7 +110,7 @@ class PreviewViewports : public ViewportServices {
     BOOL background = FALSE;
 };
 
-class AnimRange : public ModeServices {
+class AnimRange : public NeutralModeServices {
   public:
     AnimRange() { InstallModeServices(this); }
     ~AnimRange() override { InstallModeServices(nullptr); }

@@ -7,11 +7,11 @@
 #include <render/RenderServicesImpl.h>
 #include <render/RenderSettings.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/RenderServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -44,7 +44,7 @@ class CommandsRenderer : public Renderer {
 
 // The toolbar entry, the layout's viewports and the log, as the commands
 // read them.
-class CommandWorld : public StatusServices, public ViewportServices, public AppShellServices {
+class CommandWorld : public NeutralStatusServices, public NeutralViewportServices, public NeutralAppShellServices {
   public:
     CommandWorld()
     {

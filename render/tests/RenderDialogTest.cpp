@@ -2,9 +2,9 @@
 // renderer slots, the render view, reset and its scene chunks.
 #include <render/RenderDialog.h>
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
@@ -32,7 +32,7 @@ class CountingRenderer : public Renderer {
     int resets = 0;
 };
 
-class FlyoutRecorder : public StatusServices {
+class FlyoutRecorder : public NeutralStatusServices {
   public:
     FlyoutRecorder() { InstallStatusServices(this); }
     ~FlyoutRecorder() override { InstallStatusServices(nullptr); }
@@ -199,7 +199,7 @@ TEST_F(RenderDialogTest, OlderBlocksAndDamagedModes)
     EXPECT_EQ(IO_ERROR, GetRenderDialog().Load(&shortMode));
 }
 
-class FourViewports : public ViewportServices {
+class FourViewports : public NeutralViewportServices {
   public:
     FourViewports() { InstallViewportServices(this); }
     ~FourViewports() override { InstallViewportServices(nullptr); }

@@ -17,7 +17,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 #include <services/testing/RecordingStatusServices.h>
 
 #include <orvane/ClassDesc.h>
@@ -682,7 +682,7 @@ class RendererChooser : public sessiontest::ShellDouble {
     bool offered = false;
 };
 
-class RendererChanges : public MtlEditorServices {
+class RendererChanges : public NeutralMtlEditorServices {
   public:
     RendererChanges() { InstallMtlEditorServices(this); }
     ~RendererChanges() override { InstallMtlEditorServices(nullptr); }

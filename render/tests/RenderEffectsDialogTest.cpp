@@ -12,7 +12,7 @@
 #include <render/intern/EffectsDialogState.h>
 #include <render/testing/EnvironmentFakes.h>
 
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 
 #include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
@@ -37,7 +37,7 @@ using rendertest::CapturedStep;
 
 // The preview renders through the render services: here the fixture's
 // session with the test renderer.
-class PreviewRenders : public RenderServices {
+class PreviewRenders : public NeutralRenderServices {
   public:
     explicit PreviewRenders(sessiontest::SessionTest* test) : m_test(test) { InstallRenderServices(this); }
     ~PreviewRenders() override { InstallRenderServices(nullptr); }

@@ -7,7 +7,7 @@
 #include <render/RenderGlobals.h>
 #include <render/testing/EnvironmentFakes.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -195,7 +195,7 @@ TEST_F(RenderEnvironmentChunksTest, DamagedCountsAndIndicesLoseNothing)
 
 // ---- adopting the file's gamma ----
 
-class GammaShell : public AppShellServices {
+class GammaShell : public NeutralAppShellServices {
   public:
     GammaShell() { InstallAppShellServices(this); }
     ~GammaShell() override { InstallAppShellServices(nullptr); }

@@ -13,7 +13,7 @@
 #include <scene/Scene.h>
 
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/TimeUnits.h>
@@ -51,7 +51,7 @@ class RaiseRed : public Effect {
 };
 
 // The one viewport the render looks through.
-class OneViewport : public ViewportServices {
+class OneViewport : public NeutralViewportServices {
   public:
     int GetActiveViewportIndex() override { return 0; }
     int GetNumViewports() override { return 1; }

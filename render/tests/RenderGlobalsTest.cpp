@@ -1,7 +1,7 @@
 // The render globals' scene chunks and the flag word they give.
 #include <render/RenderGlobals.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <orvane/controls/Gamma.h>
 #include <orvane/services/SceneState.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class GlobalsBatchWord : public AppShellServices {
+class GlobalsBatchWord : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return word; }
     BOOL word = 0;

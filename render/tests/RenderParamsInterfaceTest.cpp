@@ -3,8 +3,8 @@
 #include <render/RenderGlobals.h>
 #include <render/RenderParamsInterface.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CustCtrl.h>
@@ -76,7 +76,7 @@ TEST_F(RenderParamsInterfaceTest, ExecuteFindsNoSupportAndTheMaximumPixelSizeIsT
     ResetRenderGlobals();
 }
 
-class PanelRecorder : public CmdPanelServices, public ModeServices {
+class PanelRecorder : public NeutralCmdPanelServices, public NeutralModeServices {
   public:
     PanelRecorder()
     {

@@ -12,7 +12,7 @@
 #include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/RenderServices.h>
 
 #include <scene/Scene.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class ServicesBatchWord : public AppShellServices {
+class ServicesBatchWord : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return word; }
     BOOL word = 0;

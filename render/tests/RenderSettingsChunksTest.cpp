@@ -2,7 +2,7 @@
 #include <render/OutputFormats.h>
 #include <render/RenderSettings.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <orvane/testing/MemoryChunks.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class BatchWord : public AppShellServices {
+class BatchWord : public NeutralAppShellServices {
   public:
     explicit BatchWord(BOOL value) : word(value) { InstallAppShellServices(this); }
     ~BatchWord() override { InstallAppShellServices(nullptr); }

@@ -8,12 +8,12 @@
 #include <render/RenderSession.h>
 #include <render/RenderSettings.h>
 
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/TimeUnits.h>
 #include <pixmor/BitmapManager.h>
@@ -36,7 +36,7 @@ struct LogLine {
     std::string text;
 };
 
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     ShellDouble() { InstallAppShellServices(this); }
     ~ShellDouble() override { InstallAppShellServices(nullptr); }
@@ -50,7 +50,7 @@ class ShellDouble : public AppShellServices {
     int redrawHolds = 0;
 };
 
-class ViewportDouble : public ViewportServices {
+class ViewportDouble : public NeutralViewportServices {
   public:
     ViewportDouble() { InstallViewportServices(this); }
     ~ViewportDouble() override { InstallViewportServices(nullptr); }
@@ -68,7 +68,7 @@ class ViewportDouble : public ViewportServices {
     std::vector<Viewport*> dirtyBackgrounds;
 };
 
-class ModeDouble : public ModeServices {
+class ModeDouble : public NeutralModeServices {
   public:
     ModeDouble() { InstallModeServices(this); }
     ~ModeDouble() override { InstallModeServices(nullptr); }
@@ -84,7 +84,7 @@ class ModeDouble : public ModeServices {
     std::vector<int> pushed;
 };
 
-class FileDouble : public FileServices {
+class FileDouble : public NeutralFileServices {
   public:
     FileDouble() { InstallFileServices(this); }
     ~FileDouble() override { InstallFileServices(nullptr); }
@@ -98,7 +98,7 @@ class FileDouble : public FileServices {
     int ends = 0;
 };
 
-class PanelDouble : public CmdPanelServices {
+class PanelDouble : public NeutralCmdPanelServices {
   public:
     PanelDouble() { InstallCmdPanelServices(this); }
     ~PanelDouble() override { InstallCmdPanelServices(nullptr); }

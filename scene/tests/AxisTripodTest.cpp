@@ -4,7 +4,7 @@
 // draws near and far parts, and the hit-test form.
 #include <scene/AxisTripod.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
 
@@ -57,7 +57,7 @@ class FixedMode : public CommandMode {
     int m_class;
 };
 
-class GizmoOptions : public ModeServices {
+class GizmoOptions : public NeutralModeServices {
   public:
     CommandMode* top = nullptr;
     BOOL labels = FALSE;

@@ -5,7 +5,7 @@
 #include "SceneFixture.h"
 
 #include <services/AnimationServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/Notify.h>
@@ -42,7 +42,7 @@ class NotificationLog {
     }
 };
 
-class HierarchySelectServices : public SelectServices {
+class HierarchySelectServices : public NeutralSelectServices {
   public:
     HierarchySelectServices() { InstallSelectServices(this); }
     ~HierarchySelectServices() override { InstallSelectServices(nullptr); }

@@ -4,7 +4,7 @@
 #include "SceneFixture.h"
 
 #include <scene/Layers.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Hold.h>
@@ -28,7 +28,7 @@ struct TakenSteps {
     }
 };
 
-class LayerSelection : public SelectServices {
+class LayerSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }

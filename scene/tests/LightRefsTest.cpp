@@ -5,7 +5,7 @@
 
 #include <scene/LightRefs.h>
 
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 
 #include <orvane/builtin/CameraLight.h>
 
@@ -51,7 +51,7 @@ class LightSlotsGW : public drawsytest::RecordingGW {
     std::vector<int> on; // -1 never set, 0 switched off, 1 given a light
 };
 
-class LightingEnvironment : public RenderServices {
+class LightingEnvironment : public NeutralRenderServices {
   public:
     Point3 GetEnvironmentAmbient(TimeValue, Interval& valid) override
     {

@@ -3,8 +3,8 @@
 #include "DisplayFixture.h"
 
 #include <scene/LinkDisplay.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <orvane/Control.h>
@@ -20,7 +20,7 @@ namespace {
 constexpr int kView = 200; // one world unit per pixel: the size is 200
 constexpr float kTol = 1e-4f;
 
-class LinkModes : public ModeServices {
+class LinkModes : public NeutralModeServices {
   public:
     BOOL HasTransformKeyNow(INode*) override { return keyNow; }
     void InvalidateAllViewports() override { ++invalidations; }
@@ -29,7 +29,7 @@ class LinkModes : public ModeServices {
     int invalidations = 0;
 };
 
-class PivotEditing : public CmdPanelServices {
+class PivotEditing : public NeutralCmdPanelServices {
   public:
     BOOL IsPivotEditActive() override { return active; }
     BOOL active = FALSE;

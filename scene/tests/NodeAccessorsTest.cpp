@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 using scenetest::LookatControl;
 using scenetest::NotificationLog;
@@ -27,7 +29,7 @@ FlagWords WordsOf(BaseNode* node)
     return {node->m_flags, node->m_flags2, node->GetAFlag()};
 }
 
-class RecordingAnimation : public AnimationServices {
+class RecordingAnimation : public NeutralAnimationServices {
   public:
     RecordingAnimation() { InstallAnimationServices(this); }
     ~RecordingAnimation() override { InstallAnimationServices(nullptr); }
@@ -35,7 +37,7 @@ class RecordingAnimation : public AnimationServices {
     int refreshes = 0;
 };
 
-class FrozenDrawingSwitch : public ViewportServices {
+class FrozenDrawingSwitch : public NeutralViewportServices {
   public:
     FrozenDrawingSwitch() { InstallViewportServices(this); }
     ~FrozenDrawingSwitch() override { InstallViewportServices(nullptr); }

@@ -2,7 +2,7 @@
 // display materials and edged faces.
 #include "DisplayFixture.h"
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <drawsy/UIColors.h>
 #include <orvane/XTCObject.h>
@@ -271,7 +271,7 @@ TEST_F(NodeDisplayTest, ColourMaterialsConvertBytesToUnits)
 
 TEST_F(NodeDisplayTest, SelectionDisplayFlagsCountTheLookatPair)
 {
-    struct CountedSelection : SelectServices {
+    struct CountedSelection : NeutralSelectServices {
         int NodeSelGetCount(NodeSelection*) override { return count; }
         int count = 0;
     } selection;
@@ -312,7 +312,7 @@ TEST_F(NodeDisplayTest, SelectionDisplayFlagsCountTheLookatPair)
 
 TEST_F(NodeDisplayTest, ObjectHoldsTheNodesSelectionDisplayFlagsWhenDrawnAndBounded)
 {
-    struct CountedSelection : SelectServices {
+    struct CountedSelection : NeutralSelectServices {
         int NodeSelGetCount(NodeSelection*) override { return 1; }
     } selection;
     InstallSelectServices(&selection);

@@ -3,7 +3,7 @@
 #include <scene/NodeRestores.h>
 #include <orvane/NodeSaveEnum.h>
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <orvane/AppServices.h>
 #include <orvane/Hold.h>
@@ -392,7 +392,7 @@ TEST_F(NodeHierarchyTest, TreeWalkSkipsChildrenOnOneAndStopsEverythingOnTwo)
     }
 }
 
-class MarkedOnlyFiles : public FileServices {
+class MarkedOnlyFiles : public NeutralFileServices {
   public:
     MarkedOnlyFiles() { InstallFileServices(this); }
     ~MarkedOnlyFiles() override { InstallFileServices(nullptr); }

@@ -2,8 +2,8 @@
 #include "DisplayFixture.h"
 
 #include <scene/Redraw.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
@@ -173,10 +173,10 @@ TEST_F(NodeMarksTest, SubObjectZoomExtentsBoxTheSelectionOnly)
             out = useSel ? Box3(Point3(5, 5, 5), Point3(6, 6, 6)) : box;
         }
     };
-    struct ZoomExtents : ModeServices {
+    struct ZoomExtents : NeutralModeServices {
         BOOL GetCurrentExtUseSelSet() override { return TRUE; }
     } modes;
-    struct SubObjectLevel : CmdPanelServices {
+    struct SubObjectLevel : NeutralCmdPanelServices {
         int GetModifyPanelSubObjectLevel() override { return level; }
         int level = 0;
     } panel;

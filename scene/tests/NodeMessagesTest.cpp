@@ -2,7 +2,7 @@
 
 #include <scene/NodeBones.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/INodeTab.h>
@@ -209,7 +209,7 @@ TEST_F(NodeMessagesTest, DeletedReferencesAreForgotten)
 }
 
 // Records group-box invalidations.
-class GroupBoxRecorder : public SelectServices {
+class GroupBoxRecorder : public NeutralSelectServices {
   public:
     void InvalidateGroupBoxes(INode* node) override { groupBoxes.push_back(node); }
     std::vector<INode*> groupBoxes;

@@ -3,7 +3,7 @@
 #include "DisplayFixture.h"
 
 #include <scene/SceneWalks.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <drawsy/HitRegion.h>
 #include <orvane/interact/OsnapManager.h>
@@ -57,7 +57,7 @@ TEST_F(NodePickTest, PickFilterAcceptsBySuperClass)
 
 TEST_F(NodePickTest, ChosenCustomSelectFilterDecidesAlone)
 {
-    struct RefusingFilters : SelectServices {
+    struct RefusingFilters : NeutralSelectServices {
         BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG, ULONG, INode*) override
         {
             asked.push_back({index, superClass});

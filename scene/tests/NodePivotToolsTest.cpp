@@ -5,7 +5,7 @@
 // where it was without shearing it.
 #include "SceneFixture.h"
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <orvane/Hold.h>
 
@@ -47,7 +47,7 @@ Matrix3 RotationPart(const Matrix3& tm)
     return RotateMatrix(parts.q);
 }
 
-class ChildSwitch : public ModeServices {
+class ChildSwitch : public NeutralModeServices {
   public:
     int GetAffectChildren() override { return affectChildren; }
     int affectChildren = 0;

@@ -3,9 +3,9 @@
 #include "RecordingNode.h"
 #include "SceneFixture.h"
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 
 #include <orvane/ExtInterfaces.h>
 #include <orvane/Notify.h>
@@ -73,19 +73,19 @@ class PipelineObject : public GeomObject, public IFaceMtlID {
     SClass_ID m_superClass;
 };
 
-class TestModes : public ModeServices {
+class TestModes : public NeutralModeServices {
   public:
     int GetPanelTaskId() override { return taskId; }
     int taskId = 60001;
 };
 
-class TestCmdPanel : public CmdPanelServices {
+class TestCmdPanel : public NeutralCmdPanelServices {
   public:
     Object* CommandPanelCurrentObject() override { return current; }
     Object* current = nullptr;
 };
 
-class TestMtlEditor : public MtlEditorServices {
+class TestMtlEditor : public NeutralMtlEditorServices {
   public:
     BOOL FindSubMtlIndex(INode*, Object*, int& id) override
     {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 #include <tessal/Box3.h>
@@ -21,7 +21,7 @@
 
 namespace scenetest {
 
-class RecordingViewPanel : public ViewportServices {
+class RecordingViewPanel : public NeutralViewportServices {
   public:
     // Per-viewport answers and flags.
     struct Slot {

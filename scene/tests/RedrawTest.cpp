@@ -8,9 +8,9 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/ViewExpAdapter.h>
 
 #include <drawsy/testing/RecordingGW.h>
@@ -116,13 +116,13 @@ class TestRedrawViewsCallback : public RedrawViewsCallback {
     std::vector<std::string>* m_log;
 };
 
-class BatchSwitch : public AppShellServices {
+class BatchSwitch : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     BOOL batch = FALSE;
 };
 
-class RecordingSelection : public SelectServices {
+class RecordingSelection : public NeutralSelectServices {
   public:
     explicit RecordingSelection(std::vector<std::string>* log) : m_log(log) {}
     int NodeSelGetCount(NodeSelection*) override { return count; }
@@ -134,7 +134,7 @@ class RecordingSelection : public SelectServices {
     std::vector<std::string>* m_log;
 };
 
-class AnimRange : public ModeServices {
+class AnimRange : public NeutralModeServices {
   public:
     TimeValue CmdGetAnimStart() override { return start; }
     TimeValue CmdGetAnimEnd() override { return end; }

@@ -3,8 +3,8 @@
 // moved files, the load flags, placing and binding, walks and children.
 #include "SceneFixture.h"
 
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/testing/MemoryChunks.h>
@@ -17,7 +17,7 @@ using namespace scenetest;
 namespace {
 
 // The files the merge can read: each fills the xref root it is merged into.
-class XRefFiles : public FileServices {
+class XRefFiles : public NeutralFileServices {
   public:
     int MergeSceneFile(DWORD flags, const char* path, INode* root, int, int, int, NameTab*, MergeIntoObject*,
                        int) override
@@ -50,7 +50,7 @@ class XRefShell : public ScenePreferences {
     std::vector<std::string> xrefPaths;
 };
 
-class KeyResets : public ModeServices {
+class KeyResets : public NeutralModeServices {
   public:
     void ResetAnimTree(INode* node) override { resets.push_back(node); }
     std::vector<INode*> resets;

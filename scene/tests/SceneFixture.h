@@ -13,7 +13,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Interface.h>
@@ -76,7 +76,7 @@ class TestCore : public Interface {
 class RecordingSceneHooks : public SceneModelHooks {};
 
 // The application's batch mode and preferences the scene reads.
-class ScenePreferences : public AppShellServices {
+class ScenePreferences : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batchMode; }
     int GetBackcullOnCreatePref() override { return backcullOnCreate; }

@@ -6,11 +6,11 @@
 #include <scene/SceneServices.h>
 #include <scene/SceneStrings.h>
 #include <scene/SceneWalks.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/RenderServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -40,11 +40,11 @@ class Marker : public ReferenceTarget {
 };
 
 // Every scene-wide object the neighbours make, as markers.
-class SceneNeighbours : public ModeServices,
-                        public MtlEditorServices,
-                        public RenderServices,
-                        public SelectServices,
-                        public StatusServices,
+class SceneNeighbours : public NeutralModeServices,
+                        public NeutralMtlEditorServices,
+                        public NeutralRenderServices,
+                        public NeutralSelectServices,
+                        public NeutralStatusServices,
                         public RecordingSceneHooks {
   public:
     SceneNeighbours()

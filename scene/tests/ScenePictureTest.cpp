@@ -10,8 +10,8 @@
 
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <orvane/Control.h>
@@ -23,13 +23,13 @@ namespace {
 
 constexpr int kSize = 128;
 
-class PictureModes : public ModeServices {
+class PictureModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     BOOL HasTransformKeyNow(INode*) override { return FALSE; }
 };
 
-class PivotsEdited : public CmdPanelServices {
+class PivotsEdited : public NeutralCmdPanelServices {
   public:
     BOOL IsPivotEditActive() override { return TRUE; }
 };

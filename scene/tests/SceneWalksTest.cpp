@@ -6,13 +6,13 @@
 #include <scene/SceneEnumerator.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
@@ -211,7 +211,7 @@ TEST_F(SceneWalks, NotifyObjectAtTimeTellsTheDependentsTheyAreForeground)
 
 // ---- foreground marking ----
 
-class SelectionOf : public SelectServices, public ModeServices {
+class SelectionOf : public NeutralSelectServices, public NeutralModeServices {
   public:
     SelectionOf()
     {
@@ -351,7 +351,7 @@ class HitNode : public Node {
     std::vector<int> seenFlags;
 };
 
-class HitNeighbours : public StatusServices, public SelectServices, public ViewportServices {
+class HitNeighbours : public NeutralStatusServices, public NeutralSelectServices, public NeutralViewportServices {
   public:
     HitNeighbours()
     {
@@ -486,7 +486,7 @@ TEST(ClassDisplayFilters, NameComesFromTheClassDirectory)
     SetCOREInterface(previous);
 }
 
-class CountingPanel : public CmdPanelServices {
+class CountingPanel : public NeutralCmdPanelServices {
   public:
     void UpdateDisplayTaskControls() override { ++refreshes; }
     int refreshes = 0;

@@ -3,7 +3,7 @@
 #include <scene/SceneServices.h>
 #include <scene/ShapeTracker.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <orvane/testing/RecordingRefMaker.h>
@@ -54,7 +54,7 @@ class SelectionTarget : public ReferenceTarget {
     void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE); }
 };
 
-class TrackerTime : public ModeServices {
+class TrackerTime : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
 };

@@ -8,7 +8,7 @@
 
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/HitRegion.h>
 #include <orvane/interact/HitFlags.h>
@@ -33,7 +33,7 @@ class GizmoModes : public seltest::RecordingModes {
 };
 
 // One viewport, shown in the panel through its label window.
-class OneViewport : public ViewportServices {
+class OneViewport : public NeutralViewportServices {
   public:
     int FindViewportIndex(HWND window) override { return window == label ? 0 : -1; }
     Viewport* GetLayoutViewport(int index) override { return index == 0 ? vp : nullptr; }

@@ -12,7 +12,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -60,7 +60,7 @@ class FacedObject : public scenetest::TestObject {
     int m_faces;
 };
 
-class XRefFiles : public FileServices {
+class XRefFiles : public NeutralFileServices {
   public:
     BOOL ContainsXRefObject(Object* object) override { return xrefs.count(object) != 0; }
     std::set<Object*> xrefs;

@@ -6,7 +6,7 @@
 
 #include <modal/ModalQuestion.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/TriObject.h>
 
@@ -158,7 +158,7 @@ TEST_F(SelectCommandsTest, ChildrenAndLevels)
     EXPECT_TRUE(steps.size() == before || steps.back()->NumRecords() == 0);
 }
 
-class ComboFilters : public SelectServices {
+class ComboFilters : public NeutralSelectServices {
   public:
     int SelectFilterComboCount() override { return static_cast<int>(masks.size()); }
     DWORD SelectFilterComboHitFlags(int combo) override { return masks.at(static_cast<size_t>(combo)); }

@@ -9,9 +9,9 @@
 #include <select/Groups.h>
 #include <select/NodeSelection.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/testing/RecordingRefMaker.h>
@@ -27,7 +27,7 @@
 
 namespace seltest {
 
-class RecordingStatus : public StatusServices {
+class RecordingStatus : public NeutralStatusServices {
   public:
     void StatusSetButtonCheck(int id, BOOL checked) override { buttonChecks.push_back({id, checked}); }
     void StatusSetSelectionText(const char* text) override { selectionText = text ? text : ""; }
@@ -52,7 +52,7 @@ class RecordingShell : public scenetest::ScenePreferences {
     int hookCalls = 0;
 };
 
-class RecordingModes : public ModeServices {
+class RecordingModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     void InvalidateAllViewports() override { ++viewportInvalidations; }
@@ -62,7 +62,7 @@ class RecordingModes : public ModeServices {
     int flashed = -1;
 };
 
-class RecordingPanel : public CmdPanelServices {
+class RecordingPanel : public NeutralCmdPanelServices {
   public:
     int GetCurrentTask() override { return task; }
     int TaskGetSubObjectLevel() override { return subObjectLevel; }

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <string>
 #include <vector>
 
-class BackgroundViewportServices : public ViewportServices {
+class BackgroundViewportServices : public NeutralViewportServices {
   public:
     static constexpr int kViewports = 4;
 

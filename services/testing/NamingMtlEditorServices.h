@@ -5,7 +5,7 @@
 // it lives.
 #pragma once
 
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/services/TrackView.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class NamingMtlEditorServices : public MtlEditorServices {
+class NamingMtlEditorServices : public NeutralMtlEditorServices {
   public:
     NamingMtlEditorServices() { InstallMtlEditorServices(this); }
     ~NamingMtlEditorServices() override { InstallMtlEditorServices(nullptr); }

@@ -6,13 +6,13 @@
 // while it lives.
 #pragma once
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <tessal/Matrix3.h>
 
-class PlaneViewServices : public ViewportServices, public FileServices {
+class PlaneViewServices : public NeutralViewportServices, public NeutralFileServices {
   public:
     PlaneViewServices(int side, float unitsPerPixel) : m_unitsPerPixel(unitsPerPixel)
     {

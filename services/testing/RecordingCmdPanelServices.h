@@ -4,14 +4,14 @@
 // the first node of each table; installed while it lives.
 #pragma once
 
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 
 #include <orvane/INodeTab.h>
 
 #include <string>
 #include <vector>
 
-class RecordingCmdPanelServices : public CmdPanelServices {
+class RecordingCmdPanelServices : public NeutralCmdPanelServices {
   public:
     RecordingCmdPanelServices() { InstallCmdPanelServices(this); }
     ~RecordingCmdPanelServices() override { InstallCmdPanelServices(nullptr); }

@@ -3,13 +3,13 @@
 // (a save that pumps messages, say); installed while it lives.
 #pragma once
 
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class RecordingFileServices : public FileServices {
+class RecordingFileServices : public NeutralFileServices {
   public:
     RecordingFileServices() { InstallFileServices(this); }
     ~RecordingFileServices() override { InstallFileServices(nullptr); }

@@ -5,11 +5,11 @@
 // while it lives.
 #pragma once
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <vector>
 
-class RecordingModeServices : public ModeServices {
+class RecordingModeServices : public NeutralModeServices {
   public:
     RecordingModeServices() { InstallModeServices(this); }
     ~RecordingModeServices() override { InstallModeServices(nullptr); }

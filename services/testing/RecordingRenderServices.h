@@ -2,12 +2,12 @@
 // "name" entry each.  Installed while it lives.
 #pragma once
 
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 
 #include <string>
 #include <vector>
 
-class RecordingRenderServices : public RenderServices {
+class RecordingRenderServices : public NeutralRenderServices {
   public:
     RecordingRenderServices() { InstallRenderServices(this); }
     ~RecordingRenderServices() override { InstallRenderServices(nullptr); }

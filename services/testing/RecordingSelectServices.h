@@ -4,7 +4,7 @@
 // dialog is `dialog` (none: answers 0).  Installed while it lives.
 #pragma once
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class RecordingSelectServices : public SelectServices {
+class RecordingSelectServices : public NeutralSelectServices {
   public:
     RecordingSelectServices() { InstallSelectServices(this); }
     ~RecordingSelectServices() override { InstallSelectServices(nullptr); }

@@ -4,12 +4,12 @@
 // Installed while it lives.
 #pragma once
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <string>
 #include <vector>
 
-class RecordingStatusServices : public StatusServices {
+class RecordingStatusServices : public NeutralStatusServices {
   public:
     RecordingStatusServices() { InstallStatusServices(this); }
     ~RecordingStatusServices() override { InstallStatusServices(nullptr); }

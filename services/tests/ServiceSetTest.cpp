@@ -1,6 +1,6 @@
 // The replaceable sets: installing and restoring, and the one report each
 // neutral body makes.
-#include <services/FileServices.h>
+#include <services/neutral/NeutralFileServices.h>
 #include <services/ServiceSet.h>
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class ServiceSetTest : public ::testing::Test {
     NeutralAnswerReceiver m_previous = nullptr;
 };
 
-class SavingFiles : public FileServices {
+class SavingFiles : public NeutralFileServices {
   public:
     BOOL SaveSceneThroughSaver(const char*, int, int, int) override { return TRUE; }
 };

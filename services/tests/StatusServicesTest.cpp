@@ -2,7 +2,7 @@
 // coordinate entry and the flyout entries are remembered and accepted, so
 // the transform state keeps what it chose; an installed toolbar that refuses
 // is asked instead and the remembered entry stays.
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class RefusingToolbar : public StatusServices {
+class RefusingToolbar : public NeutralStatusServices {
   public:
     std::vector<int> asked;
     int SetRefCoordSysIndex(int index) override

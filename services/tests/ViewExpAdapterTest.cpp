@@ -2,11 +2,11 @@
 // cycling and the two hit logs, shared by every adapter of the viewport,
 // and the positions it hands on to the viewports, scene files and command
 // modes by name.
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -151,7 +151,7 @@ TEST(ViewExpAdapterHits, WithoutAViewportEverythingIsEmpty)
 
 // ---- positions handed on by name ----
 
-struct RecordingViews : ViewportServices {
+struct RecordingViews : NeutralViewportServices {
     std::vector<std::string> calls;
     int panelIndex = -1;
     HWND window = nullptr;
@@ -199,7 +199,7 @@ struct RecordingViews : ViewportServices {
     HWND GetViewportWindow(int index) override { return index == panelIndex ? window : nullptr; }
 };
 
-struct RecordingPlanes : FileServices {
+struct RecordingPlanes : NeutralFileServices {
     void GetConstructionPlaneTM(Viewport*, Matrix3& out) override
     {
         out = Matrix3();
@@ -207,7 +207,7 @@ struct RecordingPlanes : FileServices {
     }
 };
 
-struct RecordingGrids : ModeServices {
+struct RecordingGrids : NeutralModeServices {
     std::vector<std::string> calls;
     ViewExp* view = nullptr;
     void GridTrackSurface(ViewExp* vpt, const IPoint2&, Matrix3*, ULONG flags) override

@@ -1,6 +1,6 @@
 // The viewport's projection, clip planes and the mapping between screen,
 // view and world, in both projections.
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 #include <services/Viewport.h>
 
 #include <drawsy/testing/RecordingGW.h>
@@ -23,7 +23,7 @@ void Place(Viewport& vp, int perspective, int w = 400, int h = 300)
     vp.SetViewportTM(tm);
 }
 
-class WideRender : public RenderServices {
+class WideRender : public NeutralRenderServices {
   public:
     RenderOutputSettings GetCurrentRenderSettings() override
     {

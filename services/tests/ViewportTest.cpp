@@ -1,10 +1,10 @@
 // The viewport record: its defaults, its graphics window and placement, the
 // label and notification after a view change, the border colours, the view
 // type names, the fallback tables and the adapter's answers from it.
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/UIColors.h>
@@ -27,7 +27,7 @@ void CountAssert(int, const char*)
 
 // The panel as far as a viewport asks it: the slot of a window and the
 // labels it was given.
-class LabelPanel : public ViewportServices {
+class LabelPanel : public NeutralViewportServices {
   public:
     int slot = -1;
     std::vector<std::string> labels;
@@ -35,7 +35,7 @@ class LabelPanel : public ViewportServices {
     void SetViewportLabel(int s, const char* text) override { labels.push_back(std::to_string(s) + " " + text); }
 };
 
-class SetKeyModes : public ModeServices {
+class SetKeyModes : public NeutralModeServices {
   public:
     BOOL GetSetKeyMode() override { return TRUE; }
 };

@@ -5,8 +5,8 @@
 
 #include <testsupport/LumoTest.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/INode.h>
@@ -91,7 +91,7 @@ class FloaterCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-class FloaterSelect : public SelectServices {
+class FloaterSelect : public NeutralSelectServices {
   public:
     FloaterSelect() { InstallSelectServices(this); }
     ~FloaterSelect() override { InstallSelectServices(nullptr); }
@@ -106,7 +106,7 @@ class FloaterSelect : public SelectServices {
     BOOL groupMember = FALSE;
 };
 
-class FloaterPanel : public CmdPanelServices {
+class FloaterPanel : public NeutralCmdPanelServices {
   public:
     FloaterPanel() { InstallCmdPanelServices(this); }
     ~FloaterPanel() override { InstallCmdPanelServices(nullptr); }

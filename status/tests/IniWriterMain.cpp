@@ -12,7 +12,7 @@
 #include <status/ToolbarFilters.h>
 #include <status/intern/ToolbarIntern.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/controls/CUIFrame.h>
@@ -56,7 +56,7 @@ int Current(HWND combo)
 }
 
 // The program folder the stroke files go to.
-class WriterFolder : public AppShellServices {
+class WriterFolder : public NeutralAppShellServices {
   public:
     explicit WriterFolder(std::string dir) : m_dir(std::move(dir)) { InstallAppShellServices(this); }
     ~WriterFolder() override { InstallAppShellServices(nullptr); }

@@ -6,7 +6,7 @@
 #include <status/ToolbarFilters.h>
 #include <status/intern/ToolbarIntern.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 #include <services/StatusServices.h>
 
@@ -63,7 +63,7 @@ HWND MakeToolbarTestMain()
 // The command modes as the toolbar meets them: the mode stack and the
 // current reference system, which hands the index to the list as the
 // transform state does.
-class ToolbarModes : public ModeServices {
+class ToolbarModes : public NeutralModeServices {
   public:
     void ModeStackPush(CommandMode* mode) override
     {

@@ -3,7 +3,7 @@
 // nothing.
 #include <status/ObjectProperties.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <baskel/CStr.h>
 #include <lexari/ResourceManager.h>
@@ -142,7 +142,7 @@ class SelectionCore : public Interface {
 
 // The super class comes from the node's object, as the program's selection
 // services answer it.
-class ObjectClasses : public SelectServices {
+class ObjectClasses : public NeutralSelectServices {
   public:
     ObjectClasses() { InstallSelectServices(this); }
     ~ObjectClasses() override { InstallSelectServices(nullptr); }

@@ -3,7 +3,7 @@
 // offers.
 #include <status/SceneInfo.h>
 
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/INode.h>
@@ -105,7 +105,7 @@ class InfoCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-class ClassNames : public SelectServices {
+class ClassNames : public NeutralSelectServices {
   public:
     ClassNames() { InstallSelectServices(this); }
     ~ClassNames() override { InstallSelectServices(nullptr); }

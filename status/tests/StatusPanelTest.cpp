@@ -2,11 +2,11 @@
 // command routing, tooltips and the cursor readout.
 #include <status/StatusPanel.h>
 
-#include <services/AnimationServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 #include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingCmdPanelServices.h>
 
 #include <orvane/controls/ControlIds.h>
@@ -52,7 +52,7 @@ HWND MakeStatusTestMain()
                            wc.hInstance, nullptr);
 }
 
-class SnapSettingsRecorder : public ModeServices {
+class SnapSettingsRecorder : public NeutralModeServices {
   public:
     void ShowGridAndSnapSettings(HWND, HINSTANCE, int page) override { pages.push_back(page); }
     void HideTransformTypeIn(BOOL hide) override
@@ -65,7 +65,7 @@ class SnapSettingsRecorder : public ModeServices {
 
 // An open material editor and the track views' owner, which writes into the
 // mode recorder's list so that one list keeps the order of both.
-class ProgressFloaterOwners : public AnimationServices, public MtlEditorServices {
+class ProgressFloaterOwners : public NeutralAnimationServices, public NeutralMtlEditorServices {
   public:
     ProgressFloaterOwners(HWND editorWindow, std::vector<std::string>& calls) : editor(editorWindow), calls(calls)
     {
@@ -233,7 +233,7 @@ TEST_F(StatusPanelTest, AFieldTextEqualButForCaseIsKept)
 }
 
 // The active viewport's grid spacing as the viewports answer it.
-class GridSpacingViewports : public ViewportServices {
+class GridSpacingViewports : public NeutralViewportServices {
   public:
     BOOL GetActiveViewportGridSpacing(float& out) override
     {

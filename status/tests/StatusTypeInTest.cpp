@@ -8,9 +8,9 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -54,7 +54,7 @@ class TypeInMode : public CommandMode {
     int modeClass = MOVE_COMMAND;
 };
 
-class TypeInSelection : public SelectServices {
+class TypeInSelection : public NeutralSelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -77,7 +77,7 @@ class TypeInSelection : public SelectServices {
 
 // The mode on top, the time, each node's transform axis (its position;
 // world axes unless `turned` gives one) and the sub-object axes.
-class TypeInModes : public ModeServices {
+class TypeInModes : public NeutralModeServices {
   public:
     explicit TypeInModes(TypeInSelection& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
@@ -113,7 +113,7 @@ class TypeInModes : public ModeServices {
     TypeInSelection& m_selection;
 };
 
-class TypeInPanel : public CmdPanelServices {
+class TypeInPanel : public NeutralCmdPanelServices {
   public:
     int TaskGetSubObjectLevel() override { return level; }
     void TaskScaleSubObjects(TimeValue, Matrix3&, Point3& factors) override { scales.push_back(factors); }

@@ -3,7 +3,7 @@
 // handler of their own.
 #include <status/Strokes.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <baskel/FileContents.h>
 #include <lexari/ResourceManager.h>
@@ -35,7 +35,7 @@ constexpr UINT kRecognizeMessage = 1051;
 
 // ---- doubles ----
 
-class ProgramFolder : public AppShellServices {
+class ProgramFolder : public NeutralAppShellServices {
   public:
     explicit ProgramFolder(std::string dir) : m_dir(std::move(dir)) { InstallAppShellServices(this); }
     ~ProgramFolder() override { InstallAppShellServices(nullptr); }

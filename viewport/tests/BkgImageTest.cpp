@@ -4,7 +4,7 @@
 #include <viewport/BkgImage.h>
 #include <viewport/ViewportSubsystem.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
@@ -27,7 +27,7 @@
 
 namespace {
 
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     BOOL batch = TRUE;

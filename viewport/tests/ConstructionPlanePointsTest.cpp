@@ -10,8 +10,8 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -28,7 +28,7 @@ constexpr int kH = 150;
 constexpr float kQuarterTurn = 1.5707964f;
 
 // The construction plane the files would answer, and who asked.
-class PlaneOfFiles : public FileServices {
+class PlaneOfFiles : public NeutralFileServices {
   public:
     Matrix3 plane;
     Matrix3 activePlane;
@@ -42,7 +42,7 @@ class PlaneOfFiles : public FileServices {
 };
 
 // The snap switches and the home grid as the mode set would answer them.
-class SnapModes : public ModeServices {
+class SnapModes : public NeutralModeServices {
   public:
     BOOL osnapOn = FALSE;
     BOOL settingsApply = FALSE;

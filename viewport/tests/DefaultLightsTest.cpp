@@ -6,9 +6,9 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -99,7 +99,7 @@ TEST(DefaultLightsTest, TwoFarLightsOrOneAtTheViewer)
 }
 
 // The environment's light tint and level, and the time they were asked at.
-class TintedEnvironment : public RenderServices {
+class TintedEnvironment : public NeutralRenderServices {
   public:
     Point3 GetEnvironmentLightTint(TimeValue t, Interval&) override
     {
@@ -110,7 +110,7 @@ class TintedEnvironment : public RenderServices {
     TimeValue askedAt = -1;
 };
 
-class AtFrameTen : public ModeServices {
+class AtFrameTen : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return 1600; }
 };
@@ -195,7 +195,7 @@ class MadeNode : public INode {
 // The core as far as adding a light asks: the omni light class only, nodes
 // that keep their name and transform, the scene light list; and the scene's
 // nodes walked from what it made.
-class LightMakingCore : public Interface, public SceneServices, public AppShellServices, public ModeServices {
+class LightMakingCore : public Interface, public SceneServices, public NeutralAppShellServices, public NeutralModeServices {
   public:
     void* CreateInstance(SClass_ID sclass, Class_ID cid) override
     {

@@ -2,13 +2,13 @@
 // procedures over the program's own templates.
 #include <viewport/ViewportBkgDialog.h>
 #include <viewport/ViewportColorsDialog.h>
-#include <viewport/intern/DisplayServices.h>
+#include <viewport/intern/PanelServices.h>
 
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 #include <services/testing/BackgroundViewportServices.h>
 #include <services/testing/RecordingRenderServices.h>
 
@@ -31,7 +31,7 @@ namespace {
 
 // What the dialogs reach outside the viewports: redraws, the time and
 // whether the scene has an environment map.
-class DialogNeighbours : public SceneServices, public ModeServices, public MtlEditorServices {
+class DialogNeighbours : public SceneServices, public NeutralModeServices, public NeutralMtlEditorServices {
   public:
     DialogNeighbours()
     {
@@ -394,7 +394,7 @@ TEST(ViewportBackgroundColourTest, TheColourReachesUIColour41TheWindowsAndARedra
     for (int i = 0; i < 4; ++i)
         viewports.viewports[i].gw = &windows[i];
     const Point3 saved = GetUIColor(41);
-    DisplayServices set;
+    PanelServices set;
 
     // The bytes of the colour it has keep the UI colour's own value.
     Point3 grey(0.69f, 0.69f, 0.69f);

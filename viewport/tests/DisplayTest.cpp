@@ -7,14 +7,14 @@
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewWindows.h>
 #include <viewport/ViewportOverlays.h>
-#include <viewport/intern/DisplayServices.h>
+#include <viewport/intern/PanelServices.h>
 
 #include <scene/SceneServices.h>
-#include <services/AnimationServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
 #include <services/ViewExpAdapter.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 
 #include <drawsy/UIColors.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -34,7 +34,7 @@
 
 namespace {
 
-class DisplayFrameModes : public ModeServices {
+class DisplayFrameModes : public NeutralModeServices {
   public:
     void GetRenderFrameRect(RECT* out, Viewport*) override { *out = frame; }
     RECT frame = {};
@@ -168,7 +168,7 @@ class OverlayWindowGW : public drawsytest::RecordingGW {
 };
 
 // The neighbours the overlays tell: invalidations and redraws.
-class OverlayTestNeighbours : public ViewportServices, public SceneServices {
+class OverlayTestNeighbours : public NeutralViewportServices, public SceneServices {
   public:
     void InvalidateViewport(Viewport*, int) override { ++invalidated; }
     void RedrawViews(int, int type) override { redraws.push_back(type); }
@@ -529,7 +529,7 @@ TEST(ArcRotateGizmoTest, TheCircleOfA300By200ViewportItsHitsAndCursors)
 
 TEST(DisplayServicesTest, RecordAnswersFollowTheViewport)
 {
-    DisplayServices set;
+    PanelServices set;
     Viewport vp;
     vp.width = 400;
     vp.height = 300;
@@ -560,7 +560,7 @@ TEST(DisplayServicesTest, RecordAnswersFollowTheViewport)
 // ---- saved track views ----
 
 // Saved track views by name, for a slot that hosts one.
-class NamedSavedTrackViews : public AnimationServices {
+class NamedSavedTrackViews : public NeutralAnimationServices {
   public:
     int GetNumSavedTrackViews() override { return static_cast<int>(names.size()); }
     const char* GetSavedTrackViewName(int i) override { return names[static_cast<size_t>(i)]; }

@@ -2,7 +2,7 @@
 // with, what it lists and what reaches the ini file.
 #include <viewport/DriverSetup.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kGfxTestSection = 20166;
 
-class DriverShell : public AppShellServices {
+class DriverShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     int GetDisplayDriverChoice() override { return choice; }

@@ -17,9 +17,9 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/RenderServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralRenderServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
@@ -47,13 +47,13 @@ constexpr int kBlackBelow = 24;
 // Lines of at least this many pixels count as lines, not stray pixels.
 constexpr int kMinLinePixels = 40;
 
-class InteractiveShell : public AppShellServices {
+class InteractiveShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return FALSE; }
 };
 
 // The grid manager's answers until construction grids exist.
-class HomeGridOn : public ModeServices {
+class HomeGridOn : public NeutralModeServices {
   public:
     BOOL IsHomeGridActive() override { return TRUE; }
     int GetGridDisplayToggle() override { return 1; }
@@ -190,7 +190,7 @@ HWND MakeFourViewsParent()
 
 // The scene's environment: a 0.3 grey ambient light, which the scene
 // light list hands to the viewports.
-class GreyAmbientEnvironment : public RenderServices {
+class GreyAmbientEnvironment : public NeutralRenderServices {
   public:
     Point3 GetEnvironmentAmbient(TimeValue, Interval&) override { return Point3(0.3f, 0.3f, 0.3f); }
     Point3 GetEnvironmentLightTint(TimeValue, Interval&) override { return Point3(1.0f, 1.0f, 1.0f); }

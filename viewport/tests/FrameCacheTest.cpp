@@ -3,7 +3,7 @@
 // window whose saved frame is written back inside a rectangle.
 #include <viewport/FrameCache.h>
 
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/ViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
@@ -63,7 +63,7 @@ class BufferGW : public drawsytest::RecordingGW {
     }
 };
 
-class CacheSubObjectPanel : public CmdPanelServices {
+class CacheSubObjectPanel : public NeutralCmdPanelServices {
   public:
     int level = 0;
     int GetModifyPanelSubObjectLevel() override { return level; }

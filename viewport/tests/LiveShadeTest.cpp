@@ -6,7 +6,7 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportSubsystem.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewportServices.h>
 
 #include <lexari/ResourceManager.h>
@@ -59,7 +59,7 @@ class DroppedMaterial : public Mtl {
 
 // The core as LiveShade asks it: the interactive role's renderer, nodes by
 // handle, the render size, the prompt and selection it is given.
-class LiveShadeCore : public Interface, public AppShellServices {
+class LiveShadeCore : public Interface, public NeutralAppShellServices {
   public:
     Renderer* GetRendererByMode(int mode) override { return mode == kLiveShadeRendererMode ? renderer : nullptr; }
     INode* getNodeByHandle(ULONG handle) override

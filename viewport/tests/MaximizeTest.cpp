@@ -5,11 +5,11 @@
 // hosted windows' focus; and the active border's colour.
 #include <viewport/ViewPanel.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/HostedSlotWindow.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/UIColors.h>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-class MaximizeShell : public AppShellServices {
+class MaximizeShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
     int GetAppAnimateMode() override { return animate; }
@@ -223,7 +223,7 @@ TEST_F(PanelBorderTest, TheActiveBorderTakesTheAnimateColourWhileAnimating)
 
 namespace {
 
-class InvalidationCount : public ViewportServices {
+class InvalidationCount : public NeutralViewportServices {
   public:
     void InvalidateViewport(Viewport*, int) override { ++count; }
     int count = 0;
@@ -308,7 +308,7 @@ class FakeHostedSlot : public HostedSlotWindow {
     HWND m_window = nullptr;
 };
 
-class PlayingModes : public ModeServices {
+class PlayingModes : public NeutralModeServices {
   public:
     BOOL CmdIsAnimPlaying() override { return playing; }
     void CmdStopAnimPlayback() override

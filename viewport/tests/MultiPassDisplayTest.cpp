@@ -3,10 +3,10 @@
 // paints flat, summed and averaged.
 #include <viewport/MultiPassDisplay.h>
 
-#include <services/AnimationServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/ViewportRefs.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <plugins/testplugins/TestCamera.h>
 
@@ -64,7 +64,7 @@ class CameraNode : public PipelineNode {
 };
 
 // The caching, camera view, time and playback calls a run makes.
-class MultiPassWorld : public ViewportServices, public ModeServices, public AnimationServices {
+class MultiPassWorld : public NeutralViewportServices, public NeutralModeServices, public NeutralAnimationServices {
   public:
     MultiPassWorld()
     {

@@ -9,15 +9,15 @@
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewsMenu.h>
-#include <viewport/intern/NodeViewServices.h>
+#include <viewport/intern/PanelServices.h>
 
 #include <scene/tests/SceneFixture.h>
 
-#include <services/AnimationServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
 #include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
@@ -90,7 +90,7 @@ class TopMode : public CommandMode {
 };
 
 // The time, the active grid and the mode stack the views ask of the modes.
-class NodeViewModes : public ModeServices {
+class NodeViewModes : public NeutralModeServices {
   public:
     TimeValue CmdGetTime() override { return time; }
     INode* GridGetActiveNode() override { return activeGrid; }
@@ -106,7 +106,7 @@ class NodeViewModes : public ModeServices {
 };
 
 // The node-view answers with what the panel would do recorded.
-class NodeViewPanel : public NodeViewServices {
+class NodeViewPanel : public PanelServices {
   public:
     void InvalidateViewport(Viewport*, int) override { ++invalidations; }
     BOOL IsViewportValid(Viewport*) override { return valid; }
@@ -688,7 +688,7 @@ TEST_F(NodeViewTest, TheViewsMenuListsTenCamerasThenMoreAndOnlySpotAndDirectiona
     EXPECT_STREQ("Light2", FindNthViewLight(1)->GetNodeName());
 }
 
-class SavedTrackViews : public AnimationServices {
+class SavedTrackViews : public NeutralAnimationServices {
   public:
     int GetNumSavedTrackViews() override { return 2; }
     const char* GetSavedTrackViewName(int index) override { return index == 0 ? "Keys" : "Curves"; }
@@ -819,7 +819,7 @@ class LabelMenuTest : public NodeViewTest {
         return text;
     }
 
-    class Selection : public SelectServices {
+    class Selection : public NeutralSelectServices {
       public:
         int ClearSelection(int, int, int) override
         {
@@ -896,7 +896,7 @@ TEST_F(LabelMenuTest, PreparingTheMenuFollowsTheViewportsState)
 }
 
 // The main toolbar's buttons, enabled unless listed.
-class LabelMenuToolbar : public StatusServices {
+class LabelMenuToolbar : public NeutralStatusServices {
   public:
     BOOL MainToolbarIsButtonEnabled(int id) override { return disabled.count(id) ? FALSE : TRUE; }
     std::set<int> disabled;

@@ -5,9 +5,9 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <pravel/ConfigManager.h>
@@ -20,14 +20,14 @@
 
 namespace {
 
-class RedrawBatchShell : public AppShellServices {
+class RedrawBatchShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
 };
 
 // Records what the pass tells the status panel; a mouse press "waits" from
 // the given CheckForInterrupt call on.
-class RecordingStatus : public StatusServices {
+class RecordingStatus : public NeutralStatusServices {
   public:
     BOOL CheckForInterrupt() override { return ++m_interruptCalls >= m_interruptAt; }
     void StatusSetInterruptPollState(int state) override { m_pollStates.push_back(state); }
@@ -55,7 +55,7 @@ class RecordingStatus : public StatusServices {
     std::vector<std::string> m_checks;
 };
 
-class PlaybackModes : public ModeServices {
+class PlaybackModes : public NeutralModeServices {
   public:
     BOOL CmdIsAnimPlaying() override { return m_playing; }
     BOOL CmdGetRealTimePlayback() override { return m_realTime; }

@@ -5,7 +5,7 @@
 #include <viewport/SplitterSet.h>
 #include <viewport/ViewPanel.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/Viewport.h>
 
 #include <orvane/controls/UIServices.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-class SplitterShell : public AppShellServices {
+class SplitterShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
     void RedrawAllViewports() override { ++redraws; }

@@ -11,7 +11,7 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/HostedSlotWindow.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
@@ -333,7 +333,7 @@ class HostedStub : public HostedSlotWindow {
     HWND GetHostedHwnd() override { return nullptr; }
 };
 
-class BatchRun : public AppShellServices {
+class BatchRun : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
 };

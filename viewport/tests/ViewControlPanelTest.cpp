@@ -5,10 +5,10 @@
 #include <viewport/ViewControlPanel.h>
 #include <viewport/ViewZoom.h>
 
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <baskel/Assert.h>
@@ -49,7 +49,7 @@ HWND MakeMainWindow()
                            nullptr);
 }
 
-class NavigationModes : public ModeServices {
+class NavigationModes : public NeutralModeServices {
   public:
     std::vector<std::string> calls;
     BOOL playing = FALSE;
@@ -94,7 +94,7 @@ class NavigationModes : public ModeServices {
     TimeValue CmdGetTime() override { return 0; }
 };
 
-class PromptStatus : public StatusServices {
+class PromptStatus : public NeutralStatusServices {
   public:
     std::vector<std::string> prompts;
     void StatusDisplayTempPrompt(const char* text, int ms) override
@@ -105,7 +105,7 @@ class PromptStatus : public StatusServices {
 };
 
 // The viewports in redraw order, the first the active one.
-class OrderedViewports : public ViewportServices {
+class OrderedViewports : public NeutralViewportServices {
   public:
     std::vector<Viewport*> viewports;
     size_t next = 0;

@@ -3,14 +3,14 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewExpPositions.h>
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CountingStatus : StatusServices {
+struct CountingStatus : NeutralStatusServices {
     int refreshes = 0;
     void UpdateGridSpacingField() override { ++refreshes; }
 };

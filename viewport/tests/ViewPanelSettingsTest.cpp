@@ -4,10 +4,10 @@
 #include <viewport/ViewPanel.h>
 
 #include <scene/SceneServices.h>
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
@@ -23,10 +23,10 @@
 
 namespace {
 
-class Neighbours : public AppShellServices,
-                   public ModeServices,
-                   public StatusServices,
-                   public ViewportServices,
+class Neighbours : public NeutralAppShellServices,
+                   public NeutralModeServices,
+                   public NeutralStatusServices,
+                   public NeutralViewportServices,
                    public SceneServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }

@@ -7,11 +7,11 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/HostedSlotWindow.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/GraphicsWindow.h>
@@ -26,7 +26,7 @@
 
 namespace {
 
-class BatchShell : public AppShellServices {
+class BatchShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return m_batch; }
     int GetSceneRedrawDisableCount() override { return m_redrawDisableCount; }
@@ -320,7 +320,7 @@ TEST_F(ViewPanelTest, BatchPanelUsesHeadlessWindows)
 }
 
 // What the panel's paint asks of the command modes and the viewport set.
-class PaintModes : public ModeServices {
+class PaintModes : public NeutralModeServices {
   public:
     int ModeStackGetTopID() override { return m_topId; }
     BOOL CmdIsAnimPlaying() override { return m_playing; }
@@ -328,7 +328,7 @@ class PaintModes : public ModeServices {
     BOOL m_playing = FALSE;
 };
 
-class NeedRedrawRecorder : public ViewportServices {
+class NeedRedrawRecorder : public NeutralViewportServices {
   public:
     void SetViewportsNeedRedraw(int on) override { m_needRedraw = on; }
     int m_needRedraw = -1;
@@ -493,7 +493,7 @@ TEST(ViewPanelColorsTest, BackgroundIsReadWithTheCheckedSeparator)
 namespace {
 
 // What the panel tells the material editor of the driver's textures.
-class TextureSettings : public MtlEditorServices {
+class TextureSettings : public NeutralMtlEditorServices {
   public:
     void SetViewportTexSize(int size) override { calls.push_back("size " + std::to_string(size)); }
     void SetViewportTexFromBitmapSize(int on) override { calls.push_back("from bitmap " + std::to_string(on)); }
@@ -525,7 +525,7 @@ class DriverSwitchShell : public BatchShell {
     BOOL ask = FALSE;
 };
 
-class DriverSetup : public ViewportServices {
+class DriverSetup : public NeutralViewportServices {
   public:
     int SetupGraphicsDriver(HWND, int showDialog) override
     {

@@ -10,7 +10,7 @@
 #include <viewport/ViewportLayout.h>
 #include <viewport/ViewportSubsystem.h>
 
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 #include <services/TabbedDialog.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-class ConfigDialogShell : public AppShellServices {
+class ConfigDialogShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
 };

@@ -13,8 +13,8 @@
 #include <viewport/ViewWindows.h>
 #include <viewport/ViewsMenu.h>
 
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportBackground.h>
@@ -33,14 +33,14 @@
 
 namespace {
 
-class ConfigShell : public AppShellServices {
+class ConfigShell : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
     HWND GetAppMainWindow() override { return mainWindow; }
     HWND mainWindow = nullptr;
 };
 
-class ConfigCmdPanel : public CmdPanelServices {
+class ConfigCmdPanel : public NeutralCmdPanelServices {
   public:
     BOOL GetHideFrozenObjects() override { return hideFrozen; }
     void SetHideFrozenObjects(BOOL on) override { hideFrozen = on; }

@@ -3,9 +3,9 @@
 // and aborting, with an injected clock.
 #include <viewport/ViewportRedraw.h>
 
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -30,7 +30,7 @@ void CountRedrawAssert(int, const char*)
 }
 
 // The panel's answers the steps ask for, and the invalidations they make.
-class RecordingPanel : public ViewportServices {
+class RecordingPanel : public NeutralViewportServices {
   public:
     int canCacheFrame = 0;
     int invalidations = 0;
@@ -38,7 +38,7 @@ class RecordingPanel : public ViewportServices {
     void InvalidateViewport(Viewport*, int) override { ++invalidations; }
 };
 
-class RecordingModes : public ModeServices {
+class RecordingModes : public NeutralModeServices {
   public:
     int topId = 0;
     std::vector<std::string> log;
@@ -47,7 +47,7 @@ class RecordingModes : public ModeServices {
     void ModeStackPushStd(int id) override { log.push_back("push " + std::to_string(id)); }
 };
 
-class SubObjectPanel : public CmdPanelServices {
+class SubObjectPanel : public NeutralCmdPanelServices {
   public:
     int GetModifyPanelSubObjectLevel() override { return 1; }
 };

@@ -3,10 +3,10 @@
 #include <viewport/ViewportTips.h>
 #include <viewport/ViewportWnd.h>
 
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/SelectServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralSelectServices.h>
 #include <services/Viewport.h>
 
 #include <orvane/INode.h>
@@ -32,7 +32,7 @@ class TipNode : public INode {
     BOOL m_inGroup;
 };
 
-class TipNeighbours : public AppShellServices, public CmdPanelServices, public ModeServices, public SelectServices {
+class TipNeighbours : public NeutralAppShellServices, public NeutralCmdPanelServices, public NeutralModeServices, public NeutralSelectServices {
   public:
     BOOL GetViewportTipsPref() override { return tips; }
     HWND GetAppMainWindow() override { return main; }

@@ -6,9 +6,9 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportWnd.h>
 
-#include <services/AppShellServices.h>
-#include <services/ModeServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <baskel/Assert.h>
 #include <orvane/interact/MouseManager.h>
@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& os, const MouseEvent& e)
 }
 
 // The neighbours the window procedure and the panel call.
-class WndNeighbours : public AppShellServices, public ModeServices, public ViewportServices {
+class WndNeighbours : public NeutralAppShellServices, public NeutralModeServices, public NeutralViewportServices {
   public:
     // Shell.
     BOOL IsAppBatchMode() override { return TRUE; }

@@ -14,11 +14,12 @@
 #include <memory>
 
 #include <vector>
+#include <services/neutral/NeutralAppShellServices.h>
 
 namespace {
 
 // The main window's side: what reached it, and in which preview mode.
-class RecordingShell : public AppShellServices {
+class RecordingShell : public NeutralAppShellServices {
   public:
     HWND GetAppMainWindow() override { return window; }
     int SetMtlPreviewMode(int on) override

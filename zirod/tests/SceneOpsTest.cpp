@@ -7,7 +7,7 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneOps.h>
 
-#include <services/CmdPanelServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/testing/RecordingFileServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
@@ -57,7 +57,7 @@ class FacesObject : public KindObject, public IFaceMtlID {
 };
 
 // The Modify task showing one object.
-class ModifyPanel : public CmdPanelServices {
+class ModifyPanel : public NeutralCmdPanelServices {
   public:
     ModifyPanel() { InstallCmdPanelServices(this); }
     ~ModifyPanel() override { InstallCmdPanelServices(nullptr); }

@@ -5,9 +5,10 @@
 
 #include <zirod/SlotPreview.h>
 
-#include <services/AnimationServices.h>
-#include <services/ModeServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingStatusServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
@@ -63,7 +64,7 @@ class PreviewInterface : public Interface {
 };
 
 // The time slider, the scene time and the shell as the job reaches them.
-class PreviewOwners : public AnimationServices, public ModeServices, public AppShellServices {
+class PreviewOwners : public NeutralAnimationServices, public NeutralModeServices, public NeutralAppShellServices {
   public:
     void TimeSliderSetTime(TimeValue t, BOOL snap) override
     {

@@ -5,7 +5,7 @@
 
 #include <zirod/ViewportTextures.h>
 
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/builtin/Mtl.h>
 #include <orvane/controls/Gamma.h>
@@ -50,7 +50,7 @@ const DWORD* DibPixels(const Dib& dib)
 }
 
 // The viewports as the handles see them.
-class TextureViewports : public ViewportServices {
+class TextureViewports : public NeutralViewportServices {
   public:
     int CreateViewportTexture(BITMAPINFO* dib) override
     {

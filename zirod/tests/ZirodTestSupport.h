@@ -7,8 +7,8 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/SlotRender.h>
 
-#include <services/AppShellServices.h>
-#include <services/FileServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralFileServices.h>
 
 #include <orvane/DllDir.h>
 #include <orvane/builtin/Mtl.h>
@@ -46,7 +46,7 @@ class ZirodTest : public ::testing::Test {
 };
 
 // The application directories the editor asks for: 14 is `libraryDir`.
-class FakeAppDirs : public AppShellServices {
+class FakeAppDirs : public NeutralAppShellServices {
   public:
     const char* GetAppDir(int id) override { return id == 14 ? libraryDir.c_str() : nullptr; }
     std::string libraryDir = "C:\\lumotest\\defaults";
@@ -54,7 +54,7 @@ class FakeAppDirs : public AppShellServices {
 
 // A material library file of `entries` standard materials named
 // "Library <i>", with a file existence answer and a record of the calls.
-class FakeLibraryFiles : public FileServices {
+class FakeLibraryFiles : public NeutralFileServices {
   public:
     BOOL DoesFileExist(const char* path) override;
     int LoadMatLibFile(const char* path, MtlLib* lib, int flags) override;

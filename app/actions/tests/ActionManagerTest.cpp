@@ -8,7 +8,7 @@
 #include <viewport/LiveShadeHosting.h>
 #include <zirod/MtlEditorActions.h>
 
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
@@ -273,7 +273,7 @@ TEST_F(ActionManagerTest, StartUpRegistersTheMainTableThenEveryClassTable)
     GetMainUICallback().SetManager(nullptr);
 }
 
-class StatusRecorder : public StatusServices {
+class StatusRecorder : public NeutralStatusServices {
   public:
     void StatusSyncActionToggleButton(int command) override { synced.push_back(command); }
     std::vector<int> synced;

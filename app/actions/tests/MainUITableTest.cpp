@@ -10,10 +10,10 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/SelectServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewportSubsystem.h>
@@ -138,7 +138,7 @@ TEST_F(MainUITableTest, RecentFileEntriesShowTheirNumberAndDoubledAmpersands)
     EXPECT_TRUE(m_table->IsItemVisible(40003));
 }
 
-class StatesDouble : public AppShellServices, public SelectServices, public CmdPanelServices, public ViewportServices {
+class StatesDouble : public NeutralAppShellServices, public NeutralSelectServices, public NeutralCmdPanelServices, public NeutralViewportServices {
   public:
     int GetLockUILayoutPref() override { return lock; }
     int GetViewportTipsPref() override { return tips; }

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <scene/SceneHooks.h>
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/FileServices.h>
-#include <services/ModeServices.h>
-#include <services/MtlEditorServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralFileServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralMtlEditorServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
@@ -28,15 +28,15 @@ class NeighbourNote : public RestoreObj {
     void Redo() override {}
 };
 
-class RecordingNeighbours : public FileServices,
-                            public ModeServices,
-                            public SelectServices,
-                            public CmdPanelServices,
-                            public AnimationServices,
-                            public MtlEditorServices,
-                            public ViewportServices,
-                            public StatusServices,
-                            public AppShellServices,
+class RecordingNeighbours : public NeutralFileServices,
+                            public NeutralModeServices,
+                            public NeutralSelectServices,
+                            public NeutralCmdPanelServices,
+                            public NeutralAnimationServices,
+                            public NeutralMtlEditorServices,
+                            public NeutralViewportServices,
+                            public NeutralStatusServices,
+                            public NeutralAppShellServices,
                             public SceneModelHooks {
   public:
     RecordingNeighbours()

@@ -10,15 +10,15 @@
 #include <scene/NodeTrajectory.h>
 #include <scene/SceneServices.h>
 
-#include <services/AnimationServices.h>
-#include <services/AppShellServices.h>
-#include <services/CmdPanelServices.h>
-#include <services/ModeServices.h>
-#include <services/RenderServices.h>
-#include <services/SelectServices.h>
-#include <services/StatusServices.h>
+#include <services/neutral/NeutralAnimationServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
+#include <services/neutral/NeutralCmdPanelServices.h>
+#include <services/neutral/NeutralModeServices.h>
+#include <services/neutral/NeutralRenderServices.h>
+#include <services/neutral/NeutralSelectServices.h>
+#include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -109,7 +109,7 @@ inline std::string NodeName(INode* node)
     return node ? node->GetNodeName() : "null";
 }
 
-class RecordingViewports : public ViewportServices {
+class RecordingViewports : public NeutralViewportServices {
   public:
     explicit RecordingViewports(CallLog& log) : m_log(log)
     {
@@ -272,7 +272,7 @@ class RecordingViewports : public ViewportServices {
     CallLog& m_log;
 };
 
-class RecordingModes : public ModeServices {
+class RecordingModes : public NeutralModeServices {
   public:
     explicit RecordingModes(CallLog& log) : m_log(log) {}
 
@@ -384,7 +384,7 @@ class RecordingModes : public ModeServices {
     CallLog& m_log;
 };
 
-class RecordingSelection : public SelectServices {
+class RecordingSelection : public NeutralSelectServices {
   public:
     explicit RecordingSelection(CallLog& log) : m_log(log) {}
 
@@ -408,7 +408,7 @@ class RecordingSelection : public SelectServices {
     CallLog& m_log;
 };
 
-class RecordingPanel : public CmdPanelServices {
+class RecordingPanel : public NeutralCmdPanelServices {
   public:
     explicit RecordingPanel(CallLog& log) : m_log(log) {}
 
@@ -468,7 +468,7 @@ class RecordingPanel : public CmdPanelServices {
     CallLog& m_log;
 };
 
-class RecordingAnimation : public AnimationServices {
+class RecordingAnimation : public NeutralAnimationServices {
   public:
     explicit RecordingAnimation(CallLog& log) : m_log(log) {}
 
@@ -496,7 +496,7 @@ class RecordingAnimation : public AnimationServices {
     CallLog& m_log;
 };
 
-class RecordingRender : public RenderServices {
+class RecordingRender : public NeutralRenderServices {
   public:
     explicit RecordingRender(CallLog& log) : m_log(log) {}
 
@@ -519,7 +519,7 @@ class RecordingRender : public RenderServices {
     CallLog& m_log;
 };
 
-class RecordingStatus : public StatusServices {
+class RecordingStatus : public NeutralStatusServices {
   public:
     explicit RecordingStatus(CallLog& log) : m_log(log) {}
 
@@ -545,7 +545,7 @@ class RecordingStatus : public StatusServices {
     CallLog& m_log;
 };
 
-class RecordingShell : public AppShellServices {
+class RecordingShell : public NeutralAppShellServices {
   public:
     explicit RecordingShell(CallLog& log) : m_log(log) {}
 

@@ -9,7 +9,7 @@
 #include <files/properties/tests/ThumbnailTestSupport.h>
 
 #include <scene/SceneServices.h>
-#include <services/AppShellServices.h>
+#include <services/neutral/NeutralAppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <pravel/ConfigManager.h>
@@ -25,7 +25,7 @@ using namespace proptest;
 
 namespace {
 
-class ShellDouble : public AppShellServices {
+class ShellDouble : public NeutralAppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
     int GetThumbnailsPref() override { return thumbnails; }

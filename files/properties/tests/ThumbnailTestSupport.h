@@ -3,7 +3,7 @@
 #pragma once
 
 #include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/neutral/NeutralViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 
@@ -59,7 +59,7 @@ class ImageGW : public drawsytest::RecordingGW {
 };
 
 // Installs a viewport set whose active viewport shows the image.
-class FakeViewportImage : public ViewportServices {
+class FakeViewportImage : public NeutralViewportServices {
   public:
     FakeViewportImage() { m_viewport.gw = &m_gw; }
     void Install() { InstallViewportServices(this); }
