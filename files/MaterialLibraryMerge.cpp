@@ -7,6 +7,7 @@
 #include <files/FileFormats.h>
 #include <files/SaveCommands.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/NameClashDialog.h>
 
 #include <services/MtlEditorServices.h>
 
@@ -38,7 +39,6 @@ constexpr const char kLibraryFilePattern[] = "*.mat";
 constexpr const char kLibraryFileExtension[] = "mat";
 constexpr const char kLibraryDotExtension[] = ".mat";
 constexpr int kLibraryDialogName = 256;
-constexpr int kLibraryNameText = 256;
 // Dialogs of resource module 1.
 constexpr int kLibraryDialogsModule = 1;
 constexpr int kPickDialog = 201;
@@ -48,8 +48,6 @@ constexpr int kPickNone = 1109;
 constexpr DWORD kPickHelp = 9112;
 constexpr int kClashDialog = 112;
 constexpr int kClashText = 1188;
-constexpr int kClashName = 1186;
-constexpr int kClashApplyAll = 1187;
 constexpr int kClashSkip = 1184;
 constexpr int kClashReplace = 1185;
 constexpr DWORD kClashHelp = 9113;
@@ -124,78 +122,31 @@ INT_PTR CALLBACK LibraryPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 // ---- the duplicate-name question ----
 
-struct ClashState {
-    std::string name;
-    std::string typed;
-    bool applyToAll = false;
-    int choice = kKeepOld;
-};
-
-std::string ClashTyped(HWND dialog)
-{
-    char text[kLibraryNameText] = {};
-    GetDlgItemTextA(dialog, kClashName, text, sizeof text);
-    return text;
-}
-
-void TakeClashChoice(HWND dialog, ClashState* state, int choice)
-{
-    state->typed = ClashTyped(dialog);
-    state->applyToAll = IsDlgButtonChecked(dialog, kClashApplyAll) == BST_CHECKED;
-    state->choice = choice;
-    EndDialog(dialog, IDOK);
-}
-
 // Only an edited name can be taken, and never for every clash.
-void FollowClashEdit(HWND dialog, const ClashState& state)
+void FollowLibraryClashEdit(HWND dialog, const std::string& name, const std::string& typed)
 {
-    const bool edited = KivAlphaNumComp(ClashTyped(dialog).c_str(), state.name.c_str()) != 0;
-    if (edited)
-        CheckDlgButton(dialog, kClashApplyAll, BST_UNCHECKED);
-    EnableWindow(GetDlgItem(dialog, kClashApplyAll), !edited);
+    const bool edited = KivAlphaNumComp(typed.c_str(), name.c_str()) != 0;
+    BlockWhileTyped(dialog, edited, kClashApplyAllBox);
     EnableWindow(GetDlgItem(dialog, IDOK), edited);
 }
 
-INT_PTR CALLBACK LibraryClashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+NameClashQuestion LibraryClashQuestion(const std::string& name)
 {
-    auto* state = reinterpret_cast<ClashState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        state = reinterpret_cast<ClashState*>(lParam);
-        CenterWindow(dialog, GetParent(dialog));
-        SetWindowContextHelpId(dialog, kClashHelp);
-        CStr text;
-        text.printf(FileString(IDS_LIBRARY_NAME_IN_USE), state->name.c_str());
-        SetDlgItemTextA(dialog, kClashText, text);
-        SetDlgItemTextA(dialog, kClashName, state->typed.c_str());
-        FollowClashEdit(dialog, *state);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kClashName:
-            if (HIWORD(wParam) == EN_CHANGE && state)
-                FollowClashEdit(dialog, *state);
-            return TRUE;
-        case IDOK:
-            TakeClashChoice(dialog, state, kRenameIncoming);
-            return TRUE;
-        case kClashSkip:
-            TakeClashChoice(dialog, state, kKeepOld);
-            return TRUE;
-        case kClashReplace:
-            TakeClashChoice(dialog, state, kReplaceOld);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+    CStr text;
+    text.printf(FileString(IDS_LIBRARY_NAME_IN_USE), name.c_str());
+    NameClashQuestion question;
+    question.dialog = kClashDialog;
+    question.buttons = {{IDOK, kRenameIncoming}, {kClashSkip, kKeepOld}, {kClashReplace, kReplaceOld}};
+    question.centred = true;
+    question.helpId = kClashHelp;
+    question.messageControl = kClashText;
+    question.message = text.data();
+    question.name = name;
+    question.followEdit = [name](HWND dialog, const std::string& typed) {
+        FollowLibraryClashEdit(dialog, name, typed);
+    };
+    question.followAtStart = true;
+    return question;
 }
 
 // ---- the merge ----
@@ -209,7 +160,7 @@ class LibraryMerge {
   private:
     bool NameIsFree(const std::string& name) const;
     bool Settle(MtlBase* material, MtlBase* old);
-    bool Ask(MtlBase* material, ClashState* state) const;
+    bool Ask(MtlBase* material, NameClashAnswer* answer) const;
 
     MtlBaseLib* m_target;
     MtlBaseLib& m_incoming;
@@ -226,35 +177,35 @@ bool LibraryMerge::NameIsFree(const std::string& name) const
            std::find(m_addedNames.begin(), m_addedNames.end(), name) == m_addedNames.end();
 }
 
-bool LibraryMerge::Ask(MtlBase* material, ClashState* state) const
+bool LibraryMerge::Ask(MtlBase* material, NameClashAnswer* answer) const
 {
-    state->name = material->GetName().data();
+    const NameClashQuestion question = LibraryClashQuestion(material->GetName().data());
     for (;;) {
-        state->typed = state->name;
-        if (ModalDialogBox(getResMgr()->getHInst(kLibraryDialogsModule), MAKEINTRESOURCEW(kClashDialog),
-                           FilesMainWindow(), LibraryClashDlgProc, reinterpret_cast<LPARAM>(state)) != IDOK)
+        answer->typed = question.name;
+        if (!AskNameClash(question, answer))
             return false;
-        if (state->choice != kRenameIncoming || NameIsFree(state->typed))
+        if (answer->choice != kRenameIncoming || NameIsFree(answer->typed))
             return true;
     }
 }
 
 bool LibraryMerge::Settle(MtlBase* material, MtlBase* old)
 {
-    ClashState state;
+    NameClashAnswer answer;
+    answer.choice = kKeepOld;
     // A rename cannot be repeated for the next clash (its name is taken
     // then): apply-to-all asks again.
     if (m_applyToAll && m_lastChoice != kRenameIncoming) {
-        state.choice = m_lastChoice;
+        answer.choice = m_lastChoice;
     } else {
-        if (!Ask(material, &state))
+        if (!Ask(material, &answer))
             return false;
-        m_applyToAll = state.applyToAll;
-        m_lastChoice = state.choice;
+        m_applyToAll = answer.applyToAll;
+        m_lastChoice = answer.choice;
     }
-    switch (state.choice) {
+    switch (answer.choice) {
     case kRenameIncoming:
-        material->SetName(state.typed.c_str());
+        material->SetName(answer.typed.c_str());
         break;
     case kReplaceOld:
         m_removed.push_back(old);

@@ -1,12 +1,12 @@
 #include <files/MergeLoader.h>
 
 #include <files/intern/FileStrings.h>
+#include <files/intern/NameClashDialog.h>
 #include <files/intern/SceneChunkIds.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
 
-#include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/AnimChunks.h>
 #include <orvane/Control.h>
@@ -38,11 +38,8 @@ constexpr SClass_ID kMergeNodeSuperClass = 1;
 // The scene's root node is never one of the file's nodes.
 const Class_ID kMergeRootNodeClass(2, 0);
 // The duplicate-name dialog of resource module 1, its controls and texts.
-constexpr int kMergeDialogsModule = 1;
 constexpr int kDuplicateNameDialog = 112;
 constexpr int kDuplicateText = 1188;
-constexpr int kDuplicateName = 1186;
-constexpr int kDuplicateApplyAll = 1187;
 constexpr int kDuplicateSkip = 1184;
 constexpr int kDuplicateDeleteOld = 1185;
 constexpr int IDS_NAME_IN_USE = 10216;
@@ -103,69 +100,25 @@ bool InNodeSystem(INode* node)
     return tm && tm->GetInterface(I_MASTER) != nullptr;
 }
 
-// The dialog's data: the record's name in and out, and the choice.
-struct DuplicateState {
-    std::string name;
-    std::string sourceName;
-    bool nodeSystem = false;
-    bool applyToAll = false;
-    int choice = kMergeDuplicate;
-};
-
-void TakeDuplicateChoice(HWND dialog, DuplicateState* state, int choice)
+// Only the offered name can be taken for every clash; "Delete Old" is off
+// for a node of a node system.
+SceneFiles::NameClashQuestion DuplicateNameQuestion(const std::string& name, bool nodeSystem)
 {
-    char text[kNameLimit] = {};
-    GetDlgItemTextA(dialog, kDuplicateName, text, sizeof text);
-    state->name = text;
-    state->applyToAll = IsDlgButtonChecked(dialog, kDuplicateApplyAll) == BST_CHECKED;
-    state->choice = choice;
-    EndDialog(dialog, IDOK);
-}
-
-INT_PTR CALLBACK DuplicateNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* state = reinterpret_cast<DuplicateState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG: {
-        state = reinterpret_cast<DuplicateState*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        char text[kNameLimit + 64] = {};
-        snprintf(text, sizeof text, FileString(IDS_NAME_IN_USE), state->name.c_str());
-        SetDlgItemTextA(dialog, kDuplicateText, text);
-        SetDlgItemTextA(dialog, kDuplicateName, state->name.c_str());
-        EnableWindow(GetDlgItem(dialog, kDuplicateDeleteOld), !state->nodeSystem);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kDuplicateName:
-            if (HIWORD(wParam) == EN_CHANGE && state) {
-                char text[kNameLimit] = {};
-                GetDlgItemTextA(dialog, kDuplicateName, text, sizeof text);
-                const bool edited = state->sourceName != text;
-                if (edited)
-                    CheckDlgButton(dialog, kDuplicateApplyAll, BST_UNCHECKED);
-                EnableWindow(GetDlgItem(dialog, kDuplicateApplyAll), !edited);
-            }
-            return TRUE;
-        case IDOK:
-            TakeDuplicateChoice(dialog, state, kMergeDuplicate);
-            return TRUE;
-        case kDuplicateSkip:
-            TakeDuplicateChoice(dialog, state, kSkipDuplicate);
-            return TRUE;
-        case kDuplicateDeleteOld:
-            TakeDuplicateChoice(dialog, state, kDeleteOldDuplicate);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+    char text[kNameLimit + 64] = {};
+    snprintf(text, sizeof text, FileString(IDS_NAME_IN_USE), name.c_str());
+    SceneFiles::NameClashQuestion question;
+    question.dialog = kDuplicateNameDialog;
+    question.buttons = {
+        {IDOK, kMergeDuplicate}, {kDuplicateSkip, kSkipDuplicate}, {kDuplicateDeleteOld, kDeleteOldDuplicate}};
+    question.messageControl = kDuplicateText;
+    question.message = text;
+    question.name = name;
+    if (nodeSystem)
+        question.disabledAtStart = {kDuplicateDeleteOld};
+    question.followEdit = [name](HWND dialog, const std::string& typed) {
+        SceneFiles::BlockWhileTyped(dialog, typed != name, SceneFiles::kClashApplyAllBox);
+    };
+    return question;
 }
 
 } // namespace
@@ -505,19 +458,15 @@ bool MergeLoader::SettleClash(int index, int duplicateAction, bool& applyToAll, 
         if (duplicateAction >= kMergeDuplicate && duplicateAction <= kDeleteOldDuplicate) {
             choice = duplicateAction;
         } else {
-            DuplicateState state;
-            state.name = record.name;
-            state.sourceName = record.name;
-            state.nodeSystem = InNodeSystem(record.sceneMatch);
             record.sourceName = record.name;
-            if (ModalDialogBox(getResMgr()->getHInst(kMergeDialogsModule), MAKEINTRESOURCEW(kDuplicateNameDialog),
-                               FilesMainWindow(), DuplicateNameDlgProc, reinterpret_cast<LPARAM>(&state)) != IDOK)
+            SceneFiles::NameClashAnswer answer;
+            if (!SceneFiles::AskNameClash(DuplicateNameQuestion(record.name, InNodeSystem(record.sceneMatch)), &answer))
                 return false;
-            if (state.name != record.name && (record.type == kCameraType || record.type == kLightType))
-                RenameTargets(record.name, state.name);
-            record.name = state.name;
-            applyToAll = state.applyToAll;
-            choice = state.choice;
+            if (answer.typed != record.name && (record.type == kCameraType || record.type == kLightType))
+                RenameTargets(record.name, answer.typed);
+            record.name = answer.typed;
+            applyToAll = answer.applyToAll;
+            choice = answer.choice;
         }
     }
     lastChoice = choice;

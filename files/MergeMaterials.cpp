@@ -1,15 +1,11 @@
 #include <files/intern/MergeMaterials.h>
 
-#include <files/intern/FileStrings.h>
+#include <files/intern/NameClashDialog.h>
 
 #include <scene/BaseNode.h>
 #include <services/MtlEditorServices.h>
 
-#include <aidra/HelpSys.h>
-#include <lexari/ResourceManager.h>
-#include <modal/ModalQuestion.h>
 #include <orvane/builtin/MtlLib.h>
-#include <orvane/controls/UIServices.h>
 #include <orvane/ids.h>
 
 #include <algorithm>
@@ -21,15 +17,11 @@
 namespace SceneFiles {
 namespace {
 
-constexpr int kClashModule = 1;
 constexpr int kClashDialog = 1052;
-constexpr int kClashName = 1186;
-constexpr int kClashApplyAll = 1187;
 constexpr int kClashRename = 1123;
 constexpr int kClashUseScene = 1184;
 constexpr int kClashUseMerged = 1185;
 constexpr DWORD kClashHelp = 9110;
-constexpr int kClashNameLimit = 256;
 // Default names are tried this often before the material keeps the last.
 constexpr int kDefaultNameTries = 100000;
 
@@ -86,75 +78,24 @@ class SceneMaterialNames {
     std::vector<Mtl*> m_scene;
 };
 
-struct MaterialClashState {
-    const SceneMaterialNames* scene = nullptr;
-    std::string name;
-    bool applyToAll = false;
-    int choice = kMaterialAutoRename;
-};
-
-void TakeMaterialChoice(HWND dialog, MaterialClashState* state, int choice)
+// The typed name can be taken only while no scene material has it.
+NameClashQuestion MaterialClashQuestion(const SceneMaterialNames* scene, const std::string& name)
 {
-    char text[kClashNameLimit] = {};
-    GetDlgItemTextA(dialog, kClashName, text, sizeof text);
-    state->name = text;
-    state->applyToAll = IsDlgButtonChecked(dialog, kClashApplyAll) == BST_CHECKED;
-    state->choice = choice;
-    EndDialog(dialog, IDOK);
-}
-
-void FollowTypedMaterialName(HWND dialog, const MaterialClashState* state)
-{
-    char text[kClashNameLimit] = {};
-    GetDlgItemTextA(dialog, kClashName, text, sizeof text);
-    const bool taken = state->scene->Find(text) != nullptr;
-    if (taken)
-        CheckDlgButton(dialog, kClashApplyAll, BST_UNCHECKED);
-    EnableWindow(GetDlgItem(dialog, kClashRename), !taken);
-}
-
-INT_PTR CALLBACK MaterialClashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* state = reinterpret_cast<MaterialClashState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
-        state = reinterpret_cast<MaterialClashState*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        CenterWindow(dialog, GetParent(dialog));
-        SetWindowContextHelpId(dialog, kClashHelp);
-        SetDlgItemTextA(dialog, kClashName, state->name.c_str());
-        EnableWindow(GetDlgItem(dialog, kClashRename), FALSE);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kClashName:
-            if (HIWORD(wParam) == EN_CHANGE && state)
-                FollowTypedMaterialName(dialog, state);
-            return TRUE;
-        case IDOK:
-            TakeMaterialChoice(dialog, state, kMaterialAutoRename);
-            return TRUE;
-        case kClashRename:
-            TakeMaterialChoice(dialog, state, kMaterialTypedName);
-            return TRUE;
-        case kClashUseScene:
-            TakeMaterialChoice(dialog, state, kMaterialUseScene);
-            return TRUE;
-        case kClashUseMerged:
-            TakeMaterialChoice(dialog, state, kMaterialUseMerged);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    case WM_HELP:
-        getHelpSys()->help(HELP_TYPE_CONTEXT, kClashHelp);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    NameClashQuestion question;
+    question.dialog = kClashDialog;
+    question.buttons = {{IDOK, kMaterialAutoRename},
+                        {kClashRename, kMaterialTypedName},
+                        {kClashUseScene, kMaterialUseScene},
+                        {kClashUseMerged, kMaterialUseMerged}};
+    question.centred = true;
+    question.helpId = kClashHelp;
+    question.answersHelpKey = true;
+    question.name = name;
+    question.disabledAtStart = {kClashRename};
+    question.followEdit = [scene](HWND dialog, const std::string& typed) {
+        BlockWhileTyped(dialog, scene->Find(typed.c_str()) != nullptr, kClashRename);
+    };
+    return question;
 }
 
 // Default names until none of the scene's materials has it; a naming that
@@ -205,18 +146,17 @@ class ClashSettling {
     {
         std::string name = merged->GetName().data();
         if (!m_applyToAll) {
-            MaterialClashState state;
-            state.scene = &m_scene;
-            state.name = name;
+            NameClashAnswer answer;
+            answer.typed = name;
+            answer.choice = kMaterialAutoRename;
             // Cancel settles this clash and the rest by default names.
-            if (ModalDialogBox(getResMgr()->getHInst(kClashModule), MAKEINTRESOURCEW(kClashDialog), FilesMainWindow(),
-                               MaterialClashDlgProc, reinterpret_cast<LPARAM>(&state)) != IDOK) {
-                state.choice = kMaterialAutoRename;
-                state.applyToAll = true;
+            if (!AskNameClash(MaterialClashQuestion(&m_scene, name), &answer)) {
+                answer.choice = kMaterialAutoRename;
+                answer.applyToAll = true;
             }
-            m_choice = state.choice;
-            m_applyToAll = state.applyToAll;
-            name = state.name;
+            m_choice = answer.choice;
+            m_applyToAll = answer.applyToAll;
+            name = answer.typed;
         }
         switch (m_choice) {
         case kMaterialAutoRename:

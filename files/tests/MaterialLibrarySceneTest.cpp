@@ -372,4 +372,35 @@ TEST_F(LibraryFiles, AMergedMaterialWithATakenNameIsRenamedSkippedOrReplacesTheO
     }
 }
 
+// The question says which name is taken and carries its help topic.
+TEST_F(LibraryFiles, TheDuplicateNameQuestionSaysWhichNameIsTakenAndCarriesItsHelpTopic)
+{
+    constexpr int kClashText = 1188;
+    constexpr DWORD kClashHelp = 9113;
+    MtlBaseLib written;
+    written.Add(LibraryMaterial("Red"));
+    const std::string path = lumotest::Narrow(m_dir.File(L"incoming.mat"));
+    ASSERT_EQ(SceneFiles::SaveMatLibFile(path.c_str(), &written), 1);
+    written.DeleteAll();
+    m_library.DeleteAll();
+    m_library.Add(LibraryMaterial("Red"));
+    std::string text;
+    DWORD helpId = 0;
+    ModalAnswer look;
+    look.drive = [&](HWND dialog) {
+        char shown[256] = {};
+        GetDlgItemTextA(dialog, kClashText, shown, sizeof shown);
+        text = shown;
+        helpId = GetWindowContextHelpId(dialog);
+        Press(dialog, kClashSkip);
+    };
+    Modal::QueueAnswer(ModalAnswer{1, lumotest::Widen(path), nullptr});
+    Modal::QueueAnswer(PickAllAnswer());
+    Modal::QueueAnswer(look);
+    EXPECT_EQ(SceneFiles::OpenMatLibDialog(nullptr, 1, &m_library), 1);
+    EXPECT_EQ(Modal::PendingAnswers(), 0u);
+    EXPECT_EQ(text, "Red is already in use.");
+    EXPECT_EQ(helpId, kClashHelp);
+}
+
 } // namespace

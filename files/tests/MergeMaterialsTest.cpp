@@ -8,6 +8,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
+#include <aidra/HelpSys.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/Mtl.h>
@@ -195,6 +196,32 @@ TEST_F(MaterialClash, NodesOfTheSceneCountWithoutALibraryAndUnclashedNamesAreNot
     SceneFiles::SettleMaterialClashes(merged, m_root, nullptr);
     EXPECT_EQ(shownNames, std::vector<std::string>{"Red"}) << "Cube's material is the scene's";
     EXPECT_STREQ(mergedRed->GetName(), "Material #1");
+}
+
+TEST_F(MaterialClash, TheDialogCarriesItsHelpTopicAndF1OpensIt)
+{
+    constexpr DWORD kClashHelp = 9110;
+    DWORD helpId = 0;
+    std::vector<HelpCall> calls;
+    ModalAnswer answer;
+    answer.drive = [&](HWND dialog) {
+        helpId = GetWindowContextHelpId(dialog);
+        getHelpSys()->clearRecordedCalls();
+        HELPINFO info = {};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = dialog;
+        SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        calls = getHelpSys()->getRecordedCalls();
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    Modal::QueueAnswer(answer);
+    QueueClash(IDOK);
+    Settle();
+    EXPECT_EQ(helpId, kClashHelp);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].type, HELP_TYPE_CONTEXT);
+    EXPECT_EQ(calls[0].data, kClashHelp);
 }
 
 } // namespace

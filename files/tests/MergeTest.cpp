@@ -407,6 +407,42 @@ TEST_F(Merge, ARenamedNodeKeepsItsSourceNameWhenAsked)
     }
 }
 
+// The duplicate-name dialog says which name is taken; "Apply to all" is
+// offered only while the offered name stands.
+TEST_F(Merge, TheDuplicateNameDialogSaysWhichNameIsTakenAndOffersApplyToAllForItOnly)
+{
+    constexpr int kClashText = 1188;
+    constexpr int kClashName = 1186;
+    constexpr int kClashApplyAll = 1187;
+    ASSERT_EQ(MergeAll(), 1);
+    std::vector<std::string> seen;
+    ModalAnswer look;
+    look.drive = [&seen](HWND dialog) {
+        const auto state = [dialog, &seen](const char* what) {
+            const bool on = IsWindowEnabled(GetDlgItem(dialog, kClashApplyAll)) != FALSE;
+            const bool ticked = IsDlgButtonChecked(dialog, kClashApplyAll) == BST_CHECKED;
+            seen.push_back(std::string(what) + (on ? " all-on" : " all-off") + (ticked ? " ticked" : ""));
+        };
+        char text[512] = {};
+        GetDlgItemTextA(dialog, kClashText, text, sizeof text);
+        seen.push_back(text);
+        seen.push_back("help " + std::to_string(GetWindowContextHelpId(dialog)));
+        CheckDlgButton(dialog, kClashApplyAll, BST_CHECKED);
+        state("offered");
+        SetDlgItemTextA(dialog, kClashName, "Other01");
+        state("typed");
+        SetDlgItemTextA(dialog, kClashName, "Box01");
+        state("back");
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    // The test program lacks plug-ins of the fixture: the load goes on.
+    Modal::QueueAnswer(IDOK);
+    Modal::QueueAnswer(look);
+    EXPECT_EQ(MergeAll(merge::kAskDuplicate), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"The name Box01 is already in use.", "help 0", "offered all-on ticked",
+                                              "typed all-off", "back all-on"}));
+}
+
 // Damaged reference data: a cycle and a chain of 100,000 records are marked
 // without recursion; ids outside the directory are skipped.
 TEST_F(Merge, MarkingEndsOnCyclesLongChainsAndIdsOutsideTheDirectory)
