@@ -55,8 +55,8 @@ HierarchyTask::HierarchyTask(HWND parent)
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<CommandPanelTask*>(this)));
     SetWindowContextHelpId(m_window, kHierarchyHelpId);
     m_rollups = NewRollupContainer(this, m_window, instance);
-    m_header = ModelessDialogA(instance, MAKEINTRESOURCEA(hierarchy_ids::kHeader), m_window, HierarchyHeaderProc,
-                               reinterpret_cast<LPARAM>(this));
+    m_header = ModelessDialogA(instance, MAKEINTRESOURCEA(hierarchy_ids::kHeader), m_window,
+                               TaskHeader::HeaderProc<HierarchyTask>, reinterpret_cast<LPARAM>(this));
     if (!m_header) {
         DebugPrint("Hierarchy task: dialog %d is missing\n", hierarchy_ids::kHeader);
         return;

@@ -6,7 +6,6 @@
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/TaskHeader.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -61,50 +60,17 @@ INT_PTR HierarchyTask::OnHeaderMessage(HWND, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
-INT_PTR CALLBACK HierarchyHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    auto* task = reinterpret_cast<HierarchyTask*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
-    if (!task)
-        return FALSE;
-    try {
-        return task->OnHeaderMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        DebugPrint("Hierarchy task: header message %u failed\n", message);
-        return FALSE;
-    }
-}
-
 // ---- the sub-panels' pages ----
 
 HWND HierarchyTask::AddTaskRollupPage(int dialog, int titleId, HierarchySubPanel* owner)
 {
-    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, TaskRollupPageProc, owner, "Hierarchy");
+    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, TaskHeader::PageProc<HierarchySubPanel>, owner,
+                                   kLogName);
 }
 
 void HierarchyTask::DeleteTaskRollupPage(HWND page)
 {
     TaskHeader::DeleteTaskPage(m_rollups, page);
-}
-
-INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    auto* owner = reinterpret_cast<HierarchySubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
-    if (!owner)
-        return FALSE;
-    if (TaskHeader::IsRollupMouseMessage(message)) {
-        if (RollupContainer* rollups = owner->Task()->Rollups())
-            rollups->DlgMouseMessage(page, message, wParam, lParam);
-    }
-    try {
-        return owner->PageProc(page, message, wParam, lParam);
-    } catch (...) {
-        DebugPrint("Hierarchy task: page message %u failed\n", message);
-        return FALSE;
-    }
 }
 
 // ---- which pages were closed ----

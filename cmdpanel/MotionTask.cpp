@@ -51,8 +51,8 @@ MotionTask::MotionTask(HWND parent)
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<CommandPanelTask*>(this)));
     SetWindowContextHelpId(m_window, kMotionHelpId);
     m_rollups = NewRollupContainer(this, m_window, instance);
-    m_header = ModelessDialogA(instance, MAKEINTRESOURCEA(motion_ids::kHeader), m_window, MotionHeaderProc,
-                               reinterpret_cast<LPARAM>(this));
+    m_header = ModelessDialogA(instance, MAKEINTRESOURCEA(motion_ids::kHeader), m_window,
+                               TaskHeader::HeaderProc<MotionTask>, reinterpret_cast<LPARAM>(this));
     if (!m_header) {
         DebugPrint("Motion task: dialog %d is missing\n", motion_ids::kHeader);
         return;

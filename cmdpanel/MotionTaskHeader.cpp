@@ -6,7 +6,6 @@
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/TaskHeader.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -104,48 +103,14 @@ INT_PTR MotionTask::OnHeaderMessage(HWND dialog, UINT message, WPARAM wParam, LP
     return result;
 }
 
-INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    auto* task = reinterpret_cast<MotionTask*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
-    if (!task)
-        return FALSE;
-    try {
-        return task->OnHeaderMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        DebugPrint("Motion task: header message %u failed\n", message);
-        return FALSE;
-    }
-}
-
 // ---- the sub-panels' pages ----
 
 HWND MotionTask::AddTaskRollupPage(int dialog, int titleId, MotionSubPanel* owner)
 {
-    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, MotionRollupPageProc, owner, "Motion");
+    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, TaskHeader::PageProc<MotionSubPanel>, owner, kLogName);
 }
 
 void MotionTask::DeleteTaskRollupPage(HWND page)
 {
     TaskHeader::DeleteTaskPage(m_rollups, page);
-}
-
-INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    auto* owner = reinterpret_cast<MotionSubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
-    if (!owner)
-        return FALSE;
-    if (TaskHeader::IsRollupMouseMessage(message)) {
-        if (RollupContainer* rollups = owner->Task()->Rollups())
-            rollups->DlgMouseMessage(page, message, wParam, lParam);
-    }
-    try {
-        return owner->PageProc(page, message, wParam, lParam);
-    } catch (...) {
-        DebugPrint("Motion task: page message %u failed\n", message);
-        return FALSE;
-    }
 }

@@ -107,6 +107,9 @@ BOOL PivotEditActive();
 
 class HierarchyTask : public HierarchyTaskInterface, public ReferenceMaker {
   public:
+    // Names the task in the debug output.
+    static constexpr const char kLogName[] = "Hierarchy";
+
     explicit HierarchyTask(HWND parent);
     ~HierarchyTask() override;
 
@@ -168,9 +171,6 @@ class HierarchyTask : public HierarchyTaskInterface, public ReferenceMaker {
     int m_current = hierarchy_ids::kNoSubPanel;
     int m_saved = hierarchy_ids::kPivotPanel;
 };
-
-INT_PTR CALLBACK HierarchyHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The Hierarchy task of the current frame, made if it was not; null
 // without a frame.

@@ -104,6 +104,9 @@ class MotionSubPanel {
 
 class MotionTask : public MotionTaskInterface, public ReferenceMaker {
   public:
+    // Names the task in the debug output.
+    static constexpr const char kLogName[] = "Motion";
+
     explicit MotionTask(HWND parent);
     ~MotionTask() override;
 
@@ -182,9 +185,6 @@ class MotionTask : public MotionTaskInterface, public ReferenceMaker {
     int m_level = 0;
     bool m_shown = false;
 };
-
-INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The Motion task of the current frame; null without a frame.
 MotionTask* TheMotionTask();

@@ -4,9 +4,13 @@
 // and delete.
 #pragma once
 
+#include <baskel/DebugPrint.h>
 #include <baskel/Tab.h>
 
 #include <windows.h>
+
+#include <type_traits>
+#include <utility>
 
 class ICustEdit;
 class INode;
@@ -70,5 +74,47 @@ void LayOutTask(HWND window, HWND header, RollupContainer* rollups, int headerLe
 // list does not grow with every switch and a recycled handle never gets
 // another dialog's keys.
 void DeleteTaskPage(RollupContainer* rollups, HWND page);
+
+// The window procedure of a task's header: the header keeps its `Task` as
+// window data (none yet: nothing is answered) and the task's
+// OnHeaderMessage answers.  A throw is logged under `Task::kLogName` and
+// answered as not handled.
+template <class Task> INT_PTR CALLBACK HeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    auto* task = reinterpret_cast<Task*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    if (!task)
+        return FALSE;
+    try {
+        return task->OnHeaderMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("%s task: header message %u failed\n", Task::kLogName, message);
+        return FALSE;
+    }
+}
+
+// The window procedure of a page AddTaskPage made for a `SubPanel`: the
+// mouse messages go to its task's container first, then the sub-panel's
+// PageProc answers; a throw is logged and answered as above.
+template <class SubPanel> INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using Task = std::remove_pointer_t<decltype(std::declval<SubPanel&>().Task())>;
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    auto* owner = reinterpret_cast<SubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
+    if (!owner)
+        return FALSE;
+    if (IsRollupMouseMessage(message)) {
+        if (auto* rollups = owner->Task()->Rollups())
+            rollups->DlgMouseMessage(page, message, wParam, lParam);
+    }
+    try {
+        return owner->PageProc(page, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("%s task: page message %u failed\n", Task::kLogName, message);
+        return FALSE;
+    }
+}
 
 } // namespace TaskHeader
