@@ -10,6 +10,8 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
+#include <orvane/controls/ControlHelpers.h>
+#include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/ids.h>
 
@@ -82,7 +84,75 @@ void EnableXRefItem(HWND dialog, int id, bool on)
     EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
 }
 
-bool XRefDialogFrame::HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, DWORD helpTopic, INT_PTR& result)
+void PickXRefListEntries(HWND list, int button, int allButton)
+{
+    const bool all = button == allButton;
+    const bool invert = button == allButton + 2;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const bool on = all || (invert && SendMessageA(list, LB_GETSEL, i, 0) <= 0);
+        SendMessageA(list, LB_SETSEL, on ? TRUE : FALSE, i);
+    }
+}
+
+INT_PTR XRefDialogFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = FALSE;
+    if (HandleFrame(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        Opened();
+        OnInit();
+        return TRUE;
+    case WM_DESTROY:
+        Closed();
+        OnDestroy();
+        return FALSE;
+    case WM_MEASUREITEM:
+        CustListMeasureItem(GetDlgItem(m_window, static_cast<int>(wParam)),
+                            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DRAWITEM:
+        OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case CC_EDIT_ENTER:
+        OnEditEnter(static_cast<int>(wParam));
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    default:
+        return OnOtherMessage(message, wParam, lParam);
+    }
+}
+
+void XRefDialogFrame::Opened()
+{
+    SetOpen(true);
+    UpdateXRefDialogButtons();
+    XRefEditWantsEnter(m_window, m_fileEdit);
+    FillLists();
+    if (s_openDialogs++ == 0) {
+        for (int code : kNotifications)
+            RegisterNotification(XRefDialogsNotify, nullptr, code);
+    }
+    if (Interface* ip = GetCOREInterface())
+        ip->RegisterDlgWnd(m_window);
+}
+
+void XRefDialogFrame::Closed()
+{
+    SetOpen(false);
+    if (Interface* ip = GetCOREInterface())
+        ip->UnRegisterDlgWnd(m_window);
+    if (s_openDialogs > 0 && --s_openDialogs == 0) {
+        for (int code : kNotifications)
+            UnRegisterNotification(XRefDialogsNotify, nullptr, code);
+    }
+}
+
+bool XRefDialogFrame::HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
 {
     result = FALSE;
     switch (message) {
@@ -99,7 +169,7 @@ bool XRefDialogFrame::HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, DW
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
             return false;
-        getHelpSys()->help(HELP_TYPE_CONTEXT, helpTopic);
+        getHelpSys()->help(HELP_TYPE_CONTEXT, m_helpTopic);
         result = TRUE;
         return true;
     default:
@@ -119,26 +189,6 @@ void XRefDialogFrame::AttachResizer(const std::vector<int>& growing, const std::
         m_resizer.AddControl(id, kGrowWide);
     for (int id : movingRight)
         m_resizer.AddControl(id, kFollowRight);
-}
-
-void XRefDialogOpened(HWND dialog)
-{
-    if (s_openDialogs++ == 0) {
-        for (int code : kNotifications)
-            RegisterNotification(XRefDialogsNotify, nullptr, code);
-    }
-    if (Interface* ip = GetCOREInterface())
-        ip->RegisterDlgWnd(dialog);
-}
-
-void XRefDialogClosed(HWND dialog)
-{
-    if (Interface* ip = GetCOREInterface())
-        ip->UnRegisterDlgWnd(dialog);
-    if (s_openDialogs > 0 && --s_openDialogs == 0) {
-        for (int code : kNotifications)
-            UnRegisterNotification(XRefDialogsNotify, nullptr, code);
-    }
 }
 
 void UpdateXRefDialogButtons()

@@ -84,13 +84,12 @@ constexpr int kFileEditLimit = 512;
 constexpr int kBrowseEditLimit = 256;
 constexpr DWORD kObjectBits = kUseProxy | kRenderProxy | kUpdateMaterials | kIgnoreAnimation;
 
-class XRefObjectsDialog : public XRefDialogFrame {
+class XRefObjectsDialog : public XRefSingleDialog<XRefObjectsDialog> {
   public:
     static constexpr int kTemplate = kObjectsDialog;
+    XRefObjectsDialog() : XRefSingleDialog(kObjectsHelp, kFileEdit) {}
     static HWND Show();
-    static XRefObjectsDialog* Open() { return s_open; }
 
-    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void RefillFiles(bool keepSelection);
     void RefillObjects();
     void RefreshObjectControls();
@@ -98,72 +97,32 @@ class XRefObjectsDialog : public XRefDialogFrame {
     bool AsProxy() const { return IsDlgButtonChecked(m_window, kAsProxy) == BST_CHECKED; }
 
   private:
-    void OnInit();
-    void OnDestroy();
-    void OnCommand(int id, int code);
-    void OnDrawItem(DRAWITEMSTRUCT* item);
-    void OnEditEnter(int id);
+    void FillLists() override { RefillFiles(false); }
+    void OnInit() override;
+    void OnCommand(int id, int code) override;
+    void OnDrawItem(DRAWITEMSTRUCT* item) override;
+    void OnEditEnter(int id) override;
 
     HWND List(int id) const { return GetDlgItem(m_window, id); }
     std::vector<XRefPair> SelectedPairs() const;
     std::vector<int> SelectedRecords() const;
-    int CheckOf(int id) const { return IsDlgButtonChecked(m_window, id) == BST_CHECKED ? 1 : 0; }
-    void SetAllSelected(int list, int how);
     void ForEachSelectedFile(DWORD bit, bool on, bool update);
     void SelectInScene();
     void SelectFromScene();
 
     std::vector<XRefPair> m_pairs;
-
-    static XRefObjectsDialog* s_open;
 };
 
-XRefObjectsDialog* XRefObjectsDialog::s_open = nullptr;
-
+// Empty files go from the table before the dialog lists it.
 HWND XRefObjectsDialog::Show()
 {
-    if (s_open)
-        return s_open->m_window;
-    GetXRefFileTable().PurgeEmptyXRefFiles();
-    return CreateXRefDialog<XRefObjectsDialog>();
-}
-
-INT_PTR XRefObjectsDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = FALSE;
-    if (HandleFrame(message, wParam, lParam, kObjectsHelp, result))
-        return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInit();
-        return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return FALSE;
-    case WM_MEASUREITEM:
-        CustListMeasureItem(List(static_cast<int>(wParam)), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_DRAWITEM:
-        OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case CC_EDIT_ENTER:
-        OnEditEnter(static_cast<int>(wParam));
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    if (!Open())
+        GetXRefFileTable().PurgeEmptyXRefFiles();
+    return XRefSingleDialog::Show();
 }
 
 void XRefObjectsDialog::OnInit()
 {
-    s_open = this;
-    UpdateXRefDialogButtons();
-    XRefEditWantsEnter(m_window, kFileEdit);
-    RefillFiles(false);
-    XRefDialogOpened(m_window);
     std::vector<int> moving{kFilesAll,
                             kFilesNone,
                             kFilesInvert,
@@ -196,13 +155,6 @@ void XRefObjectsDialog::OnInit()
     MoveWindow(GetDlgItem(m_window, kIgnoreAnimationBox), slot.left, slot.top, slot.right - slot.left,
                slot.bottom - slot.top, FALSE);
     ShowWindow(GetDlgItem(m_window, kRenderProxyBox), SW_HIDE);
-}
-
-void XRefObjectsDialog::OnDestroy()
-{
-    if (s_open == this)
-        s_open = nullptr;
-    XRefDialogClosed(m_window);
 }
 
 std::vector<XRefPair> XRefObjectsDialog::SelectedPairs() const
@@ -351,19 +303,6 @@ void XRefObjectsDialog::OnDrawItem(DRAWITEMSTRUCT* item)
     CustListDrawItem(item->hwndItem, item, style);
 }
 
-void XRefObjectsDialog::SetAllSelected(int list, int how)
-{
-    HWND window = List(list);
-    const int count = static_cast<int>(SendMessageA(window, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const bool selected = SendMessageA(window, LB_GETSEL, i, 0) > 0;
-        const BOOL on = how == kFilesAll || how == kObjectsAll     ? TRUE
-                        : how == kFilesNone || how == kObjectsNone ? FALSE
-                                                                   : !selected;
-        SendMessageA(window, LB_SETSEL, on, i);
-    }
-}
-
 void XRefObjectsDialog::ForEachSelectedFile(DWORD bit, bool on, bool update)
 {
     XRefFileTable& table = GetXRefFileTable();
@@ -449,13 +388,13 @@ void XRefObjectsDialog::OnCommand(int id, int code)
     case kFilesAll:
     case kFilesNone:
     case kFilesInvert:
-        SetAllSelected(kFiles, id);
+        PickXRefListEntries(List(kFiles), id, kFilesAll);
         RefillObjects();
         return;
     case kObjectsAll:
     case kObjectsNone:
     case kObjectsInvert:
-        SetAllSelected(kObjects, id);
+        PickXRefListEntries(List(kObjects), id, kObjectsAll);
         RefreshObjectControls();
         return;
     case kConvert:
@@ -585,7 +524,7 @@ HWND ShowXRefObjectsDialog()
 
 HWND GetXRefObjectsDialog()
 {
-    return XRefObjectsDialog::Open() ? XRefObjectsDialog::Open()->Window() : nullptr;
+    return XRefObjectsDialog::OpenWindow();
 }
 
 bool IsXRefObjectsDialogOpen()

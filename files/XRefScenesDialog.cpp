@@ -114,13 +114,11 @@ class XRefBindPickMode : public PickModeCallback, public PickNodeCallback {
 
 XRefBindPickMode s_bindPick;
 
-class XRefScenesDialog : public XRefDialogFrame {
+class XRefScenesDialog : public XRefSingleDialog<XRefScenesDialog> {
   public:
     static constexpr int kTemplate = kScenesDialog;
-    static HWND Show();
-    static XRefScenesDialog* Open() { return s_open; }
+    XRefScenesDialog() : XRefSingleDialog(kScenesHelp, kSceneFileEdit) {}
 
-    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Refill();
     void RefreshControls();
     void Invalidate();
@@ -130,22 +128,21 @@ class XRefScenesDialog : public XRefDialogFrame {
     static bool s_suspended;
 
   private:
-    void OnInit();
-    void OnDestroy();
-    void OnCommand(int id, int code);
+    void FillLists() override { Refill(); }
+    void OnInit() override;
+    void OnDestroy() override;
+    void OnCommand(int id, int code) override;
+    void OnDrawItem(DRAWITEMSTRUCT* item) override;
+    void OnEditEnter(int id) override;
+    INT_PTR OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDrop(HDROP drop);
-    void OnDrawItem(DRAWITEMSTRUCT* item);
     void RenameFirstSelected(const std::string& path);
     std::vector<int> Selected() const;
-    int CheckOf(int id) const { return IsDlgButtonChecked(m_window, id) == BST_CHECKED ? 1 : 0; }
     void SetFlagOnSelected(DWORD bit, bool on, bool reload);
 
     bool m_refillPending = false;
-
-    static XRefScenesDialog* s_open;
 };
 
-XRefScenesDialog* XRefScenesDialog::s_open = nullptr;
 bool XRefScenesDialog::s_suspended = false;
 
 BOOL XRefBindPickMode::Pick(Interface*, ViewExp* vpt)
@@ -169,57 +166,29 @@ void XRefBindPickMode::SetBindChecked(bool on)
     }
 }
 
-HWND XRefScenesDialog::Show()
+INT_PTR XRefScenesDialog::OnOtherMessage(UINT message, WPARAM wParam, LPARAM)
 {
-    if (s_open)
-        return s_open->m_window;
-    return CreateXRefDialog<XRefScenesDialog>();
-}
-
-INT_PTR XRefScenesDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = FALSE;
-    if (HandleFrame(message, wParam, lParam, kScenesHelp, result))
-        return result;
     switch (message) {
-    case WM_INITDIALOG:
-        OnInit();
-        return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return FALSE;
     case WM_PAINT:
         if (m_refillPending)
             Refill();
         return FALSE;
-    case WM_MEASUREITEM:
-        CustListMeasureItem(GetDlgItem(m_window, kList), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_DRAWITEM:
-        OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
     case WM_DROPFILES:
         OnDrop(reinterpret_cast<HDROP>(wParam));
-        return TRUE;
-    case CC_EDIT_ENTER:
-        if (static_cast<int>(wParam) == kSceneFileEdit)
-            RenameFirstSelected(XRefEditText(m_window, kSceneFileEdit, kSceneEditLimit));
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     default:
         return FALSE;
     }
 }
 
+void XRefScenesDialog::OnEditEnter(int id)
+{
+    if (id == kSceneFileEdit)
+        RenameFirstSelected(XRefEditText(m_window, kSceneFileEdit, kSceneEditLimit));
+}
+
 void XRefScenesDialog::OnInit()
 {
-    s_open = this;
-    UpdateXRefDialogButtons();
-    XRefEditWantsEnter(m_window, kSceneFileEdit);
-    Refill();
-    XRefDialogOpened(m_window);
     if (ICustButton* button = GetICustButton(GetDlgItem(m_window, kBind))) {
         button->SetType(CBT_CHECK);
         button->SetHighlightColor(GetColorManager()->GetColor(ColorId(kBindHighlight)));
@@ -238,9 +207,6 @@ void XRefScenesDialog::OnInit()
 
 void XRefScenesDialog::OnDestroy()
 {
-    if (s_open == this)
-        s_open = nullptr;
-    XRefDialogClosed(m_window);
     if (Interface* ip = GetCOREInterface())
         ip->ClearPickMode();
 }
@@ -459,15 +425,9 @@ void XRefScenesDialog::OnCommand(int id, int code)
     }
     case kAll:
     case kNone:
-    case kInvert: {
-        HWND list = GetDlgItem(m_window, kList);
-        const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            const bool on = id == kAll || (id == kInvert && SendMessageA(list, LB_GETSEL, i, 0) <= 0);
-            SendMessageA(list, LB_SETSEL, on ? TRUE : FALSE, i);
-        }
+    case kInvert:
+        PickXRefListEntries(GetDlgItem(m_window, kList), id, kAll);
         break;
-    }
     case kBind:
         if (Interface* ip = GetCOREInterface())
             ip->SetPickMode(&s_bindPick);
@@ -509,7 +469,7 @@ HWND ShowXRefScenesDialog()
 
 HWND GetXRefScenesDialog()
 {
-    return XRefScenesDialog::Open() ? XRefScenesDialog::Open()->Window() : nullptr;
+    return XRefScenesDialog::OpenWindow();
 }
 
 void RefillXRefScenesList()
