@@ -4,6 +4,7 @@
 #include <select/Groups.h>
 #include <select/NamedSelSets.h>
 #include <select/SelectByName.h>
+#include <select/intern/NamePickDialog.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
@@ -30,20 +31,8 @@ constexpr int kPatternMax = 256;
 constexpr int kTabStopDialogUnits = 8;
 constexpr int kListExtent = 512;
 
-State* StateOf(HWND dialog)
-{
-    return reinterpret_cast<State*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Enable(HWND dialog, int id, bool on)
-{
-    EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
-}
+using NamePickDialog::Checked;
+using NamePickDialog::Enable;
 
 std::string NodeName(INode* node)
 {
@@ -201,20 +190,8 @@ void ShowCaseSensitive(HWND dialog, const State& state)
         CheckDlgButton(dialog, Ids::kCaseSensitive, state.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void FillSetCombo(HWND dialog)
-{
-    HWND combo = GetDlgItem(dialog, Ids::kSetCombo);
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < Selection::GetNamedSelSetCount(); ++i) {
-        CStr name;
-        if (Selection::GetNamedSelSetName(i, name))
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.data()));
-    }
-}
-
 void OnInit(HWND dialog, State& state)
 {
-    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     SelectByName::CentreOverOwner(dialog);
     FillBoth(dialog, state);
     CheckRadioButton(dialog, Ids::kExclude, Ids::kInclude,
@@ -223,12 +200,18 @@ void OnInit(HWND dialog, State& state)
     SetWindowContextHelpId(dialog, kHelpContext);
     CheckDlgButton(dialog, Ids::kDisplaySubtree, state.displaySubtree ? BST_CHECKED : BST_UNCHECKED);
     ShowCaseSensitive(dialog, state);
-    if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, Ids::kPattern))) {
-        edit->WantReturn(TRUE);
-        ReleaseICustEdit(edit);
-    }
-    FillSetCombo(dialog);
+    NamePickDialog::EditWantsEnter(dialog, Ids::kPattern);
+    NamePickDialog::FillNamedSetCombo(GetDlgItem(dialog, Ids::kSetCombo));
     SetFocus(GetDlgItem(dialog, Ids::kPattern));
+}
+
+std::string RowTextAt(HWND list, LRESULT row)
+{
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    std::string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+    return text;
 }
 
 void OnPattern(HWND dialog, const State& state)
@@ -241,10 +224,7 @@ void OnPattern(HWND dialog, const State& state)
     HWND list = GetDlgItem(dialog, Ids::kCandidates);
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
-        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-        std::string rowText(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rowText[0]));
-        rowText.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+        const std::string rowText = RowTextAt(list, row);
         const bool match = MatchPattern(rowText.c_str(), pattern.c_str(), !state.caseSensitive);
         SendMessageA(list, LB_SETSEL, match ? TRUE : FALSE, row);
     }
@@ -264,26 +244,13 @@ std::string BareRowName(std::string text)
 
 void OnSetPicked(HWND dialog)
 {
-    HWND combo = GetDlgItem(dialog, Ids::kSetCombo);
-    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR)
-        return;
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return;
-    std::string name(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&name[0]));
-    name.resize(static_cast<size_t>(length));
     Tab<INode*> nodes;
-    Selection::GetNamedSelSetNodesByName(name.c_str(), nodes);
+    if (!NamePickDialog::ChosenNamedSetNodes(GetDlgItem(dialog, Ids::kSetCombo), nodes))
+        return;
     HWND list = GetDlgItem(dialog, Ids::kCandidates);
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
-        const LRESULT textLength = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-        std::string text(static_cast<size_t>(std::max<LRESULT>(textLength, 0)) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
-        text.resize(static_cast<size_t>(std::max<LRESULT>(textLength, 0)));
-        const std::string bare = BareRowName(text);
+        const std::string bare = BareRowName(RowTextAt(list, row));
         bool inSet = false;
         for (int i = 0; i < nodes.Count() && !inSet; ++i)
             inSet = nodes[i] && NodeName(nodes[i]) == bare;
@@ -354,30 +321,27 @@ bool OnCommand(HWND dialog, State& state, int id, int code)
     }
 }
 
+// The procedure's handlers.
+struct ExclusionDialog {
+    using State = ExclusionList::State;
+    static void OnInit(HWND dialog, State& state) { ExclusionList::OnInit(dialog, state); }
+    static bool OnCommand(HWND dialog, State& state, int id, int code, HWND)
+    {
+        return ExclusionList::OnCommand(dialog, state, id, code);
+    }
+    static void OnEnter(HWND dialog, State& state, int id)
+    {
+        if (id == Ids::kPattern)
+            AddHighlighted(dialog, state);
+    }
+    static void OnClose(HWND dialog, State&) { EndDialog(dialog, 1); }
+};
+
 } // namespace
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        OnInit(dialog, *reinterpret_cast<State*>(lParam));
-        return FALSE; // the focus is set
-    }
-    State* state = StateOf(dialog);
-    if (!state)
-        return FALSE;
-    switch (message) {
-    case WM_COMMAND:
-        return OnCommand(dialog, *state, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-    case CC_EDIT_ENTER:
-        if (LOWORD(wParam) == Ids::kPattern)
-            AddHighlighted(dialog, *state);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return NamePickDialog::DialogProc<ExclusionDialog>(dialog, message, wParam, lParam);
 }
 
 int RunExclusionListDialog(ExclList* list, int shadowOptions, HWND owner)

@@ -4,6 +4,7 @@
 
 #include <select/NamedSelSets.h>
 #include <select/NodeSelection.h>
+#include <select/intern/NamePickDialog.h>
 
 #include <scene/Scene.h>
 
@@ -55,11 +56,6 @@ NodeSet SetOf(const Tab<INode*>& nodes)
     return set;
 }
 
-State* StateOf(HWND dialog)
-{
-    return reinterpret_cast<State*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
 bool Single(const State& state)
 {
     return state.callback && state.callback->SingleSelection();
@@ -70,15 +66,8 @@ void Check(HWND dialog, int id, int on)
     CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Enable(HWND dialog, int id, bool on)
-{
-    EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
-}
+using NamePickDialog::Checked;
+using NamePickDialog::Enable;
 
 // ---- the highlight ----
 
@@ -262,14 +251,7 @@ void Rebuild(HWND dialog, State& state, bool patternGiven, bool refresh)
 
 void FillSetCombo(HWND dialog)
 {
-    HWND combo = GetDlgItem(dialog, Ids::kSetCombo);
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    const int count = Selection::GetNamedSelSetCount();
-    for (int i = 0; i < count; ++i) {
-        CStr name;
-        if (Selection::GetNamedSelSetName(i, name))
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.data()));
-    }
+    NamePickDialog::FillNamedSetCombo(GetDlgItem(dialog, Ids::kSetCombo));
 }
 
 void ShowOptions(HWND dialog, const State& state)
@@ -305,13 +287,9 @@ void ChooseList(HWND dialog, State& state)
 
 void OnInit(HWND dialog, State& state)
 {
-    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     if (!state.floater)
         CentreOverOwner(dialog);
-    if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, Ids::kPattern))) {
-        edit->WantReturn(TRUE);
-        ReleaseICustEdit(edit);
-    }
+    NamePickDialog::EditWantsEnter(dialog, Ids::kPattern);
     if (state.callback) {
         SetWindowTextA(dialog, state.callback->Title());
         SetDlgItemTextA(dialog, IDOK, state.callback->ButtonText());
@@ -375,18 +353,9 @@ void OnPatternChange(HWND dialog, State& state)
 
 void OnSetPicked(State& state, HWND combo)
 {
-    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR)
-        return;
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR || length < 0)
-        return;
-    std::string name(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&name[0]));
-    name.resize(static_cast<size_t>(length));
     Tab<INode*> nodes;
-    Selection::GetNamedSelSetNodesByName(name.c_str(), nodes);
-    SetHighlight(state, SetOf(nodes));
+    if (NamePickDialog::ChosenNamedSetNodes(combo, nodes))
+        SetHighlight(state, SetOf(nodes));
 }
 
 void OnListButton(State& state, int id)
@@ -491,6 +460,18 @@ bool OnCommand(HWND dialog, State& state, int id, int code, HWND control)
     }
 }
 
+// The procedure's handlers.
+struct SelectObjectsDialog {
+    using State = SelectByName::State;
+    static void OnInit(HWND dialog, State& state) { SelectByName::OnInit(dialog, state); }
+    static bool OnCommand(HWND dialog, State& state, int id, int code, HWND control)
+    {
+        return SelectByName::OnCommand(dialog, state, id, code, control);
+    }
+    static void OnEnter(HWND dialog, State& state, int) { OnSelect(dialog, state); }
+    static void OnClose(HWND dialog, State& state) { EndModal(dialog, state, 1); }
+};
+
 } // namespace
 
 void CentreOverOwner(HWND dialog)
@@ -516,25 +497,7 @@ Options& SharedOptions()
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        OnInit(dialog, *reinterpret_cast<State*>(lParam));
-        return FALSE; // the focus is set
-    }
-    State* state = StateOf(dialog);
-    if (!state)
-        return FALSE;
-    switch (message) {
-    case WM_COMMAND:
-        return OnCommand(dialog, *state, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
-    case CC_EDIT_ENTER:
-        OnSelect(dialog, *state);
-        return TRUE;
-    case WM_CLOSE:
-        EndModal(dialog, *state, 1);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return NamePickDialog::DialogProc<SelectObjectsDialog>(dialog, message, wParam, lParam);
 }
 
 int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback)
