@@ -1,18 +1,7 @@
 # 64-bit Windows: used to run the test suite on machines whose kernel
 # cannot execute 32-bit code (and so cannot run 32-bit Wine).
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(LUMO_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${LUMO_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LUMO_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${LUMO_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${LUMO_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(LUMO_GCC_RUNTIME_DIR /usr/lib/gcc/${LUMO_TRIPLE}/12-posix)
-set(LUMO_RUNTIME_DLLS
-    ${LUMO_GCC_RUNTIME_DIR}/libgcc_s_seh-1.dll
-    ${LUMO_GCC_RUNTIME_DIR}/libstdc++-6.dll
-    /usr/${LUMO_TRIPLE}/lib/libwinpthread-1.dll)
+set(LUMO_GCC_RUNTIME_DLL libgcc_s_seh-1.dll)
 set(LUMO_WINE_LOADER /usr/lib/wine/wine64)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
