@@ -1,7 +1,10 @@
-// What other folders call in the animation controls and track view.  Until
-// animation/ has its own code, every call goes to a replaceable service set:
-// the installed one when there is one, else a neutral set that does nothing.
-// Tests install recording doubles.
+// What other folders call in the animation controls and track view: a pure
+// port, each operation one virtual.  animation/ implements it
+// (AnimationServicesImpl, animation/intern/AnimationServicesImpl.h) and app/
+// installs it at start-up (InstallAnimationSubsystem).  Before that, and in
+// tests, NeutralAnimationServices (services/neutral/) answers; every test
+// double derives from it.  The free functions at the end are inline
+// forwarders to the installed set.
 #pragma once
 
 #include <services/ModeServices.h>

@@ -1,11 +1,11 @@
-// What the application shell offers the rest of the program: its batch
-// mode, the preferences others read, and what the start-up, the message
-// loop and the crash save call whose own code (preferences, recent files,
-// action manager, colour settings) is not in the program yet.  Every call
-// goes to a replaceable service set: the installed one when there is one
-// (the program installs its own at start-up), else a neutral set that does
-// nothing and answers 0, false or a preference's default.  Tests install
-// recording doubles.
+// What the application shell offers the rest of the program: its batch mode,
+// the preferences others read, and what the start-up, the message loop and
+// the crash save call: a pure port, each operation one virtual.  app/
+// implements it (AppShell, app/AppShell.cpp) and installs it first at
+// start-up (InstallApplicationShell).  Before that, and in tests,
+// NeutralAppShellServices (services/neutral/) answers; every test double
+// derives from it.  The free functions at the end are inline forwarders to
+// the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

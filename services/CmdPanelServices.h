@@ -1,7 +1,10 @@
-// What other folders call in the command panel.  Until cmdpanel/ has its own
-// code, every call goes to a replaceable service set: the installed one when
-// there is one, else a neutral set that does nothing.  Tests install recording
-// doubles.
+// What other folders call in the command panel: a pure port, each operation
+// one virtual.  cmdpanel/ implements it (CmdPanelServicesImpl,
+// cmdpanel/intern/CmdPanelServicesImpl.h) and app/ installs it at start-up
+// (InstallCmdPanelSubsystem).  Before that, and in tests,
+// NeutralCmdPanelServices (services/neutral/) answers; every test double
+// derives from it.  The free functions at the end are inline forwarders to
+// the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

@@ -1,7 +1,9 @@
-// What other folders call in scene files.  Until files/ has its own code,
-// every call goes to a replaceable service set: the installed one when there
-// is one, else a neutral set that does nothing and answers 0, false or an
-// empty text.  Tests install recording doubles.
+// What other folders call in scene files: a pure port, each operation one
+// virtual.  files/ implements it (SceneFileServices,
+// files/FileServicesImpl.h) and app/ installs it at start-up
+// (InstallSceneFileServices).  Before that, and in tests, NeutralFileServices
+// (services/neutral/) answers; every test double derives from it.  The free
+// functions at the end are inline forwarders to the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

@@ -1,8 +1,9 @@
-// What other folders call in the command modes and transforms.  Until that
-// subsystem has its own code, every call goes to a replaceable service set:
-// the installed one when there is one, else a neutral set that does nothing
-// and answers 0 or false, and says once on the debug output that it stood
-// in.  Tests install recording doubles.
+// What other folders call in the command modes and transforms: a pure port,
+// each operation one virtual.  modes/ implements it (ModeSubsystemServices,
+// modes/ModeSubsystem.cpp) and app/ installs it at start-up
+// (InstallModeSubsystem).  Before that, and in tests, NeutralModeServices
+// (services/neutral/) answers; every test double derives from it.  The free
+// functions at the end are inline forwarders to the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

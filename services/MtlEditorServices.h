@@ -1,7 +1,9 @@
-// What other folders call in the material editor.  Until zirod/ has its own
-// code, every call goes to a replaceable service set: the installed one when
-// there is one, else a neutral set that does nothing.  Tests install recording
-// doubles.
+// What other folders call in the material editor: a pure port, each operation
+// one virtual.  zirod/ implements it (ZirodServices, zirod/ZirodServices.h)
+// and app/ installs it at start-up (InstallMtlEditorSubsystem).  Before that,
+// and in tests, NeutralMtlEditorServices (services/neutral/) answers; every
+// test double derives from it.  The free functions at the end are inline
+// forwarders to the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

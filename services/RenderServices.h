@@ -1,7 +1,10 @@
-// What other folders call in the renderer, its environment and effects.  Until
-// render/ has its own code, every call goes to a replaceable service set: the
-// installed one when there is one, else a neutral set that does nothing and
-// answers null.  Tests install recording doubles.
+// What other folders call in the renderer, its environment and effects: a
+// pure port, each operation one virtual.  render/ implements it
+// (RenderServicesImpl, render/RenderServicesImpl.h) and app/ installs it at
+// start-up (InstallRenderSubsystem).  Before that, and in tests,
+// NeutralRenderServices (services/neutral/) answers; every test double
+// derives from it.  The free functions at the end are inline forwarders to
+// the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

@@ -1,7 +1,10 @@
-// What other folders call in the selection and object operations.  Until
-// select/ has its own code, every call goes to a replaceable service set: the
-// installed one when there is one, else a neutral set that does nothing and
-// answers 0, false or null.  Tests install recording doubles.
+// What other folders call in the selection and object operations: a pure
+// port, each operation one virtual.  select/ implements it
+// (SelectServicesImpl, select/SelectServicesImpl.h) and app/ installs it at
+// start-up (InstallSelectSubsystem).  Before that, and in tests,
+// NeutralSelectServices (services/neutral/) answers; every test double
+// derives from it.  The free functions at the end are inline forwarders to
+// the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>

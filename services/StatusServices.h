@@ -1,7 +1,9 @@
-// What other folders call in the status panel and the main toolbar.  Until
-// status/ has its own code, every call goes to a replaceable service set: the
-// installed one when there is one, else a neutral set that does nothing and
-// answers 0. Tests install recording doubles.
+// What other folders call in the status panel and the main toolbar: a pure
+// port, each operation one virtual.  status/ implements it (StatusSubsystem,
+// status/StatusSubsystem.cpp) and app/ installs it at start-up
+// (InstallStatusSubsystem).  Before that, and in tests, NeutralStatusServices
+// (services/neutral/) answers; every test double derives from it.  The free
+// functions at the end are inline forwarders to the installed set.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -11,7 +13,6 @@
 #include <tessal/Matrix3.h>
 
 #include <windows.h>
-
 
 class CStr;
 class INode;

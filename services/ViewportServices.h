@@ -1,7 +1,10 @@
-// What other folders call in the viewports.  Until viewport/ has its own code,
-// every call goes to a replaceable service set: the installed one when there
-// is one, else a neutral set that does nothing and answers 0, -1 for "no
-// slot" or null.  Tests install recording doubles.
+// What other folders call in the viewports: a pure port, each operation one
+// virtual.  viewport/ implements it (PanelServices,
+// viewport/intern/PanelServices.h) and app/ installs it at start-up
+// (InstallViewportSubsystem).  Before that, and in tests,
+// NeutralViewportServices (services/neutral/) answers; every test double
+// derives from it.  The free functions at the end are inline forwarders to
+// the installed set.
 #pragma once
 
 #include <services/HostedSlotWindow.h>
