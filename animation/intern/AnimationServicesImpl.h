@@ -1,7 +1,7 @@
-// animation/'s side of services/AnimationServices.h: the time slider's,
-// the time panel's and the trackbar's operations, the time settings and the
-// track views.  Every other operation keeps the set's neutral
-// answer until its own code is here.
+// animation/'s answers to services/AnimationServices.h, every operation of
+// the set: the time slider's, the time panel's and the trackbar's
+// operations, the time settings, Time Configuration, scene sound, MIDI
+// control and the track views (TrackViewServices.cpp).
 #pragma once
 
 #include <services/AnimationServices.h>
