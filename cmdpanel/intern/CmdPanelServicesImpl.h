@@ -1,6 +1,5 @@
-// cmdpanel/'s side of services/CmdPanelServices.h: what the command panel
-// answers so far; every other operation keeps the set's neutral answer.
-// One block per feature, as in the set.
+// cmdpanel/'s answers to services/CmdPanelServices.h, every operation of
+// the set.  One block per feature, as in the set.
 #pragma once
 
 #include <services/CmdPanelServices.h>
