@@ -1,6 +1,5 @@
-// select/'s side of services/SelectServices.h: what select/ has built so
-// far; every other operation keeps the set's neutral answer.  One block per
-// feature, as in the set.
+// select/'s answers to services/SelectServices.h, every operation of the
+// set.  One block per feature, as in the set.
 #pragma once
 
 #include <services/SelectServices.h>
