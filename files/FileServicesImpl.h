@@ -1,5 +1,5 @@
-// The scene files' side of services/FileServices.h: what files/ has built
-// so far; every other operation keeps the set's neutral answer.
+// The scene files' answers to services/FileServices.h, every operation of
+// the set.
 #pragma once
 
 #include <services/FileServices.h>
