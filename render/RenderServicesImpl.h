@@ -1,5 +1,5 @@
-// render/'s side of services/RenderServices.h: what render/ has built so
-// far; every other operation keeps the set's neutral answer.
+// render/'s answers to services/RenderServices.h, every operation of the
+// set.
 #pragma once
 
 #include <services/RenderServices.h>
