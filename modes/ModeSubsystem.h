@@ -1,6 +1,5 @@
-// The command modes' implementation of the mode services, which the program
-// installs at start-up.  The operations of this subsystem that are not
-// written yet keep their neutral answers.
+// The command modes' implementation of the mode services (every operation
+// of the set), which the program installs at start-up.
 #pragma once
 
 #include <windows.h>
