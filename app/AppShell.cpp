@@ -1,6 +1,5 @@
-// The shell services the application answers itself.  Each operation
-// forwards to the code that owns it; the rest of the set stays neutral
-// until its code is in the program.
+// The shell services the application answers itself, every operation of
+// the set: each forwards to the code that owns it.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 #include <app/AutoBackup.h>
