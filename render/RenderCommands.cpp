@@ -235,7 +235,6 @@ std::string OwnText(UINT id)
 // all.
 bool PrepareRenderer()
 {
-    // The render dialog's window is not built, so it has no page to commit.
     EnsureRendererForMode();
     if (CurrentModeHasRenderer())
         return true;
