@@ -4,8 +4,8 @@
 // picture computed for as many pixels.  Scene materials: the list rebuilt
 // from 10,000 boxes sharing 1,000 materials, and one material replaced in
 // the scene (ten boxes use it), against the baseline of a walk reading every
-// box's material.  The quick sample renderer is not built: the default
-// renderer is the only one timed.  Prints milliseconds; asserts nothing.
+// box's material.  Only the default renderer is timed, not the editor's
+// quick sample renderer.  Prints milliseconds; asserts nothing.
 //   zirod_bench [boxes] [materials]       (default 10000 and 1000)
 #include <bench/EditorBenchScene.h>
 
