@@ -12,6 +12,7 @@
 #include <services/neutral/NeutralRenderServices.h>
 #include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/RecordingSelectServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,9 @@ TEST(AppCommands, TheHeldPointerComesBackThroughTheGivenWord)
 
 // The editor's map render paints its bitmap one colour and notes the size
 // and w it got; its stamp image notes what it was handed.
-class MapRenderingEditor : public NeutralMtlEditorServices, public NeutralModeServices {
+class MapRenderingEditor : public NeutralMtlEditorServices, public FixedTimeModeServices {
   public:
-    MapRenderingEditor()
+    MapRenderingEditor() : FixedTimeModeServices(160)
     {
         InstallMtlEditorServices(this);
         InstallModeServices(this);
@@ -107,7 +108,6 @@ class MapRenderingEditor : public NeutralMtlEditorServices, public NeutralModeSe
         InstallMtlEditorServices(nullptr);
         InstallModeServices(nullptr);
     }
-    TimeValue CmdGetTime() override { return 160; }
     BOOL RenderTexmapToBitmap(HWND, Texmap*, Bitmap* bitmap, float scale, BOOL filter, BOOL display, TimeValue t,
                               const char*, float w, BOOL) override
     {

@@ -9,7 +9,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
@@ -65,7 +65,7 @@ class ListSelection : public NeutralSelectServices {
 
 // Each selected node's own axis: its position, turned a quarter about Z,
 // so that the drag's values are not the world's.
-class TurnedAxes : public NeutralModeServices {
+class TurnedAxes : public FixedTimeModeServices {
   public:
     explicit TurnedAxes(ListSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
@@ -77,7 +77,6 @@ class TurnedAxes : public NeutralModeServices {
             axis.SetTrans(node->GetNodeTM(0).GetTrans());
         return axis;
     }
-    TimeValue CmdGetTime() override { return 0; }
 
   private:
     ListSelection& m_selection;
@@ -135,7 +134,6 @@ TEST(ScriptDragReplay, RecordedDragLinesGiveTheSameTransformsOnAFreshScene)
     ListSelection selection;
     TurnedAxes axes(selection);
     InstallSelectServices(&selection);
-    InstallModeServices(&axes);
     InstallScriptHost();
     InitMacroRecorder();
     macroRecorder->SetEnabled(TRUE);
@@ -179,7 +177,6 @@ TEST(ScriptDragReplay, RecordedDragLinesGiveTheSameTransformsOnAFreshScene)
 
     SetCurrentScene(nullptr);
     quenta::QuentaSetHost(nullptr);
-    InstallModeServices(nullptr);
     InstallSelectServices(nullptr);
 }
 

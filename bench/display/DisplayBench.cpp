@@ -18,7 +18,7 @@
 
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/CmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
@@ -45,7 +45,7 @@ class BenchBox : public GeomObject {
 
 // The selection: every bench node, deselected by clearing its bit (the
 // selection's own deselect records a step the same way).
-class BenchNeighbours : public NeutralSelectServices, public NeutralModeServices, public NeutralAppShellServices {
+class BenchNeighbours : public NeutralSelectServices, public FixedTimeModeServices, public NeutralAppShellServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -57,7 +57,6 @@ class BenchNeighbours : public NeutralSelectServices, public NeutralModeServices
         return 1;
     }
     void ExpandTabToGroups(Tab<INode*>&, int) override {}
-    TimeValue CmdGetTime() override { return 0; }
     BOOL IsAppBatchMode() override { return TRUE; }
 
     std::vector<INode*> nodes;

@@ -7,7 +7,7 @@
 
 #include <viewport/MultiPassDisplay.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/ViewportRefs.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -82,7 +82,7 @@ class BenchCameraNode : public PipelineNode {
     ObjectState m_state;
 };
 
-class BenchWorld : public NeutralViewportServices, public NeutralModeServices {
+class BenchWorld : public NeutralViewportServices, public FixedTimeModeServices {
   public:
     BenchWorld()
     {
@@ -96,7 +96,6 @@ class BenchWorld : public NeutralViewportServices, public NeutralModeServices {
     }
     BOOL GetViewportBufferCaching() override { return FALSE; }
     void SetCameraView(Viewport*, INode*) override {}
-    TimeValue CmdGetTime() override { return 0; }
     BOOL CmdIsAnimPlaying() override { return FALSE; }
 };
 

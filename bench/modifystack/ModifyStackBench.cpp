@@ -28,7 +28,7 @@
 
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/BaseObject.h>
@@ -100,14 +100,16 @@ class SelectionTarget : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
 
-class BenchNeighbours : public NeutralSelectServices, public NeutralCmdPanelServices, public NeutralModeServices, public NeutralAppShellServices {
+class BenchNeighbours : public NeutralSelectServices,
+                        public NeutralCmdPanelServices,
+                        public FixedTimeModeServices,
+                        public NeutralAppShellServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&target); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[i]; }
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
     int GetCurrentTaskId() override { return kModifyTaskId; }
-    TimeValue CmdGetTime() override { return 0; }
     BOOL IsAppBatchMode() override { return TRUE; }
     // Collapse All runs without its warning.
     BOOL GetCollapseMessagePref() override { return FALSE; }

@@ -22,7 +22,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneWalks.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
@@ -47,9 +47,8 @@ constexpr int kKeys = 10;
 constexpr TimeValue kKeyStep = 160;
 constexpr float kSpacing = 3.0f;
 
-class BenchTime : public NeutralModeServices {
+class BenchTime : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int GetPanelTaskId() override { return 0; }
 };
 
@@ -173,7 +172,6 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultNodes;
     BenchTime time;
-    InstallModeServices(&time);
     Scene scene;
     RootNode* root = new RootNode;
     scene.rootNode = root;
@@ -198,6 +196,5 @@ int main(int argc, char** argv)
     std::printf("  one track step on the surface:                 %10.3f  (%.1f x the baseline)\n", track.trackMs,
                 track.hitMs > 0.0 ? track.trackMs / track.hitMs : 0.0);
     SetCurrentScene(nullptr);
-    InstallModeServices(nullptr);
     return 0;
 }

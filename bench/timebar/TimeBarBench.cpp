@@ -22,7 +22,7 @@
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
 #include <services/neutral/NeutralAppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
@@ -56,11 +56,13 @@ constexpr int kKeyY = 8;
 constexpr int kStepPixels = 20;
 
 // The services the trackbar calls: the selection, the time, redraws.
-class BenchNeighbours : public NeutralSelectServices, public NeutralModeServices, public NeutralAppShellServices, public SceneServices {
+class BenchNeighbours : public NeutralSelectServices,
+                        public FixedTimeModeServices,
+                        public NeutralAppShellServices,
+                        public SceneServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
-    TimeValue CmdGetTime() override { return 0; }
     BOOL CmdIsAnimPlaying() override { return FALSE; }
     CommandMode* ModeStackGetTop() override { return nullptr; }
     void CmdSetAnimStart(TimeValue t) override { SetAnimStart(t); }

@@ -29,7 +29,7 @@
 #include <scene/Scene.h>
 
 #include <services/AppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewportServices.h>
 
@@ -120,7 +120,7 @@ class BenchMoveMode : public CommandMode {
 };
 
 // Each selected box turns about its own position in world axes.
-class BenchAxes : public NeutralModeServices {
+class BenchAxes : public FixedTimeModeServices {
   public:
     CommandMode* ModeStackGetTop() override { return &m_move; }
     Matrix3 GetNodeTransformAxis(int index, int, int* pivotCentred) override
@@ -132,7 +132,6 @@ class BenchAxes : public NeutralModeServices {
             axis.SetTrans(node->GetNodeTM(0).GetTrans());
         return axis;
     }
-    TimeValue CmdGetTime() override { return 0; }
 
   private:
     BenchMoveMode m_move;
@@ -273,7 +272,6 @@ int main(int argc, char** argv)
     BenchAxes axes;
     InstallAppShellServices(&shell);
     InstallSelectSubsystem();
-    InstallModeServices(&axes);
     Scene scene;
     RootNode* root = new RootNode;
     scene.rootNode = root;
@@ -354,7 +352,6 @@ int main(int argc, char** argv)
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
-    InstallModeServices(nullptr);
     InstallSelectServices(nullptr);
     InstallAppShellServices(nullptr);
     return 0;

@@ -7,7 +7,7 @@
 #include <cmdpanel/RollupContainer.h>
 
 #include <services/neutral/NeutralAppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/ClassDirectory.h>
@@ -133,9 +133,8 @@ class CreateSelection : public NeutralSelectServices {
     std::vector<INode*> nodes;
 };
 
-class CreateModes : public NeutralModeServices {
+class CreateModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetSize() override { return static_cast<int>(stack.size()); }
     CommandMode* ModeStackGetEntry(int i) override
     {
@@ -204,7 +203,6 @@ class CreateFixture : public ::testing::Test {
         SetCOREInterface(&m_createCore);
         InstallAppShellServices(&m_shell);
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_createModes);
         InitCustomControls(GetModuleHandleA(nullptr));
         m_panelWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 700, nullptr, nullptr,
                                         GetModuleHandleA(nullptr), nullptr);
@@ -215,7 +213,6 @@ class CreateFixture : public ::testing::Test {
         DeleteCreateTask();
         if (m_panelWindow)
             DestroyWindow(m_panelWindow);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         InstallAppShellServices(nullptr);
         SetCOREInterface(nullptr);

@@ -9,7 +9,7 @@
 #include <scene/tests/SceneFixture.h>
 
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
@@ -126,9 +126,8 @@ class DisplaySelection : public NeutralSelectServices {
     int floaterUpdates = 0;
 };
 
-class DisplayModes : public NeutralModeServices {
+class DisplayModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetTopID() override { return topId; }
     void ModeStackSetStd(int id) override
     {
@@ -195,7 +194,6 @@ class DisplayFixture : public scenetest::SceneFixture {
     {
         scenetest::SceneFixture::SetUp();
         InstallSelectServices(&selection);
-        InstallModeServices(&modes);
         InstallCmdPanelServices(&panel);
         InstallStatusServices(&status);
         theHold.SetStepSink(&DisplayFixture::TakeStep, this);
@@ -206,7 +204,6 @@ class DisplayFixture : public scenetest::SceneFixture {
         theHold.SetStepSink(nullptr, nullptr);
         InstallStatusServices(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         scenetest::SceneFixture::TearDown();
     }

@@ -11,7 +11,7 @@
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
@@ -129,9 +129,8 @@ class RecordingPanel : public NeutralCmdPanelServices {
     int taskId = kModifyTaskId;
 };
 
-class RecordingModes : public NeutralModeServices {
+class RecordingModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     // The current task of a command panel frame, when a test makes one.
     int GetPanelTaskId() override { return panelTaskId; }
     CommandMode* ModeStackGetTop() override { return topId ? reinterpret_cast<CommandMode*>(&topId) : nullptr; }
@@ -268,7 +267,6 @@ class ModifyFixture : public scenetest::SceneFixture {
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
         InstallCmdPanelServices(&m_panel);
-        InstallModeServices(&m_modes);
         InstallStatusServices(&m_toolbar);
         Modal::SetScripted(true);
         Modal::ClearAnswers();
@@ -288,7 +286,6 @@ class ModifyFixture : public scenetest::SceneFixture {
         Modal::ClearAnswers();
         Modal::SetScripted(false);
         InstallStatusServices(nullptr);
-        InstallModeServices(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);

@@ -9,7 +9,7 @@
 #include <cmdpanel/RollupContainer.h>
 
 #include <scene/SceneServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -25,7 +25,8 @@
 
 namespace cmdpaneltest {
 
-struct Neighbours : NeutralModeServices, NeutralStatusServices, NeutralViewportServices, SceneServices {
+struct Neighbours : FixedTimeModeServices, NeutralStatusServices, NeutralViewportServices, SceneServices {
+    Neighbours() : FixedTimeModeServices(160) {}
     // ---- mode stack ----
     int GetPanelTaskId() override { return panelTaskId; }
     void SetPanelTaskId(int id) override
@@ -33,7 +34,6 @@ struct Neighbours : NeutralModeServices, NeutralStatusServices, NeutralViewportS
         panelTaskId = id;
         panelTaskIds.push_back(id);
     }
-    TimeValue CmdGetTime() override { return time; }
     // ---- status line ----
     void StatusDisplayTempPrompt(const char* text, int milliseconds) override
     {
@@ -48,7 +48,6 @@ struct Neighbours : NeutralModeServices, NeutralStatusServices, NeutralViewportS
 
     int panelTaskId = 0;
     std::vector<int> panelTaskIds;
-    TimeValue time = 160;
     std::vector<std::string> prompts;
     std::vector<std::string> redraws;
     HWND viewWindow = nullptr;

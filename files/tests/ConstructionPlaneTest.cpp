@@ -5,7 +5,7 @@
 #include <files/FileServicesImpl.h>
 
 #include <services/FileServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -141,13 +141,11 @@ TEST_F(ConstructionPlaneTest, AnActiveGridIsThePlaneOfEveryView)
     grid.tm.RotateX(kQuarterTurn);
     grid.tm.Scale(Point3(3.0f, 3.0f, 3.0f));
     grid.tm.SetTrans(Point3(5.0f, 6.0f, 7.0f));
-    struct GridModes : NeutralModeServices {
+    struct GridModes : FixedTimeModeServices {
         INode* GridGetActiveNode() override { return node; }
-        TimeValue CmdGetTime() override { return 0; }
         INode* node = nullptr;
     } modes;
     modes.node = &grid;
-    InstallModeServices(&modes);
     Matrix3 front;
     front.RotateX(-kQuarterTurn);
     for (int type : {kViewFront, kViewPerspective}) {
@@ -157,7 +155,6 @@ TEST_F(ConstructionPlaneTest, AnActiveGridIsThePlaneOfEveryView)
         ExpectNear(Point3(5.0f, 6.0f, 7.0f), plane.GetTrans(), "the grid's place");
         ExpectNear(Point3(0.0f, -1.0f, 0.0f), plane.VectorTransform(Point3(0.0f, 0.0f, 1.0f)), "the grid's normal");
     }
-    InstallModeServices(nullptr);
 }
 
 // Edge-on: a perspective eye in the plane, or a parallel view along an
@@ -170,12 +167,10 @@ TEST_F(ConstructionPlaneTest, ThePlaneIsEdgeOnWhenTheEyeLiesInItOrAParallelViewR
         Matrix3 tm;
     } upright; // in the world's XZ plane
     upright.tm.RotateX(kQuarterTurn);
-    struct GridModes : NeutralModeServices {
+    struct GridModes : FixedTimeModeServices {
         INode* GridGetActiveNode() override { return node; }
-        TimeValue CmdGetTime() override { return 0; }
         INode* node = nullptr;
     } modes;
-    InstallModeServices(&modes);
     panel.active = &vp;
     struct Case {
         const char* what;
@@ -202,7 +197,6 @@ TEST_F(ConstructionPlaneTest, ThePlaneIsEdgeOnWhenTheEyeLiesInItOrAParallelViewR
     }
     panel.active = nullptr;
     EXPECT_EQ(IsConstructionPlaneEdgeOn(), 0) << "no active viewport";
-    InstallModeServices(nullptr);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/StatusServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -45,9 +45,8 @@ class CubeDouble : public GeomObject {
 };
 
 // The world as every node's transform axis; the locks are recorded.
-class AlignModes : public NeutralModeServices {
+class AlignModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int XformGetRefCoordSys(int) override { return 2; }
     int LockTransformAxes(int lock) override
     {
@@ -75,7 +74,6 @@ class AlignTest : public ::testing::Test {
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
         InstallStatusServices(&m_status);
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -94,7 +92,6 @@ class AlignTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallStatusServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);

@@ -9,7 +9,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/neutral/NeutralAppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
@@ -53,12 +53,10 @@ class PrefsSelection : public NeutralSelectServices {
     std::vector<INode*> nodes;
 };
 
-class PrefsModes : public NeutralModeServices {
+class PrefsModes : public FixedTimeModeServices {
   public:
     int ModeStackGetTopID() override { return modeId; }
-    TimeValue CmdGetTime() override { return time; }
     int modeId = 1;
-    TimeValue time = 0;
 };
 
 class PrefsShell : public NeutralAppShellServices {
@@ -110,7 +108,6 @@ class AnimPrefsTest : public ::testing::Test {
         m_previousCore = GetCOREInterface();
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         InstallAppShellServices(&m_shell);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -129,7 +126,6 @@ class AnimPrefsTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallAppShellServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(m_previousCore);
         getCfgMgr()->setIniFile(m_savedIni.c_str());

@@ -9,7 +9,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
@@ -33,9 +33,8 @@ class AlignPanel : public NeutralViewportServices {
     Viewport view;
 };
 
-class AlignModes : public NeutralModeServices {
+class AlignModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
 };
 
 class AxisAlignTest : public ::testing::Test {
@@ -46,7 +45,6 @@ class AxisAlignTest : public ::testing::Test {
         InstallSelectServices(&m_selection);
         InstallViewportServices(&m_panel);
         InstallStatusServices(&m_status);
-        InstallModeServices(&m_modes);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
@@ -72,7 +70,6 @@ class AxisAlignTest : public ::testing::Test {
             theHold.Cancel();
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
-        InstallModeServices(nullptr);
         InstallStatusServices(nullptr);
         InstallViewportServices(nullptr);
         InstallSelectServices(nullptr);

@@ -7,7 +7,7 @@
 #include <modes/StdModes.h>
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -52,7 +52,7 @@ class ClickTestMode : public TransformCommandMode {
     Proc m_proc;
 };
 
-class ClickModes : public NeutralModeServices {
+class ClickModes : public FixedTimeModeServices {
   public:
     CommandMode* ModeStackGetTop() override { return top; }
     void ModeStackPop() override
@@ -66,7 +66,6 @@ class ClickModes : public NeutralModeServices {
         s_clickLog.push_back("stop");
         playing = FALSE;
     }
-    TimeValue CmdGetTime() override { return 0; }
     CommandMode* top = nullptr;
     BOOL playing = FALSE;
 };
@@ -155,7 +154,6 @@ class ClickProcsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallModeServices(&modes);
         InstallViewportServices(&panel);
         InstallSelectServices(&selection);
         InstallCmdPanelServices(&task);
@@ -184,7 +182,6 @@ class ClickProcsTest : public ::testing::Test {
         InstallCmdPanelServices(nullptr);
         InstallSelectServices(nullptr);
         InstallViewportServices(nullptr);
-        InstallModeServices(nullptr);
     }
     // What one right-click did: the log, then "menu" when a menu showed.
     std::string Click(HWND target, IPoint2 m = IPoint2(20, 20))

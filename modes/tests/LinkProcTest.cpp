@@ -12,7 +12,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Hold.h>
@@ -85,10 +85,9 @@ class LinkTestObject : public Object {
     Binding m_binding{this};
 };
 
-class LinkModes : public NeutralModeServices {
+class LinkModes : public FixedTimeModeServices {
   public:
     int ModeStackGetTopID() override { return topId; }
-    TimeValue CmdGetTime() override { return 0; }
     void CmdFlashNodes(TimeValue, Tab<INode*>& nodes) override
     {
         s_linkLog.push_back("flash " + LinkNames(std::vector<INode*>(nodes.Addr(0), nodes.Addr(0) + nodes.Count())));
@@ -156,7 +155,6 @@ class LinkProcTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallModeServices(&modes);
         InstallSelectServices(&selection);
         InstallCmdPanelServices(&panel);
         panel.selection = &selection;
@@ -178,7 +176,6 @@ class LinkProcTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallSelectServices(nullptr);
-        InstallModeServices(nullptr);
     }
     Node* NewNode(const char* name, Object* object = nullptr, INode* parent = nullptr)
     {

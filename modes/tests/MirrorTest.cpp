@@ -9,7 +9,7 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Control.h>
@@ -100,9 +100,8 @@ class EulerTransform : public Control, public IMirrorNotice {
 };
 
 // The world as every node's transform axis, scaled about its origin.
-class MirrorModes : public NeutralModeServices {
+class MirrorModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int XformGetRefCoordSys(int) override { return 2; }
     Matrix3 GetNodeTransformAxis(int, int, int* pivot) override
     {
@@ -144,7 +143,6 @@ class MirrorTest : public ::testing::Test {
         InitCustomControls(GetModuleHandleA(nullptr));
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
@@ -161,7 +159,6 @@ class MirrorTest : public ::testing::Test {
             theHold.Cancel();
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <scene/SceneServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
 #include <services/testing/OrthoViewport.h>
@@ -32,7 +32,7 @@ class WindowedGW : public drawsytest::RecordingGW {
     HWND window = nullptr;
 };
 
-class NavViews : public NeutralViewportServices, public SceneServices, public NeutralModeServices {
+class NavViews : public NeutralViewportServices, public SceneServices, public FixedTimeModeServices {
   public:
     NavViews()
     {
@@ -148,7 +148,6 @@ class NavViews : public NeutralViewportServices, public SceneServices, public Ne
     void RedrawViews(int, int flags) override { log.push_back("redraw " + std::to_string(flags)); }
 
     // ---- mode services ----
-    TimeValue CmdGetTime() override { return 0; }
     void SuspendPlaybackTicks() override { ++suspended; }
     void ResumePlaybackTicks() override
     {

@@ -6,7 +6,7 @@
 
 #include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/neutral/NeutralFileServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/testing/RecordingSelectServices.h>
 #include <services/testing/RecordingStatusServices.h>
@@ -39,9 +39,8 @@ std::vector<std::string>& NewLog()
     return s_log;
 }
 
-class NewModes : public NeutralModeServices {
+class NewModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     int GetPanelTaskId() override { return task; }
     int task = 60001;
 };
@@ -74,7 +73,6 @@ class NewSceneTest : public ::testing::Test {
     void SetUp() override
     {
         NewLog().clear();
-        InstallModeServices(&m_modes);
         InstallFileServices(&m_files);
         InstallCmdPanelServices(&m_panel);
         InstallSceneServices(&m_sceneServices);
@@ -94,7 +92,6 @@ class NewSceneTest : public ::testing::Test {
         InstallSceneServices(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallFileServices(nullptr);
-        InstallModeServices(nullptr);
         SetSaveRequiredFlag(0);
     }
 

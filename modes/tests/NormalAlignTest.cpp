@@ -11,7 +11,7 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
@@ -37,9 +37,8 @@ constexpr float kEps = 1e-4f;
 constexpr float kFiveDegrees = 0.08726646f;
 
 // Angle snap on with a 5 degree step.
-class NormalAlignModes : public NeutralModeServices {
+class NormalAlignModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     float SnapRoundAngle(float angle, BOOL, BOOL) override
     {
         return std::floor(angle / kFiveDegrees + 0.5f) * kFiveDegrees;
@@ -78,7 +77,6 @@ class NormalAlignTest : public ::testing::Test {
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
         InstallStatusServices(&m_status);
-        InstallModeServices(&m_modes);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
@@ -94,7 +92,6 @@ class NormalAlignTest : public ::testing::Test {
             theHold.Cancel();
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
-        InstallModeServices(nullptr);
         InstallStatusServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);

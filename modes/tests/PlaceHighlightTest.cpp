@@ -12,7 +12,7 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
@@ -63,9 +63,8 @@ class HighlightViews : public NeutralViewportServices {
 
 class HighlightStatus : public NeutralStatusServices {};
 
-class HighlightModes : public NeutralModeServices {
+class HighlightModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
 };
 
 class PlaceHighlightTest : public ::testing::Test {
@@ -75,7 +74,6 @@ class PlaceHighlightTest : public ::testing::Test {
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
         InstallViewportServices(&m_views);
-        InstallModeServices(&m_modes);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -95,7 +93,6 @@ class PlaceHighlightTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
-        InstallModeServices(nullptr);
         InstallViewportServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);

@@ -3,7 +3,7 @@
 // after a change of active viewport.
 #include <modes/SceneOps.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
@@ -31,11 +31,11 @@ std::vector<std::string>& OpsLog()
     return s_log;
 }
 
-class OpsModes : public NeutralModeServices {
+class OpsModes : public FixedTimeModeServices {
   public:
+    OpsModes() : FixedTimeModeServices(160) {}
     CommandMode* ModeStackGetTop() override { return top; }
     void RefreshViewDependentAxes() override { OpsLog().push_back("axes"); }
-    TimeValue CmdGetTime() override { return 160; }
     CommandMode* top = nullptr;
 };
 
@@ -62,7 +62,6 @@ class SceneOpsTest : public ::testing::Test {
     void SetUp() override
     {
         OpsLog().clear();
-        InstallModeServices(&m_modes);
         InstallSceneServices(&m_sceneServices);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -74,7 +73,6 @@ class SceneOpsTest : public ::testing::Test {
         SetFlashWait(nullptr);
         SetCurrentScene(nullptr);
         InstallSceneServices(nullptr);
-        InstallModeServices(nullptr);
     }
     Node* NewNode(const char* name, BaseNode* parent = nullptr)
     {

@@ -11,7 +11,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/neutral/NeutralAppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
@@ -29,15 +29,13 @@ namespace setkeytest {
 
 const TimeValue kFrame = 160;
 
-class SetKeyModes : public NeutralModeServices {
+class SetKeyModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return time; }
     void CmdSetTime(TimeValue t, int, int redraw) override
     {
         time = t;
         log.push_back("time " + std::to_string(t / kFrame) + (redraw ? " redraw" : ""));
     }
-    TimeValue time = 0;
     std::vector<std::string> log;
 };
 
@@ -90,7 +88,6 @@ class SetKeyModeTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallModeServices(&m_modes);
         InstallAppShellServices(&m_shell);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -106,7 +103,6 @@ class SetKeyModeTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallAppShellServices(nullptr);
-        InstallModeServices(nullptr);
     }
     static Node* NewNode(const char* name, BaseNode* parent) { return modetest::NewSceneNode(parent, name); }
     static Control* Position(INode* node) { return node->GetTMController()->GetPositionController(); }

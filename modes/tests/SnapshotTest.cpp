@@ -8,7 +8,7 @@
 #include <scene/Node.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -90,9 +90,9 @@ class ShotCore : public modetest::WindowCore {
     std::vector<Node*> made;
 };
 
-class ShotModes : public NeutralModeServices {
+class ShotModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 40; }
+    ShotModes() : FixedTimeModeServices(40) {}
     TimeValue CmdGetAnimStart() override { return 0; }
     TimeValue CmdGetAnimEnd() override { return 100; }
     void InvalidateAllViewports() override { ++invalidations; }
@@ -137,7 +137,6 @@ class SnapshotTest : public ::testing::Test {
         InitCustomControls(GetModuleHandleA(nullptr));
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         InstallViewportServices(&m_panel);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -159,7 +158,6 @@ class SnapshotTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallViewportServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }

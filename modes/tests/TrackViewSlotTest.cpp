@@ -8,7 +8,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/neutral/NeutralAnimationServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralRenderServices.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -31,7 +31,7 @@ using orvanetest::FakeTrackView;
 // calls the commands make, in one log.
 class TrackViewWorld : public NeutralViewportServices,
                        public NeutralAnimationServices,
-                       public NeutralModeServices,
+                       public FixedTimeModeServices,
                        public SceneServices,
                        public NeutralRenderServices {
   public:
@@ -118,7 +118,6 @@ class TrackViewWorld : public NeutralViewportServices,
         playing = FALSE;
         log.push_back("stop");
     }
-    TimeValue CmdGetTime() override { return 0; }
     void RedrawViews(int, int flags) override
     {
         log.push_back("redraw " + std::to_string(flags) + " wait " + std::to_string(scene.waitCursorOnRedraw));

@@ -11,7 +11,7 @@
 #include <scene/Scene.h>
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/SelectServices.h>
 
 #include <orvane/Control.h>
@@ -44,7 +44,7 @@ void ExpectNear(const Point3& got, const Point3& want)
 
 // The axis cache (each node's own position, world axes), the current mode
 // and the time.
-class ModesDouble : public NeutralModeServices {
+class ModesDouble : public FixedTimeModeServices {
   public:
     explicit ModesDouble(modetest::ListSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
@@ -57,7 +57,6 @@ class ModesDouble : public NeutralModeServices {
         return axis;
     }
     int InvalidateTransformAxes() override { return ++invalidations; }
-    TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetTopID() override { return modeId; }
     int invalidations = 0;
     int modeId = 1;
@@ -103,7 +102,6 @@ class TransformDragTest : public ::testing::Test {
     void SetUp() override
     {
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_panel);
         InstallAppShellServices(&m_shell);
         SetCurrentScene(&m_scene);
@@ -121,7 +119,6 @@ class TransformDragTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallAppShellServices(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
     }
 

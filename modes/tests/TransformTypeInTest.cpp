@@ -11,7 +11,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/SelectServices.h>
 
 #include <orvane/Control.h>
@@ -51,11 +51,10 @@ void ExpectSameMatrix(const Matrix3& got, const Matrix3& want)
 // The stack's top, the time, the coordinate system and the axis cache:
 // each node's own axes (no scale) at its position, or one given axis for
 // the sub-object level.
-class TypeInModes : public NeutralModeServices {
+class TypeInModes : public FixedTimeModeServices {
   public:
     explicit TypeInModes(modetest::ListSelection& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
-    TimeValue CmdGetTime() override { return 0; }
     int XformGetRefCoordSys(int) override { return 2; }
     int LockTransformAxes(int lock) override
     {
@@ -132,7 +131,6 @@ class TransformTypeInTest : public ::testing::Test {
         getCfgMgr()->setIniFile(lumotest::Narrow(m_dir.File(L"typein.ini")).c_str());
         SetCOREInterface(&m_core);
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -150,7 +148,6 @@ class TransformTypeInTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
         getCfgMgr()->setIniFile(m_savedIni.c_str());

@@ -94,7 +94,7 @@ TEST_F(RendParamsTest, RecordCarriesTheSettingsGlobalsAndEnvironmentColours)
     GetRenderGlobals().fieldOrder = 1;
     GetRenderGlobals().word12 = 7;
     Environment environment;
-    m_modes.now = 5 * GetTicksPerFrame();
+    m_modes.time = 5 * GetTicksPerFrame();
     ASSERT_EQ(1, Run(nullptr, FALSE, &environment));
     const RendParams& got = Renderer().opens[0].received;
     EXPECT_EQ(sessiontest::kWidth, got.width);

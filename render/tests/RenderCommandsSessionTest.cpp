@@ -37,7 +37,7 @@ TEST_F(CommandSessionTest, RenderSceneWritesTheRangeAndLastViewOnlyTheCurrentFra
     EXPECT_EQ(0, GetRenderBusyCount());
 
     Renderer().frames.clear();
-    m_modes.now = 3 * GetTicksPerFrame();
+    m_modes.time = 3 * GetTicksPerFrame();
     ASSERT_EQ(1, RunRenderLastView(nullptr));
     EXPECT_EQ((std::vector<int>{3}), RenderedFrames());
     EXPECT_FALSE(Exists(File("cmd.bmp")));

@@ -60,7 +60,7 @@ void ExpectPicture(const std::string& path, int frame)
 TEST_F(SessionTest, SingleFrameWritesThePlainNameWithoutAsking)
 {
     SaveTo("still.bmp");
-    m_modes.now = 2 * GetTicksPerFrame();
+    m_modes.time = 2 * GetTicksPerFrame();
     ASSERT_EQ(1, Run());
     EXPECT_EQ(std::vector<int>{2}, RenderedFrames());
     ExpectPicture(File("still.bmp"), 2);
@@ -154,7 +154,7 @@ TEST_F(SessionTest, AStepPastThirtyTwoBitTimeFailsTheRangeWithAMessage)
         {"the current frame never steps", kTimeTypeSingleFrame, 0, kWrapsToZero, {2}},
     };
     ASSERT_EQ(160, GetTicksPerFrame());
-    m_modes.now = 2 * GetTicksPerFrame();
+    m_modes.time = 2 * GetTicksPerFrame();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestRendererReset();
@@ -296,7 +296,7 @@ TEST_F(SessionTest, GivenViewRendersTheCurrentFrameIntoNoFile)
 {
     SaveTo("given.bmp");
     Range(0, 5);
-    m_modes.now = 4 * GetTicksPerFrame();
+    m_modes.time = 4 * GetTicksPerFrame();
     ASSERT_EQ(1, Run(&m_view));
     EXPECT_EQ(std::vector<int>{4}, RenderedFrames());
     EXPECT_FALSE(Exists(File("given0004.bmp")));

@@ -11,7 +11,7 @@
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/neutral/NeutralFileServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
 
@@ -68,17 +68,13 @@ class ViewportDouble : public NeutralViewportServices {
     std::vector<Viewport*> dirtyBackgrounds;
 };
 
-class ModeDouble : public NeutralModeServices {
+class ModeDouble : public FixedTimeModeServices {
   public:
-    ModeDouble() { InstallModeServices(this); }
-    ~ModeDouble() override { InstallModeServices(nullptr); }
-    TimeValue CmdGetTime() override { return now; }
     TimeValue CmdGetAnimStart() override { return 0; }
     TimeValue CmdGetAnimEnd() override { return 3 * GetTicksPerFrame(); }
     void ModeStackPushStd(int id) override { pushed.push_back(id); }
     int ModeStackGetTopID() override { return topMode; }
     void ResetNodeDisplayCaches() override { ++cacheResets; }
-    TimeValue now = 0;
     int cacheResets = 0;
     int topMode = 0;
     std::vector<int> pushed;

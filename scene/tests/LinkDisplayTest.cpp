@@ -4,7 +4,7 @@
 
 #include <scene/LinkDisplay.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <orvane/Control.h>
@@ -20,11 +20,10 @@ namespace {
 constexpr int kView = 200; // one world unit per pixel: the size is 200
 constexpr float kTol = 1e-4f;
 
-class LinkModes : public NeutralModeServices {
+class LinkModes : public FixedTimeModeServices {
   public:
     BOOL HasTransformKeyNow(INode*) override { return keyNow; }
     void InvalidateAllViewports() override { ++invalidations; }
-    TimeValue CmdGetTime() override { return 0; }
     BOOL keyNow = FALSE;
     int invalidations = 0;
 };
@@ -69,7 +68,6 @@ class LinkDisplayTest : public DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_pivots);
         SetTopOrthoView(*Vp(0), kView, kView);
     }
@@ -78,7 +76,6 @@ class LinkDisplayTest : public DisplayFixture {
         SetDisplayLinksAll(FALSE);
         SetReduceCaches(FALSE);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         DisplayFixture::TearDown();
     }
     Node* NodeAt(const char* name, const Point3& at, BaseNode* parent = nullptr)

@@ -11,7 +11,7 @@
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <orvane/Control.h>
@@ -23,9 +23,8 @@ namespace {
 
 constexpr int kSize = 128;
 
-class PictureModes : public NeutralModeServices {
+class PictureModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     BOOL HasTransformKeyNow(INode*) override { return FALSE; }
 };
 
@@ -74,7 +73,6 @@ class ScenePicture : public DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_pivots);
         m_window = drawsytest::MakeBatchWindow(kSize, kSize);
         ASSERT_TRUE(m_window);
@@ -86,7 +84,6 @@ class ScenePicture : public DisplayFixture {
     {
         Vp(0)->gw = &Gw(0);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         DisplayFixture::TearDown();
     }
     Node* NodeAt(const char* name, const Matrix3& tm, BaseNode* parent = nullptr)

@@ -3,7 +3,7 @@
 #include <scene/SceneServices.h>
 #include <scene/ShapeTracker.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <orvane/testing/RecordingRefMaker.h>
@@ -54,17 +54,11 @@ class SelectionTarget : public ReferenceTarget {
     void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE); }
 };
 
-class TrackerTime : public NeutralModeServices {
-  public:
-    TimeValue CmdGetTime() override { return 0; }
-};
-
 class ShapeTrackerTest : public SceneFixture {
   protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        InstallModeServices(&m_time);
         m_select.selectionTarget = &m_selection;
         m_tracker = new SceneShapeViewTracker;
         m_views.MakeRefByID(FOREVER, 0, m_tracker);
@@ -73,7 +67,6 @@ class ShapeTrackerTest : public SceneFixture {
     {
         m_views.DeleteAllRefsFromMe();
         m_tracker->DeleteMe();
-        InstallModeServices(nullptr);
         SceneFixture::TearDown();
     }
 
@@ -103,7 +96,7 @@ class ShapeTrackerTest : public SceneFixture {
         m_views.Clear();
     }
 
-    TrackerTime m_time;
+    FixedTimeModeServices m_time;
     RecordingSelectServices m_select;
     SelectionTarget m_selection;
     SceneShapeViewTracker* m_tracker = nullptr;

@@ -10,7 +10,7 @@
 #include <select/NodeSelection.h>
 
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Hold.h>
@@ -52,9 +52,8 @@ class RecordingShell : public scenetest::ScenePreferences {
     int hookCalls = 0;
 };
 
-class RecordingModes : public NeutralModeServices {
+class RecordingModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return 0; }
     void InvalidateAllViewports() override { ++viewportInvalidations; }
     void CmdFlashNodes(TimeValue, Tab<INode*>& nodes) override { flashed = nodes.Count(); }
 
@@ -103,7 +102,6 @@ class SelectFixture : public scenetest::SceneFixture {
         scenetest::SceneFixture::SetUp();
         InstallAppShellServices(&shell);
         InstallStatusServices(&status);
-        InstallModeServices(&modes);
         InstallCmdPanelServices(&panel);
         theHold.SetStepSink(&SelectFixture::TakeStep, this);
         watcher = std::make_unique<RecordingRefMaker>(Selection::GetSelectionSet());
@@ -115,7 +113,6 @@ class SelectFixture : public scenetest::SceneFixture {
         Selection::DestroySelectionSets();
         theHold.SetStepSink(nullptr, nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallStatusServices(nullptr);
         scenetest::SceneFixture::TearDown();
     }

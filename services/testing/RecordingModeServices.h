@@ -5,24 +5,19 @@
 // while it lives.
 #pragma once
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <vector>
 
-class RecordingModeServices : public NeutralModeServices {
+class RecordingModeServices : public FixedTimeModeServices {
   public:
-    RecordingModeServices() { InstallModeServices(this); }
-    ~RecordingModeServices() override { InstallModeServices(nullptr); }
-
     void ResetAnimTree(INode* node) override { keysRemoved.push_back(node); }
-    TimeValue CmdGetTime() override { return time; }
     void SuspendPlaybackTicks() override { ++ticksSuspended; }
     void ResumePlaybackTicks() override { --ticksSuspended; }
     void ResetUndoKeepSaveFlag() override { ++undoResets; }
     void SetAllUIEnabled(BOOL on) override { uiEnabled.push_back(on != FALSE); }
 
     std::vector<INode*> keysRemoved;
-    TimeValue time = 0;
     int ticksSuspended = 0;
     int undoResets = 0;
     // Each greying (false) and giving back (true) of the whole interface.

@@ -9,7 +9,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 
 #include <orvane/Control.h>
@@ -77,11 +77,10 @@ class TypeInSelection : public NeutralSelectServices {
 
 // The mode on top, the time, each node's transform axis (its position;
 // world axes unless `turned` gives one) and the sub-object axes.
-class TypeInModes : public NeutralModeServices {
+class TypeInModes : public FixedTimeModeServices {
   public:
     explicit TypeInModes(TypeInSelection& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
-    TimeValue CmdGetTime() override { return 0; }
     int GetAffectChildren() override { return 1; }
     int GetPivotMode() override { return 0; }
     Matrix3 GetNodeTransformAxis(int index, int, int* pivotCentred) override
@@ -170,7 +169,6 @@ class StatusTypeInTest : public ::testing::Test {
     void SetUp() override
     {
         InstallSelectServices(&m_selection);
-        InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -194,7 +192,6 @@ class StatusTypeInTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
     }
 

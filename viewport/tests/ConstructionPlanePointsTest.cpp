@@ -11,7 +11,7 @@
 #include <scene/Scene.h>
 
 #include <services/neutral/NeutralFileServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -42,7 +42,7 @@ class PlaneOfFiles : public NeutralFileServices {
 };
 
 // The snap switches and the home grid as the mode set would answer them.
-class SnapModes : public NeutralModeServices {
+class SnapModes : public FixedTimeModeServices {
   public:
     BOOL osnapOn = FALSE;
     BOOL settingsApply = FALSE;
@@ -58,7 +58,6 @@ class SnapModes : public NeutralModeServices {
         return settingsApply;
     }
     float HomeGridGetSpacing() override { return gridSpacing; }
-    TimeValue CmdGetTime() override { return 0; }
 };
 
 // A snap that finds one point wherever the cursor is.
@@ -88,7 +87,6 @@ class ConstructionPlanePointsTest : public ::testing::Test {
     {
         InstallViewportSubsystem();
         InstallFileServices(&files);
-        InstallModeServices(&modes);
         m_previousScene = GetScene();
         SetCurrentScene(&scene);
         scene.rootNode = &m_root;
@@ -104,7 +102,6 @@ class ConstructionPlanePointsTest : public ::testing::Test {
         DestroyOsnapManager(manager);
         scene.rootNode = nullptr;
         SetCurrentScene(m_previousScene);
-        InstallModeServices(nullptr);
         InstallFileServices(nullptr);
         InstallViewportServices(nullptr);
     }

@@ -8,6 +8,7 @@
 
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralRenderServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -110,17 +111,11 @@ class TintedEnvironment : public NeutralRenderServices {
     TimeValue askedAt = -1;
 };
 
-class AtFrameTen : public NeutralModeServices {
-  public:
-    TimeValue CmdGetTime() override { return 1600; }
-};
-
 TEST(DefaultLightsTest, TheEnvironmentTintsThemAtTheCurrentTimeWhenAsked)
 {
     TintedEnvironment environment;
-    AtFrameTen modes;
+    FixedTimeModeServices modes(1600);
     InstallRenderServices(&environment);
-    InstallModeServices(&modes);
     DefaultLightDesc desc[2];
     ASSERT_EQ(2, GetDefaultLights(desc, 2, 1, nullptr, 0));
     EXPECT_EQ(1600, environment.askedAt);
@@ -133,7 +128,6 @@ TEST(DefaultLightsTest, TheEnvironmentTintsThemAtTheCurrentTimeWhenAsked)
     EXPECT_EQ(-1, environment.askedAt);
     EXPECT_EQ(Point3(1.0f, 1.0f, 1.0f), desc[1].color);
     EXPECT_FLOAT_EQ(1.0f, desc[1].intensity);
-    InstallModeServices(nullptr);
     InstallRenderServices(nullptr);
 }
 
@@ -195,8 +189,12 @@ class MadeNode : public INode {
 // The core as far as adding a light asks: the omni light class only, nodes
 // that keep their name and transform, the scene light list; and the scene's
 // nodes walked from what it made.
-class LightMakingCore : public Interface, public SceneServices, public NeutralAppShellServices, public NeutralModeServices {
+class LightMakingCore : public Interface,
+                        public SceneServices,
+                        public NeutralAppShellServices,
+                        public FixedTimeModeServices {
   public:
+    LightMakingCore() : FixedTimeModeServices(320) {}
     void* CreateInstance(SClass_ID sclass, Class_ID cid) override
     {
         if (sclass != LIGHT_CLASS_ID || !(cid == Class_ID(0x1011, 0)))
@@ -218,7 +216,6 @@ class LightMakingCore : public Interface, public SceneServices, public NeutralAp
         return FALSE;
     }
     const char* GetAppTitleText() override { return "Lumo"; }
-    TimeValue CmdGetTime() override { return 320; }
     BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
 

@@ -7,7 +7,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralMtlEditorServices.h>
 #include <services/testing/BackgroundViewportServices.h>
 #include <services/testing/RecordingRenderServices.h>
@@ -31,9 +31,9 @@ namespace {
 
 // What the dialogs reach outside the viewports: redraws, the time and
 // whether the scene has an environment map.
-class DialogNeighbours : public SceneServices, public NeutralModeServices, public NeutralMtlEditorServices {
+class DialogNeighbours : public SceneServices, public FixedTimeModeServices, public NeutralMtlEditorServices {
   public:
-    DialogNeighbours()
+    DialogNeighbours() : FixedTimeModeServices(160)
     {
         InstallSceneServices(this);
         InstallModeServices(this);
@@ -46,7 +46,6 @@ class DialogNeighbours : public SceneServices, public NeutralModeServices, publi
         InstallSceneServices(nullptr);
     }
     void RedrawViews(int, int kind) override { redraws.push_back(kind); }
-    TimeValue CmdGetTime() override { return 160; }
     BOOL HasBackgroundMap() override { return backgroundMap; }
 
     std::vector<int> redraws;

@@ -14,7 +14,7 @@
 #include <services/ViewExpAdapter.h>
 #include <services/neutral/NeutralViewportServices.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 
 #include <drawsy/UIColors.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -34,12 +34,11 @@
 
 namespace {
 
-class DisplayFrameModes : public NeutralModeServices {
+class DisplayFrameModes : public FixedTimeModeServices {
   public:
     void GetRenderFrameRect(RECT* out, Viewport*) override { *out = frame; }
     RECT frame = {};
     BOOL SnapIsAngleOn() override { return angleSnap; }
-    TimeValue CmdGetTime() override { return 0; }
     BOOL angleSnap = FALSE;
 };
 
@@ -52,7 +51,6 @@ std::string RectText(const RECT& r)
 TEST(RenderRegionRectsTest, RegionsAreFractionsOfTheRenderFrame)
 {
     DisplayFrameModes modes;
-    InstallModeServices(&modes);
     struct Case {
         const char* name;
         RECT frameWhenSet;
@@ -100,7 +98,6 @@ TEST(RenderRegionRectsTest, RegionsAreFractionsOfTheRenderFrame)
     modes.frame = {};
     ViewportSetRegionRect(&vp, {1, 2, 3, 4});
     EXPECT_FLOAT_EQ(0.1f, vp.renderRegion[1]);
-    InstallModeServices(nullptr);
 }
 
 TEST(RenderRegionRectsTest, TheSafeFrameMaskAndAutoDPlanesAreWrittenAtOnceTheObjectSizeNever)
@@ -327,7 +324,6 @@ TEST(ViewportOverlaysTest, DraggingTheClipMarkersSwapsLimitsAndRecordsOneViewUnd
     DisplayFrameModes modes;
     InstallViewportServices(&neighbours);
     InstallSceneServices(&neighbours);
-    InstallModeServices(&modes);
     Viewport vp;
     vp.width = 300;
     vp.height = 200;
@@ -372,7 +368,6 @@ TEST(ViewportOverlaysTest, DraggingTheClipMarkersSwapsLimitsAndRecordsOneViewUnd
     // Each change and the right click redrew the viewport.
     EXPECT_EQ(5, neighbours.invalidated);
     EXPECT_EQ(std::vector<int>(5, 2), neighbours.redraws);
-    InstallModeServices(nullptr);
     InstallSceneServices(nullptr);
     InstallViewportServices(nullptr);
 }
@@ -463,7 +458,6 @@ TEST(ViewportOverlaysTest, TheCrossHairFollowsTheCursorInTheActiveViewportAndKee
 TEST(ArcRotateGizmoTest, TheCircleOfA300By200ViewportItsHitsAndCursors)
 {
     DisplayFrameModes modes;
-    InstallModeServices(&modes);
     OverlayWindowGW gw(300, 200);
     Viewport vp;
     vp.gw = &gw;
@@ -522,7 +516,6 @@ TEST(ArcRotateGizmoTest, TheCircleOfA300By200ViewportItsHitsAndCursors)
     EXPECT_EQ((std::vector<float>{0, highlight.x, highlight.y, highlight.z}), gw.Last("setColor")->values);
     EnableArcRotateGizmoDisplay(0);
     SetArcRotateGizmoHighlightPair(0);
-    InstallModeServices(nullptr);
 }
 
 // ---- what the set answers from the records ----

@@ -15,7 +15,7 @@
 
 #include <services/neutral/NeutralAnimationServices.h>
 #include <services/AppShellServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 #include <services/ShapeViewTracker.h>
@@ -90,16 +90,14 @@ class TopMode : public CommandMode {
 };
 
 // The time, the active grid and the mode stack the views ask of the modes.
-class NodeViewModes : public NeutralModeServices {
+class NodeViewModes : public FixedTimeModeServices {
   public:
-    TimeValue CmdGetTime() override { return time; }
     INode* GridGetActiveNode() override { return activeGrid; }
     CommandMode* ModeStackGetTop() override { return top; }
     void ModeStackPop() override { ++pops; }
     void ResetNodeDisplayCaches() override {}
     void RefreshViewDependentAxes() override {}
 
-    TimeValue time = 0;
     INode* activeGrid = nullptr;
     CommandMode* top = nullptr;
     int pops = 0;
@@ -135,7 +133,6 @@ class NodeViewTest : public scenetest::SceneFixture {
     void SetUp() override
     {
         SceneFixture::SetUp();
-        InstallModeServices(&m_modes);
         InstallViewportServices(&m_panel);
         m_vp.width = 400;
         m_vp.height = 200;
@@ -144,7 +141,6 @@ class NodeViewTest : public scenetest::SceneFixture {
     void TearDown() override
     {
         InstallViewportServices(nullptr);
-        InstallModeServices(nullptr);
         SceneFixture::TearDown();
     }
 

@@ -5,7 +5,7 @@
 #include <viewport/ViewControlPanel.h>
 #include <viewport/ViewZoom.h>
 
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 #include <services/Viewport.h>
 #include <services/neutral/NeutralViewportServices.h>
@@ -49,7 +49,7 @@ HWND MakeMainWindow()
                            nullptr);
 }
 
-class NavigationModes : public NeutralModeServices {
+class NavigationModes : public FixedTimeModeServices {
   public:
     std::vector<std::string> calls;
     BOOL playing = FALSE;
@@ -91,7 +91,6 @@ class NavigationModes : public NeutralModeServices {
         playing = FALSE;
         calls.push_back("CmdStopAnimPlayback");
     }
-    TimeValue CmdGetTime() override { return 0; }
 };
 
 class PromptStatus : public NeutralStatusServices {
@@ -125,7 +124,6 @@ class ViewControlPanelTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallModeServices(&m_modes);
         InstallStatusServices(&m_status);
         InstallViewportServices(&m_views);
         m_main = MakeMainWindow();
@@ -143,7 +141,6 @@ class ViewControlPanelTest : public ::testing::Test {
         DestroyWindow(m_main);
         InstallViewportServices(nullptr);
         InstallStatusServices(nullptr);
-        InstallModeServices(nullptr);
     }
     static void SetKeys(bool ctrl, bool alt)
     {

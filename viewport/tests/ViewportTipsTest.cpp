@@ -5,7 +5,7 @@
 
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/Viewport.h>
 
@@ -32,14 +32,16 @@ class TipNode : public INode {
     BOOL m_inGroup;
 };
 
-class TipNeighbours : public NeutralAppShellServices, public NeutralCmdPanelServices, public NeutralModeServices, public NeutralSelectServices {
+class TipNeighbours : public NeutralAppShellServices,
+                      public NeutralCmdPanelServices,
+                      public FixedTimeModeServices,
+                      public NeutralSelectServices {
   public:
     BOOL GetViewportTipsPref() override { return tips; }
     HWND GetAppMainWindow() override { return main; }
     int GetModifyPanelSubObjectLevel() override { return subObjectLevel; }
     int ModeStackGetTopID() override { return topMode; }
     BOOL CmdIsAnimPlaying() override { return playing; }
-    TimeValue CmdGetTime() override { return 0; }
     BOOL NodeSelIsLocked() override { return locked; }
     INode* HitNodeAtPoint(HWND, TimeValue, int x, int y, int flags, HitNodeFilter*) override
     {

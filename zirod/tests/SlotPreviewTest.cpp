@@ -6,7 +6,7 @@
 #include <zirod/SlotPreview.h>
 
 #include <services/neutral/NeutralAnimationServices.h>
-#include <services/neutral/NeutralModeServices.h>
+#include <services/testing/FixedTimeModeServices.h>
 #include <services/testing/RecordingStatusServices.h>
 #include <services/neutral/NeutralAppShellServices.h>
 
@@ -64,13 +64,13 @@ class PreviewInterface : public Interface {
 };
 
 // The time slider, the scene time and the shell as the job reaches them.
-class PreviewOwners : public NeutralAnimationServices, public NeutralModeServices, public NeutralAppShellServices {
+class PreviewOwners : public NeutralAnimationServices, public FixedTimeModeServices, public NeutralAppShellServices {
   public:
+    PreviewOwners() : FixedTimeModeServices(7 * GetTicksPerFrame()) {}
     void TimeSliderSetTime(TimeValue t, BOOL snap) override
     {
         log.push_back("time " + std::to_string(t / GetTicksPerFrame()) + (snap ? " snap" : ""));
     }
-    TimeValue CmdGetTime() override { return 7 * GetTicksPerFrame(); }
     void CmdSetTime(TimeValue t, int, int) override
     {
         log.push_back("set time " + std::to_string(t / GetTicksPerFrame()));
