@@ -4,24 +4,19 @@
 
 #include <viewport/ViewPanel.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
 #include <services/ViewportServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <windows.h>
 
-// Answers batch mode while the panel is made (its graphics windows then
-// draw without a screen) and interactive afterwards, so that the passes
-// run as an interactive program's do.
-class BenchShell : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return m_batch; }
-    BOOL m_batch = TRUE;
-};
-
 // Makes `parent` (of a window class named `className`) and the panel in it,
 // width x height with viewport 3 active; null when the panel could not be
-// made.  The caller destroys `parent`.
-inline ViewPanel* MakeBenchViewPanel(BenchShell& shell, const char* className, int width, int height, HWND& parent)
+// made.  The caller destroys `parent`.  The shell answers batch mode while
+// the panel is made (its graphics windows then draw without a screen) and
+// interactive afterwards, so that the passes run as an interactive
+// program's do.
+inline ViewPanel* MakeBenchViewPanel(BatchModeShellServices& shell, const char* className, int width, int height,
+                                     HWND& parent)
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -31,7 +26,7 @@ inline ViewPanel* MakeBenchViewPanel(BenchShell& shell, const char* className, i
     parent = CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr, wc.hInstance,
                              nullptr);
     ViewPanel* panel = NewViewPanel(parent, WS_CHILD);
-    shell.m_batch = FALSE;
+    shell.batch = FALSE;
     if (!panel)
         return nullptr;
     MoveWindow(panel->GetWindow(), 0, 0, width, height, FALSE);

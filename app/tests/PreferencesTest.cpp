@@ -2,7 +2,7 @@
 #include <app/AutoBackup.h>
 #include <app/Preferences.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralModeServices.h>
 #include <services/testing/RecordingFileServices.h>
 
@@ -114,13 +114,6 @@ class Playing : public NeutralModeServices {
     BOOL playing = FALSE;
 };
 
-class BatchShell : public NeutralAppShellServices {
-  public:
-    BatchShell() { InstallAppShellServices(this); }
-    ~BatchShell() override { InstallAppShellServices(nullptr); }
-    BOOL IsAppBatchMode() override { return TRUE; }
-};
-
 class AutoBackupTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -210,7 +203,7 @@ TEST_F(AutoBackupTest, OnStartsTheTimerOffKillsItAndBatchModeKeepsItOff)
     EXPECT_EQ((std::vector<TimerCall>{{307, -1}}), s_timers);
     EXPECT_TRUE(m_files.saves.empty());
 
-    BatchShell batch;
+    BatchModeShellServices batch;
     GetAutoBackup().SetOn(TRUE);
     EXPECT_EQ(FALSE, GetAutoBackup().IsOn());
 }

@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     BenchLiveShadeCore core;
     core.renderer = TestRendererCreate();
     SetCOREInterface(&core);
-    BenchShell shell;
-    InstallAppShellServices(&shell);
+    BatchModeShellServices shell;
     InstallViewportSubsystem();
     HWND parent = nullptr;
     ViewPanel* panel = MakeBenchViewPanel(shell, "LiveShadeBenchParent", kPanelWidth, kPanelHeight, parent);
@@ -71,7 +70,6 @@ int main(int argc, char** argv)
     panel->DestroyViewPanel();
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
-    InstallAppShellServices(nullptr);
     SetCOREInterface(nullptr);
     core.renderer->DeleteThis();
     return 0;

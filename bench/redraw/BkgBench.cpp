@@ -94,8 +94,7 @@ void TimeFrameLoad(const std::string& path)
 
 void TimePanelPasses(const std::string& folder)
 {
-    BenchShell shell;
-    InstallAppShellServices(&shell);
+    BatchModeShellServices shell;
     Scene scene;
     scene.rootNode = new RootNode;
     SetCurrentScene(&scene);
@@ -131,7 +130,6 @@ void TimePanelPasses(const std::string& folder)
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
-    InstallAppShellServices(nullptr);
 }
 
 } // namespace

@@ -192,8 +192,7 @@ void NavCameraBench(RootNode* root, Viewport* vp)
 
 void RunNavBench()
 {
-    BenchShell shell;
-    InstallAppShellServices(&shell);
+    BatchModeShellServices shell;
     Scene scene;
     RootNode* root = new RootNode;
     scene.rootNode = root;
@@ -236,5 +235,4 @@ void RunNavBench()
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
-    InstallAppShellServices(nullptr);
 }

@@ -123,8 +123,7 @@ int PassesFor(int boxes)
 
 void RunPanelBench(int selectedRounds, bool selectedOnly)
 {
-    BenchShell shell;
-    InstallAppShellServices(&shell);
+    BatchModeShellServices shell;
     Scene scene;
     RootNode* root = new RootNode;
     scene.rootNode = root;
@@ -212,5 +211,4 @@ void RunPanelBench(int selectedRounds, bool selectedOnly)
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
-    InstallAppShellServices(nullptr);
 }

@@ -268,9 +268,8 @@ int main(int argc, char** argv)
 {
     const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
 
-    BenchShell shell;
+    BatchModeShellServices shell;
     BenchAxes axes;
-    InstallAppShellServices(&shell);
     InstallSelectSubsystem();
     Scene scene;
     RootNode* root = new RootNode;
@@ -353,6 +352,5 @@ int main(int argc, char** argv)
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
     InstallSelectServices(nullptr);
-    InstallAppShellServices(nullptr);
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "ChunkTestSupport.h"
 #include "DialogCapture.h"
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -81,26 +81,18 @@ void WriteDirectories(IStorage* storage)
     ASSERT_EQ(0, saver.CloseWriteStream());
 }
 
-class BatchShell : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return batch; }
-    BOOL batch = FALSE;
-};
-
 class UnsupportedObjectsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
         RegisterDllDirWithCore(&m_dir);
         SetCoreLog(&m_log);
-        InstallAppShellServices(&m_shell);
         getCfgMgr()->setIniFile(lumotest::Narrow(m_iniDir.File(L"lumo.ini")).c_str());
         WriteDirectories(m_storage.Get());
     }
     void TearDown() override
     {
         getCfgMgr()->setIniFile(nullptr);
-        InstallAppShellServices(nullptr);
         SetCoreLog(nullptr);
         RegisterDllDirWithCore(nullptr);
     }
@@ -117,7 +109,7 @@ class UnsupportedObjectsTest : public ::testing::Test {
 
     DllDir m_dir;
     RecordingLog m_log;
-    BatchShell m_shell;
+    BatchModeShellServices m_shell{FALSE};
     lumotest::TempDir m_iniDir;
     MemoryStorage m_storage;
     std::unique_ptr<SceneLoader> m_loader;

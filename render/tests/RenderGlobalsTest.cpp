@@ -1,7 +1,7 @@
 // The render globals' scene chunks and the flag word they give.
 #include <render/RenderGlobals.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <orvane/controls/Gamma.h>
 #include <orvane/services/SceneState.h>
@@ -13,12 +13,6 @@
 #include <cstring>
 
 namespace {
-
-class GlobalsBatchWord : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return word; }
-    BOOL word = 0;
-};
 
 std::vector<BYTE> Floats(std::initializer_list<float> values)
 {
@@ -49,11 +43,9 @@ class RenderGlobalsTest : public ::testing::Test {
         m_hotTable = GetHotTableStandard();
         m_layerDepth = GetMaximumGBufferLayerDepth();
         ResetRenderGlobals();
-        InstallAppShellServices(&m_batch);
     }
     void TearDown() override
     {
-        InstallAppShellServices(nullptr);
         ResetRenderGlobals();
         gammaMgr.Enable(m_gamma.enable);
         gammaMgr.SetFileInGamma(m_gamma.fileInGamma);
@@ -75,7 +67,7 @@ class RenderGlobalsTest : public ::testing::Test {
                 {0x800, {}}};
     }
 
-    GlobalsBatchWord m_batch;
+    BatchModeShellServices m_batch{FALSE};
     GammaMgr m_gamma;
     int m_hotTable = 0;
     int m_layerDepth = 0;
@@ -107,7 +99,7 @@ TEST_F(RenderGlobalsTest, OnlyBatchWordOneAppliesAScenesGlobals)
 {
     for (BOOL word : {0, 2}) {
         SCOPED_TRACE(word);
-        m_batch.word = word;
+        m_batch.batch = word;
         MemoryLoad load(OtherScene());
         EXPECT_EQ(IO_OK, LoadRenderGlobalsChunks(&load));
         EXPECT_EQ(m_gamma.fileInGamma, gammaMgr.fileInGamma);
@@ -115,7 +107,7 @@ TEST_F(RenderGlobalsTest, OnlyBatchWordOneAppliesAScenesGlobals)
         EXPECT_EQ(16, GetRenderGlobals().word12);
     }
 
-    m_batch.word = 1;
+    m_batch.batch = 1;
     GetRenderGlobals().word14 = 1;
     MemoryLoad load(OtherScene());
     ASSERT_EQ(IO_OK, LoadRenderGlobalsChunks(&load));
@@ -149,7 +141,7 @@ TEST_F(RenderGlobalsTest, RoundTripInBatchAndWord16IsNotCleared)
     ASSERT_EQ(IO_OK, SaveRenderGlobalsChunks(&save));
     ResetRenderGlobals();
     GetRenderGlobals().word16 = 1;
-    m_batch.word = 1;
+    m_batch.batch = 1;
     MemoryLoad load(save.bytes);
     ASSERT_EQ(IO_OK, LoadRenderGlobalsChunks(&load));
     EXPECT_EQ(1, GetRenderGlobals().word15);
@@ -159,7 +151,7 @@ TEST_F(RenderGlobalsTest, RoundTripInBatchAndWord16IsNotCleared)
 
 TEST_F(RenderGlobalsTest, ShortChunkIsAnError)
 {
-    m_batch.word = 1;
+    m_batch.batch = 1;
     MemoryLoad load(Chunks{{0x400, Ints({40})}, {0x300, Ints({1, 2})}});
     EXPECT_EQ(IO_ERROR, LoadRenderGlobalsChunks(&load));
     EXPECT_EQ(40, GetRenderGlobals().word12);

@@ -12,7 +12,7 @@
 #include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/RenderServices.h>
 
 #include <scene/Scene.h>
@@ -23,27 +23,19 @@
 
 namespace {
 
-class ServicesBatchWord : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return word; }
-    BOOL word = 0;
-};
-
 class RenderServicesTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
         InstallRenderSubsystem();
-        InstallAppShellServices(&m_batch);
         ResetRenderGlobals();
     }
     void TearDown() override
     {
         ResetRenderGlobals();
-        InstallAppShellServices(nullptr);
         ShutdownRenderSubsystem();
     }
-    ServicesBatchWord m_batch;
+    BatchModeShellServices m_batch{FALSE};
 };
 
 TEST_F(RenderServicesTest, CurrentModeSettingsAnswerAndReset)
@@ -107,7 +99,7 @@ TEST_F(RenderServicesTest, SceneConfigKeepsTheGlobalsForABatchLoad)
     ASSERT_EQ(IO_OK, ReadConfig(storage));
     EXPECT_EQ(16, GetRenderGlobals().word12) << "an interactive load keeps the session's globals";
 
-    m_batch.word = 1;
+    m_batch.batch = 1;
     ASSERT_EQ(IO_OK, ReadConfig(storage));
     EXPECT_EQ(32, GetRenderGlobals().word12);
     EXPECT_EQ(1, GetRenderGlobals().word15);

@@ -2,7 +2,7 @@
 #include <render/OutputFormats.h>
 #include <render/RenderSettings.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <orvane/testing/MemoryChunks.h>
 
@@ -12,14 +12,6 @@
 #include <cstring>
 
 namespace {
-
-class BatchWord : public NeutralAppShellServices {
-  public:
-    explicit BatchWord(BOOL value) : word(value) { InstallAppShellServices(this); }
-    ~BatchWord() override { InstallAppShellServices(nullptr); }
-    BOOL IsAppBatchMode() override { return word; }
-    BOOL word;
-};
 
 std::vector<BYTE> FloatBytes(float value)
 {
@@ -225,7 +217,7 @@ TEST(RenderSettingsChunks, LoadRules)
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        BatchWord batch(c.batchWord);
+        BatchModeShellServices batch(c.batchWord);
         RenderSettings s(kRenderModeProduction);
         s.m_outputFormat = 3;
         s.m_apertureWidth = 99.0f;

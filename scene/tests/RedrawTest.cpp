@@ -8,7 +8,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralModeServices.h>
 #include <services/neutral/NeutralSelectServices.h>
 #include <services/ViewExpAdapter.h>
@@ -116,12 +116,6 @@ class TestRedrawViewsCallback : public RedrawViewsCallback {
     std::vector<std::string>* m_log;
 };
 
-class BatchSwitch : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return batch; }
-    BOOL batch = FALSE;
-};
-
 class RecordingSelection : public NeutralSelectServices {
   public:
     explicit RecordingSelection(std::vector<std::string>* log) : m_log(log) {}
@@ -152,7 +146,6 @@ class RedrawTest : public ::testing::Test {
     void SetUp() override
     {
         m_panel.Install();
-        InstallAppShellServices(&m_batch);
         InstallSelectServices(&m_selection);
         InstallModeServices(&m_range);
         m_root = new RecordingRoot;
@@ -166,7 +159,6 @@ class RedrawTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
-        InstallAppShellServices(nullptr);
     }
 
     BaseNode* AddNode()
@@ -181,7 +173,7 @@ class RedrawTest : public ::testing::Test {
     Lines Only(const Lines& names) const { return m_panel.Lines(names); }
 
     RecordingViewPanel m_panel;
-    BatchSwitch m_batch;
+    BatchModeShellServices m_batch{FALSE};
     RecordingSelection m_selection;
     AnimRange m_range;
     Scene m_scene;

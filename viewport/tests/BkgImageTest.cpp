@@ -4,7 +4,7 @@
 #include <viewport/BkgImage.h>
 #include <viewport/ViewportSubsystem.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
@@ -27,17 +27,10 @@
 
 namespace {
 
-class ShellDouble : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return batch; }
-    BOOL batch = TRUE;
-};
-
 class BkgImageTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallAppShellServices(&m_shell);
         SetTopOrthoView(m_vp, 8, 6);
         m_vp.gw = &m_gw;
         m_gw.project = [](const Point3& p, IPoint3& out) {
@@ -50,7 +43,6 @@ class BkgImageTest : public ::testing::Test {
     void TearDown() override
     {
         m_vp.gw = nullptr;
-        InstallAppShellServices(nullptr);
         Modal::ClearAnswers();
         Modal::TakeTranscript();
     }
@@ -77,7 +69,7 @@ class BkgImageTest : public ::testing::Test {
     }
     ViewportBackground& Bkg() { return *m_vp.background; }
 
-    ShellDouble m_shell;
+    BatchModeShellServices m_shell;
     Viewport m_vp;
     drawsytest::RecordingGW m_gw;
     lumotest::TempDir m_dir;

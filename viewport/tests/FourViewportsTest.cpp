@@ -17,7 +17,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralModeServices.h>
 #include <services/neutral/NeutralRenderServices.h>
 #include <services/ViewExpAdapter.h>
@@ -46,11 +46,6 @@ constexpr int kDarkerBy = 8;
 constexpr int kBlackBelow = 24;
 // Lines of at least this many pixels count as lines, not stray pixels.
 constexpr int kMinLinePixels = 40;
-
-class InteractiveShell : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return FALSE; }
-};
 
 // The grid manager's answers until construction grids exist.
 class HomeGridOn : public NeutralModeServices {
@@ -202,7 +197,6 @@ class FourViewportsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallAppShellServices(&m_shell);
         InstallRenderServices(&m_environment);
         InstallModeServices(&m_modes);
         SetCurrentScene(&m_scene);
@@ -222,7 +216,6 @@ class FourViewportsTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallModeServices(nullptr);
         InstallRenderServices(nullptr);
-        InstallAppShellServices(nullptr);
     }
 
     // A node of the scene's root holding `object` at `tm`, drawn in `wire`
@@ -266,7 +259,7 @@ class FourViewportsTest : public ::testing::Test {
         }
     }
 
-    InteractiveShell m_shell;
+    BatchModeShellServices m_shell{FALSE};
     GreyAmbientEnvironment m_environment;
     HomeGridOn m_modes;
     Scene m_scene;

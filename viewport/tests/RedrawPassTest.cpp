@@ -5,7 +5,7 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralModeServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
@@ -19,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-class RedrawBatchShell : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return TRUE; }
-};
 
 // Records what the pass tells the status panel; a mouse press "waits" from
 // the given CheckForInterrupt call on.
@@ -96,7 +91,6 @@ class RedrawPassTest : public ::testing::Test {
         m_ini = TempIniPath();
         DeleteFileA(m_ini.c_str());
         getCfgMgr()->setIniFile(m_ini.c_str());
-        InstallAppShellServices(&m_shell);
         InstallStatusServices(&m_status);
         InstallModeServices(&m_modes);
         SetViewportRedrawClock(FakeClock);
@@ -109,7 +103,6 @@ class RedrawPassTest : public ::testing::Test {
         SetViewportRedrawClock(nullptr);
         InstallModeServices(nullptr);
         InstallStatusServices(nullptr);
-        InstallAppShellServices(nullptr);
         getCfgMgr()->setIniFile(m_savedIni.c_str());
         DeleteFileA(m_ini.c_str());
     }
@@ -137,7 +130,7 @@ class RedrawPassTest : public ::testing::Test {
         return order;
     }
 
-    RedrawBatchShell m_shell;
+    BatchModeShellServices m_shell;
     RecordingStatus m_status;
     PlaybackModes m_modes;
     HWND m_parent = nullptr;

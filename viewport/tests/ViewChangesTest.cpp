@@ -11,7 +11,7 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/HostedSlotWindow.h>
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
@@ -333,15 +333,9 @@ class HostedStub : public HostedSlotWindow {
     HWND GetHostedHwnd() override { return nullptr; }
 };
 
-class BatchRun : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return TRUE; }
-};
-
 TEST_F(ViewChangesTest, UndoAfterTheRecordsMovedRestoresTheRecordItWasTakenFrom)
 {
-    BatchRun batch;
-    InstallAppShellServices(&batch);
+    BatchModeShellServices batch;
     InstallViewportSubsystem();
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -368,7 +362,6 @@ TEST_F(ViewChangesTest, UndoAfterTheRecordsMovedRestoresTheRecordItWasTakenFrom)
     panel->DestroyViewPanel();
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
-    InstallAppShellServices(nullptr);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <viewport/ViewportLayout.h>
 #include <viewport/ViewportSubsystem.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/TabbedDialog.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
@@ -23,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-class ConfigDialogShell : public NeutralAppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return TRUE; }
-};
 
 HWND MakeConfigDialogParent()
 {
@@ -54,7 +49,6 @@ class ViewportConfigDialogTest : public ::testing::Test {
     void SetUp() override
     {
         InitCustomControls(GetModuleHandleA(nullptr));
-        InstallAppShellServices(&m_shell);
         InstallViewportSubsystem();
         m_parent = MakeConfigDialogParent();
         ASSERT_TRUE(m_panel.CreateViewPanel(m_parent, WS_CHILD | WS_VISIBLE));
@@ -70,7 +64,6 @@ class ViewportConfigDialogTest : public ::testing::Test {
         m_panel.DestroyViewPanel();
         DestroyWindow(m_parent);
         InstallViewportServices(nullptr);
-        InstallAppShellServices(nullptr);
     }
     HWND OpenPage(int templateId, DLGPROC proc)
     {
@@ -81,7 +74,7 @@ class ViewportConfigDialogTest : public ::testing::Test {
     void Check(int id, bool on) { CheckDlgButton(m_page, id, on ? BST_CHECKED : BST_UNCHECKED); }
     Viewport& Vp(int i) { return *m_panel.GetViewport(i); }
 
-    ConfigDialogShell m_shell;
+    BatchModeShellServices m_shell;
     HWND m_parent = nullptr;
     HWND m_page = nullptr;
     ViewPanel m_panel;
