@@ -4,7 +4,7 @@
 #include "SliderFixture.h"
 
 #include <scene/Node.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -20,13 +20,6 @@ namespace {
 constexpr int kChecks[3] = {1139, 1140, 1141};
 constexpr TimeValue kSource = 160;
 constexpr TimeValue kDestination = 800;
-
-class CreateKeySelection : public NeutralSelectServices {
-  public:
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
-    std::vector<INode*> nodes;
-};
 
 struct Steps {
     std::vector<HoldStep*> steps;
@@ -52,7 +45,6 @@ class CreateKeyTest : public SliderTest {
     void SetUp() override
     {
         SliderTest::SetUp();
-        InstallSelectServices(&m_selection);
         theHold.SetStepSink(
             [](HoldStep* step, const char* label, void* context) {
                 auto* steps = static_cast<Steps*>(context);
@@ -67,7 +59,6 @@ class CreateKeyTest : public SliderTest {
         theHold.SetStepSink(nullptr, nullptr);
         for (HoldStep* step : m_steps.steps)
             delete step;
-        InstallSelectServices(nullptr);
         SliderTest::TearDown();
     }
 
@@ -96,7 +87,7 @@ class CreateKeyTest : public SliderTest {
         Modal::QueueAnswer(answer);
     }
 
-    CreateKeySelection m_selection;
+    ListSelectServices m_selection;
     Steps m_steps;
     std::string m_opened;
 };

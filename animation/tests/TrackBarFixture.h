@@ -10,7 +10,7 @@
 #include <scene/Node.h>
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Control.h>
@@ -22,15 +22,6 @@
 namespace slidertest {
 
 constexpr TimeValue kTrackBarFrame = 160;
-
-// Nodes with keys on their transform controllers; the selection double
-// hands them out.
-class Selected : public NeutralSelectServices {
-  public:
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
-    std::vector<INode*> nodes;
-};
 
 class ModeOnTop : public CommandMode {
   public:
@@ -105,7 +96,6 @@ class TrackBarTest : public SliderTest {
     {
         SliderTest::SetUp();
         InstallModeServices(&m_topModes);
-        InstallSelectServices(&m_selection);
         InstallStatusServices(&m_prompts);
         InstallSceneServices(&m_views);
         theHold.SetStepSink(
@@ -123,7 +113,6 @@ class TrackBarTest : public SliderTest {
     {
         ShutdownAnimationSubsystem();
         theHold.SetStepSink(nullptr, nullptr);
-        InstallSelectServices(nullptr);
         InstallStatusServices(nullptr);
         InstallSceneServices(nullptr);
         for (INode* node : m_nodes)
@@ -162,7 +151,7 @@ class TrackBarTest : public SliderTest {
     }
 
     ModesWithTop m_topModes{&m_log};
-    Selected m_selection;
+    ListSelectServices m_selection;
     PromptLine m_prompts;
     ViewsDouble m_views;
     UndoSteps m_steps;

@@ -10,7 +10,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/testing/FixedTimeModeServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/interact/testing/FakeView.h>
@@ -28,14 +28,8 @@
 namespace {
 
 // The selection as a list, changed by the adapter's select commands.
-class ListSelection : public NeutralSelectServices {
+class ListSelection : public ListSelectServices {
   public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override
-    {
-        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[i] : nullptr;
-    }
     int SelectNode(INode* node, int, int, int) override
     {
         if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
@@ -52,15 +46,6 @@ class ListSelection : public NeutralSelectServices {
         nodes.clear();
         return 1;
     }
-    BOOL IsAncestorSelected(NodeSelection*, INode* node) override
-    {
-        for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
-            if (std::find(nodes.begin(), nodes.end(), p) != nodes.end())
-                return TRUE;
-        }
-        return FALSE;
-    }
-    std::vector<INode*> nodes;
 };
 
 // Each selected node's own axis: its position, turned a quarter about Z,
@@ -133,7 +118,6 @@ TEST(ScriptDragReplay, RecordedDragLinesGiveTheSameTransformsOnAFreshScene)
 {
     ListSelection selection;
     TurnedAxes axes(selection);
-    InstallSelectServices(&selection);
     InstallScriptHost();
     InitMacroRecorder();
     macroRecorder->SetEnabled(TRUE);
@@ -177,7 +161,6 @@ TEST(ScriptDragReplay, RecordedDragLinesGiveTheSameTransformsOnAFreshScene)
 
     SetCurrentScene(nullptr);
     quenta::QuentaSetHost(nullptr);
-    InstallSelectServices(nullptr);
 }
 
 } // namespace

@@ -72,7 +72,6 @@ class AlignTest : public ::testing::Test {
     void SetUp() override
     {
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallStatusServices(&m_status);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
@@ -93,7 +92,6 @@ class AlignTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallStatusServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     Node* NewCube(const char* name, const Matrix3& tm)
@@ -119,7 +117,7 @@ class AlignTest : public ::testing::Test {
     }
 
     modetest::WindowCore m_core;
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     modetest::ToolbarChecks m_status;
     AlignModes m_modes;
     AlignPanel m_panel;

@@ -10,7 +10,7 @@
 #include <scene/Scene.h>
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/testing/FixedTimeModeServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/ClassDesc.h>
@@ -43,14 +43,6 @@ class PrefsCore : public Interface {
 
   private:
     alignas(8) char m_bitmapInfo[64] = {};
-};
-
-class PrefsSelection : public NeutralSelectServices {
-  public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
-    std::vector<INode*> nodes;
 };
 
 class PrefsModes : public FixedTimeModeServices {
@@ -107,7 +99,6 @@ class AnimPrefsTest : public ::testing::Test {
         getCfgMgr()->setIniFile(Ini().c_str());
         m_previousCore = GetCOREInterface();
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallAppShellServices(&m_shell);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -126,7 +117,6 @@ class AnimPrefsTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallAppShellServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(m_previousCore);
         getCfgMgr()->setIniFile(m_savedIni.c_str());
     }
@@ -165,7 +155,7 @@ class AnimPrefsTest : public ::testing::Test {
     std::string m_savedIni;
     PrefsCore m_core;
     Interface* m_previousCore = nullptr;
-    PrefsSelection m_selection;
+    ListSelectServices m_selection;
     PrefsModes m_modes;
     PrefsShell m_shell;
     PrefsStatus m_status;

@@ -42,7 +42,6 @@ class AxisAlignTest : public ::testing::Test {
     void SetUp() override
     {
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallViewportServices(&m_panel);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -72,7 +71,6 @@ class AxisAlignTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallViewportServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     Node* NewNode(const char* name, const Matrix3& tm, BaseNode* parent = nullptr)
@@ -104,7 +102,7 @@ class AxisAlignTest : public ::testing::Test {
     }
 
     modetest::WindowCore m_core;
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     AlignPanel m_panel;
     modetest::ToolbarChecks m_status;
     AlignModes m_modes;

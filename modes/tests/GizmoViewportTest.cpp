@@ -6,7 +6,7 @@
 #include <modes/tests/ModeTestSupport.h>
 
 #include <services/ModeServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
 #include <services/neutral/NeutralStatusServices.h>
@@ -38,12 +38,10 @@ class PlacedNode : public INode {
     Matrix3 tm;
 };
 
-class GizmoViewportSelectionDouble : public NeutralSelectServices {
+class GizmoViewportSelectionDouble : public ListSelectServices {
   public:
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes.at(static_cast<size_t>(i)); }
     BOOL IsAncestorSelected(NodeSelection*, INode* node) override { return node == child; }
-    std::vector<INode*> nodes;
     INode* child = nullptr;
 };
 
@@ -79,7 +77,6 @@ class GizmoViewport : public ModeFixture {
         GetTransformGizmo().ResetForTest();
         InstallModeSubsystem({GizmoViewportPump, GizmoViewportWrap, NoMouse});
         GetCommandModeStack().SetMouseManager(&mouse);
-        InstallSelectServices(&selection);
         InstallStatusServices(&toolbar);
         SetTopOrthoView(vp, kW, kH);
         GWinSetup setup;
@@ -98,7 +95,6 @@ class GizmoViewport : public ModeFixture {
         GetTransformGizmo().ResetForTest();
         GetXformState().ResetForTest();
         UninstallModeSubsystem();
-        InstallSelectServices(nullptr);
     }
     BOOL At(int x, int y, int flags)
     {

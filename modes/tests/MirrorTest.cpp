@@ -114,7 +114,7 @@ class MirrorModes : public FixedTimeModeServices {
 // The selection, whose clones are one stand-in node per source: making
 // them selects the stand-ins, cancelling cancels the open hold, as the
 // real one does, and selects the sources again.
-class CloningSelection : public modetest::ListSelection {
+class CloningSelection : public ListSelectServices {
   public:
     void MakeSelectionClones(SelCloneState&, int initial) override
     {
@@ -142,7 +142,6 @@ class MirrorTest : public ::testing::Test {
     {
         InitCustomControls(GetModuleHandleA(nullptr));
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
@@ -159,7 +158,6 @@ class MirrorTest : public ::testing::Test {
             theHold.Cancel();
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     Node* NewNode(const char* name, const Point3& at, BaseNode* parent = nullptr, Object* object = nullptr)

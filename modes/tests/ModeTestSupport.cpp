@@ -26,20 +26,6 @@ std::string JoinLog()
     return text;
 }
 
-INode* ListSelection::NodeSelGetNode(NodeSelection*, int i)
-{
-    return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : nullptr;
-}
-
-BOOL ListSelection::IsAncestorSelected(NodeSelection*, INode* node)
-{
-    for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
-        if (std::find(nodes.begin(), nodes.end(), p) != nodes.end())
-            return TRUE;
-    }
-    return FALSE;
-}
-
 void CollectHoldStep(HoldStep* step, const char* name, void* context)
 {
     auto* steps = static_cast<HoldSteps*>(context);

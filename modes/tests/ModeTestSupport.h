@@ -9,7 +9,7 @@
 
 #include <services/neutral/NeutralAnimationServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 #include <services/neutral/NeutralStatusServices.h>
 
 #include <orvane/Hold.h>
@@ -132,17 +132,6 @@ class StatusDouble : public NeutralStatusServices {
     void StatusSetFPSField(const char* text) override { fps.push_back(text); }
     void StatusReplacePrompt(const char*) override { Log().push_back("prompt"); }
     std::vector<std::string> fps;
-};
-
-// The scene selection as a plain list of nodes; a node's ancestor is
-// selected when it is on the list.
-class ListSelection : public NeutralSelectServices {
-  public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override;
-    BOOL IsAncestorSelected(NodeSelection*, INode* node) override;
-    std::vector<INode*> nodes;
 };
 
 // The steps the hold accepts, with their names (install with

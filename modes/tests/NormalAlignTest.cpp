@@ -75,7 +75,6 @@ class NormalAlignTest : public ::testing::Test {
     {
         InitCustomControls(GetModuleHandleA(nullptr));
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -93,7 +92,6 @@ class NormalAlignTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     Node* NewNode(const char* name, const Matrix3& tm, Object* object = nullptr)
@@ -133,7 +131,7 @@ class NormalAlignTest : public ::testing::Test {
     }
 
     modetest::WindowCore m_core;
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     modetest::ToolbarChecks m_status;
     NormalAlignModes m_modes;
     Scene m_scene;

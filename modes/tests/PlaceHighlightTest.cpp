@@ -49,7 +49,7 @@ class WallDouble : public GeomObject {
     }
 };
 
-class HighlightSelection : public modetest::ListSelection {
+class HighlightSelection : public ListSelectServices {
   public:
     INode* HitNodeAtPoint(HWND, TimeValue, int, int, int, HitNodeFilter*) override { return under; }
     INode* under = nullptr;
@@ -72,7 +72,6 @@ class PlaceHighlightTest : public ::testing::Test {
     void SetUp() override
     {
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallViewportServices(&m_views);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -94,7 +93,6 @@ class PlaceHighlightTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallViewportServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     // Sends the mode's procedure one message at the view's centre.

@@ -136,7 +136,6 @@ class SnapshotTest : public ::testing::Test {
     {
         InitCustomControls(GetModuleHandleA(nullptr));
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallViewportServices(&m_panel);
         InstallStatusServices(&m_status);
         SetCurrentScene(&m_scene);
@@ -158,7 +157,6 @@ class SnapshotTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallStatusServices(nullptr);
         InstallViewportServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
     }
     Node* NewNode(const char* name, Object* object, BaseNode* parent = nullptr)
@@ -195,7 +193,7 @@ class SnapshotTest : public ::testing::Test {
     }
 
     ShotCore m_core;
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     ShotModes m_modes;
     ShotPanel m_panel;
     ShotStatus m_status;

@@ -46,7 +46,7 @@ void ExpectNear(const Point3& got, const Point3& want)
 // and the time.
 class ModesDouble : public FixedTimeModeServices {
   public:
-    explicit ModesDouble(modetest::ListSelection& selection) : m_selection(selection) {}
+    explicit ModesDouble(ListSelectServices& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
     {
         if (pivotCentred)
@@ -62,7 +62,7 @@ class ModesDouble : public FixedTimeModeServices {
     int modeId = 1;
 
   private:
-    modetest::ListSelection& m_selection;
+    ListSelectServices& m_selection;
 };
 
 class DragPanelDouble : public NeutralCmdPanelServices {
@@ -101,7 +101,6 @@ class TransformDragTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallSelectServices(&m_selection);
         InstallCmdPanelServices(&m_panel);
         InstallAppShellServices(&m_shell);
         SetCurrentScene(&m_scene);
@@ -119,7 +118,6 @@ class TransformDragTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallAppShellServices(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallSelectServices(nullptr);
     }
 
     Node* NewNode(const char* name, const Point3& pos, BaseNode* parent = nullptr)
@@ -151,7 +149,7 @@ class TransformDragTest : public ::testing::Test {
             proc.proc(nullptr, MOUSE_POINT, 1, releaseFlags, end);
     }
 
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     ModesDouble m_modes{m_selection};
     DragPanelDouble m_panel;
     ShellDouble m_shell;

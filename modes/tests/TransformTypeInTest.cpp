@@ -53,7 +53,7 @@ void ExpectSameMatrix(const Matrix3& got, const Matrix3& want)
 // the sub-object level.
 class TypeInModes : public FixedTimeModeServices {
   public:
-    explicit TypeInModes(modetest::ListSelection& selection) : m_selection(selection) {}
+    explicit TypeInModes(ListSelectServices& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
     int XformGetRefCoordSys(int) override { return 2; }
     int LockTransformAxes(int lock) override
@@ -90,7 +90,7 @@ class TypeInModes : public FixedTimeModeServices {
     TimeChangeCallback* timeListener = nullptr;
 
   private:
-    modetest::ListSelection& m_selection;
+    ListSelectServices& m_selection;
 };
 
 // The command panel's current task at a sub-object level: its notices and
@@ -130,7 +130,6 @@ class TransformTypeInTest : public ::testing::Test {
         m_savedIni = getCfgMgr()->getIniFile();
         getCfgMgr()->setIniFile(lumotest::Narrow(m_dir.File(L"typein.ini")).c_str());
         SetCOREInterface(&m_core);
-        InstallSelectServices(&m_selection);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -148,7 +147,6 @@ class TransformTypeInTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallSelectServices(nullptr);
         SetCOREInterface(nullptr);
         getCfgMgr()->setIniFile(m_savedIni.c_str());
     }
@@ -203,7 +201,7 @@ class TransformTypeInTest : public ::testing::Test {
     lumotest::TempDir m_dir;
     std::string m_savedIni;
     modetest::WindowCore m_core;
-    modetest::ListSelection m_selection;
+    ListSelectServices m_selection;
     TypeInModes m_modes{m_selection};
     TypeInPanel m_panel;
     Scene m_scene;

@@ -10,7 +10,7 @@
 #include <scene/Scene.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/testing/FixedTimeModeServices.h>
-#include <services/neutral/NeutralSelectServices.h>
+#include <services/testing/ListSelectServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -54,32 +54,11 @@ class TypeInMode : public CommandMode {
     int modeClass = MOVE_COMMAND;
 };
 
-class TypeInSelection : public NeutralSelectServices {
-  public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override
-    {
-        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : nullptr;
-    }
-    BOOL IsAncestorSelected(NodeSelection*, INode* node) override
-    {
-        for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
-            for (INode* n : nodes) {
-                if (n == p)
-                    return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    std::vector<INode*> nodes;
-};
-
 // The mode on top, the time, each node's transform axis (its position;
 // world axes unless `turned` gives one) and the sub-object axes.
 class TypeInModes : public FixedTimeModeServices {
   public:
-    explicit TypeInModes(TypeInSelection& selection) : m_selection(selection) {}
+    explicit TypeInModes(ListSelectServices& selection) : m_selection(selection) {}
     CommandMode* ModeStackGetTop() override { return &mode; }
     int GetAffectChildren() override { return 1; }
     int GetPivotMode() override { return 0; }
@@ -109,7 +88,7 @@ class TypeInModes : public FixedTimeModeServices {
     int locked = 0;
 
   private:
-    TypeInSelection& m_selection;
+    ListSelectServices& m_selection;
 };
 
 class TypeInPanel : public NeutralCmdPanelServices {
@@ -168,7 +147,6 @@ class StatusTypeInTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallSelectServices(&m_selection);
         InstallCmdPanelServices(&m_panel);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -192,7 +170,6 @@ class StatusTypeInTest : public ::testing::Test {
         theHold.SetStepSink(nullptr, nullptr);
         SetCurrentScene(nullptr);
         InstallCmdPanelServices(nullptr);
-        InstallSelectServices(nullptr);
     }
 
     Node* NewNode(const char* name, const Point3& pos, INode* parent = nullptr)
@@ -237,7 +214,7 @@ class StatusTypeInTest : public ::testing::Test {
         PumpTypeIn();
     }
 
-    TypeInSelection m_selection;
+    ListSelectServices m_selection;
     TypeInModes m_modes{m_selection};
     TypeInPanel m_panel;
     Scene m_scene;
