@@ -3,6 +3,8 @@
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
 
+#include <commctrl.h>
+
 #include <cwchar>
 
 namespace runtest {
@@ -16,6 +18,8 @@ constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
 constexpr DWORD kDriveAgainMs = 3000;
 constexpr DWORD kDriveSleepMs = 100;
 constexpr int kClearGap = 4;
+// Customize > Preferences in the main menu.
+constexpr WORD kPreferencesCommand = 60222;
 
 } // namespace
 
@@ -120,6 +124,39 @@ KeepDialogDriven::~KeepDialogDriven()
 {
     m_stop = true;
     m_thread.join();
+}
+
+HWND ShownControl(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool ShowTabPage(HWND dialog, int index)
+{
+    HWND tab = FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr);
+    DWORD_PTR done = 0;
+    return tab && SendMessageTimeoutW(tab, TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0, SMTO_NORMAL, kDialogWaitMs,
+                                      &done) != 0;
+}
+
+HWND OpenPreferences(const ProgramCopy& program, HWND mainWindow)
+{
+    PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(kPreferencesCommand, 0), 0);
+    return WaitForDialog(program, L"Preference Settings");
 }
 
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path)

@@ -39,6 +39,21 @@ void ClickButton(HWND dialog, int button);
 // click on it does; false when no line holds it.
 bool PickListLine(HWND dialog, int list, const wchar_t* part);
 
+// The shown descendant of `parent` with that id, or null: the pages of a
+// tabbed dialog repeat ids, and only the page in front is shown.
+HWND ShownControl(HWND parent, int id);
+
+// Shows page `index` of a tabbed dialog as a click on its tab does: moving
+// the tab control's focus selects the tab and sends the change
+// notifications its dialog switches pages on.  False when the dialog has no
+// tab control or does not answer.
+bool ShowTabPage(HWND dialog, int index);
+
+// Sends the copy's main window the Customize > Preferences command, as the
+// menu item does, and answers the shown Preference Settings dialog, or null
+// once the wait is over.
+HWND OpenPreferences(const ProgramCopy& program, HWND mainWindow);
+
 // Types the path into the shown file dialog of that title (its name combo
 // and edit) and presses OK; false when no such dialog showed.
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path);

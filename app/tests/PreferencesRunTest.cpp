@@ -71,36 +71,6 @@ size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
-// The shown descendant of `parent` with that id (pages repeat ids).
-HWND ShownControl(HWND parent, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// As a click on the tab: moving the tab control's focus selects the tab and
-// sends the change notifications its parent switches pages on.
-bool ShowPage(HWND frame, int index)
-{
-    HWND tab = FindWindowExW(frame, nullptr, WC_TABCONTROLW, nullptr);
-    DWORD_PTR done = 0;
-    return tab &&
-           SendMessageTimeoutW(tab, TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0, SMTO_NORMAL, kMessageWaitMs, &done);
-}
-
 // Types into a custom edit and presses Enter, which hands the value to its
 // spinner.
 bool TypeValue(HWND edit, const wchar_t* text)
@@ -263,13 +233,12 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     HWND window = Start(L"");
     ASSERT_NE(nullptr, window) << m_program.Transcript();
 
-    PostCommand(window, kPreferencesCommand);
-    HWND frame = runtest::WaitForDialog(m_program, L"Preference Settings");
+    HWND frame = runtest::OpenPreferences(m_program, window);
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(ShowPage(frame, kIKPage));
-    ASSERT_TRUE(TypeValue(ShownControl(frame, kSolverRotEdit), L"1"));
-    ASSERT_TRUE(ShowPage(frame, kAnimationPage));
-    HWND radio = ShownControl(frame, kBracketSelectedRadio);
+    ASSERT_TRUE(runtest::ShowTabPage(frame, kIKPage));
+    ASSERT_TRUE(TypeValue(runtest::ShownControl(frame, kSolverRotEdit), L"1"));
+    ASSERT_TRUE(runtest::ShowTabPage(frame, kAnimationPage));
+    HWND radio = runtest::ShownControl(frame, kBracketSelectedRadio);
     ASSERT_NE(nullptr, radio);
     runtest::ClickButton(GetParent(radio), kBracketSelectedRadio);
     runtest::PressButton(GetParent(radio), kDefaultsButton);
@@ -280,9 +249,9 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     ASSERT_TRUE(runtest::Settle(frame));
     // The viewports page: a sensitivity typed, and a driver chosen again,
     // which takes effect at the next start.
-    ASSERT_TRUE(ShowPage(frame, kViewportsPage));
-    ASSERT_TRUE(TypeValue(ShownControl(frame, kSensitivityEdit), L"100"));
-    HWND choose = ShownControl(frame, kChooseDriverButton);
+    ASSERT_TRUE(runtest::ShowTabPage(frame, kViewportsPage));
+    ASSERT_TRUE(TypeValue(runtest::ShownControl(frame, kSensitivityEdit), L"100"));
+    HWND choose = runtest::ShownControl(frame, kChooseDriverButton);
     ASSERT_NE(nullptr, choose);
     runtest::PressButton(GetParent(choose), kChooseDriverButton);
     HWND setup = runtest::WaitForDialog(m_program, L"Lumo Driver Setup");
@@ -294,13 +263,13 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     ASSERT_TRUE(runtest::Settle(frame));
     // The files page: a shorter recent-file list and numbered saves; the
     // scripting page: a larger heap and the macro recorder.
-    ASSERT_TRUE(ShowPage(frame, kFilesPage));
-    ASSERT_TRUE(TypeValue(ShownControl(frame, kRecentCountEdit), L"5"));
-    const int incrementWas = ClickCheck(ShownControl(frame, kIncrementCheck));
+    ASSERT_TRUE(runtest::ShowTabPage(frame, kFilesPage));
+    ASSERT_TRUE(TypeValue(runtest::ShownControl(frame, kRecentCountEdit), L"5"));
+    const int incrementWas = ClickCheck(runtest::ShownControl(frame, kIncrementCheck));
     ASSERT_GE(incrementWas, 0);
-    ASSERT_TRUE(ShowPage(frame, kScriptPage));
-    ASSERT_TRUE(TypeValue(ShownControl(frame, kHeapEdit), L"12"));
-    const int recorderWas = ClickCheck(ShownControl(frame, kMacroRecorderCheck));
+    ASSERT_TRUE(runtest::ShowTabPage(frame, kScriptPage));
+    ASSERT_TRUE(TypeValue(runtest::ShownControl(frame, kHeapEdit), L"12"));
+    const int recorderWas = ClickCheck(runtest::ShownControl(frame, kMacroRecorderCheck));
     ASSERT_GE(recorderWas, 0);
     ASSERT_TRUE(runtest::Settle(frame));
     runtest::PressButton(frame, IDOK);
@@ -323,7 +292,7 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     EXPECT_EQ(4u, tabs);
     // The first directory's Modify opens the folder chooser; the folder
     // typed there replaces the line.
-    HWND directories = ShownControl(paths, kDirectoryList);
+    HWND directories = runtest::ShownControl(paths, kDirectoryList);
     ASSERT_NE(nullptr, directories);
     const std::wstring firstLine = ListLine(directories, 0);
     const std::wstring key = firstLine.substr(0, firstLine.find(L'\t'));
@@ -338,8 +307,8 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     ASSERT_TRUE(TypeIntoFileName(chooser, m_dir.Path()));
     EXPECT_TRUE(runtest::WaitUntil([&] { return ListLine(directories, 0) == key + L"\t" + m_dir.Path(); }))
         << lumotest::Narrow(ListLine(directories, 0));
-    ASSERT_TRUE(ShowPage(paths, 3));
-    EXPECT_NE(nullptr, ShownControl(paths, kSearchPathList));
+    ASSERT_TRUE(runtest::ShowTabPage(paths, 3));
+    EXPECT_NE(nullptr, runtest::ShownControl(paths, kSearchPathList));
     runtest::PressButton(paths, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(paths); }));
     EXPECT_EQ(0, runtest::CloseAndWait(m_program));

@@ -41,7 +41,6 @@ constexpr int kStatusRunReviewList = 1618;
 constexpr int kStatusRunReviewByName = 1041;
 constexpr int kStatusRunReviewChange = 1010;
 constexpr int kStatusRunReviewCommand = 1051;
-constexpr int kStatusRunPreferences = 60222;
 constexpr int kStatusRunViewportsPage = 5;
 constexpr int kStatusRunMiddleStrokeRadio = 1232;
 constexpr int kStatusRunFloaterTabs = 1220;
@@ -598,27 +597,6 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         << "preferences are written only by their dialog";
 }
 
-// The shown descendant of `parent` with that id (property pages repeat
-// ids), or null.
-HWND StatusRunShownControl(HWND parent, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // A fresh copy whose middle button is set to strokes in Customize >
 // Preferences: its one stroke, a middle-button line from left to right
 // ("CD"), opens Review Strokes on it, listed by its command and, with
@@ -641,16 +619,12 @@ TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     ASSERT_TRUE(runtest::WaitForCaption(main, L"review.lumo")) << program.Transcript();
-    PostMessageW(main, WM_COMMAND, kStatusRunPreferences, 0);
-    HWND preferences = runtest::WaitForDialog(program, L"Preference Settings");
+    HWND preferences = runtest::OpenPreferences(program, main);
     ASSERT_TRUE(preferences != nullptr) << program.Transcript();
-    // As a click on the tab: the tab control's focus selects the page.
-    HWND tab = FindWindowExW(preferences, nullptr, WC_TABCONTROLW, nullptr);
-    ASSERT_TRUE(tab != nullptr);
-    SendMessageTimeoutW(tab, TCM_SETCURFOCUS, kStatusRunViewportsPage, 0, SMTO_NORMAL, runtest::kWaitMs, nullptr);
+    ASSERT_TRUE(runtest::ShowTabPage(preferences, kStatusRunViewportsPage));
     HWND strokes = nullptr;
     ASSERT_TRUE(runtest::WaitUntil(
-        [&] { return (strokes = StatusRunShownControl(preferences, kStatusRunMiddleStrokeRadio)) != nullptr; }));
+        [&] { return (strokes = runtest::ShownControl(preferences, kStatusRunMiddleStrokeRadio)) != nullptr; }));
     SendMessageTimeoutW(strokes, BM_CLICK, 0, 0, SMTO_NORMAL, runtest::kWaitMs, nullptr);
     runtest::PressButton(preferences, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preferences); }));

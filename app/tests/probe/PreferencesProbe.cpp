@@ -24,7 +24,6 @@
 namespace PreferencesProbe {
 namespace {
 
-constexpr WPARAM kPreferencesCommand = 60222;
 constexpr int kGammaPage = 4;
 constexpr int kPrecisionSlider = 1270;
 constexpr int kPatternSwatch = 1126;
@@ -53,8 +52,7 @@ LUMO_PROBE(Preferences)
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     if (!mainWindow)
         return probe::Fail(program, "no main window");
-    PostMessageA(mainWindow, WM_COMMAND, kPreferencesCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Preference Settings");
+    HWND dialog = runtest::OpenPreferences(program, mainWindow);
     if (!dialog)
         return probe::Fail(program, "the preferences did not open", true);
     runtest::MoveClearAbove(dialog, mainWindow);
@@ -67,7 +65,7 @@ LUMO_PROBE(Preferences)
     probe::PrintReady();
     std::string line;
     while (probe::ReadInputLine(line) && line == "gamma") {
-        SendMessageA(tabs, TCM_SETCURFOCUS, kGammaPage, 0);
+        runtest::ShowTabPage(dialog, kGammaPage);
         runtest::Settle(dialog);
         probe::PrintWindowRect("pattern", PageWith(dialog, kPatternSwatch));
         probe::PrintWindowRect("grey", PageWith(dialog, kGreySwatch));
