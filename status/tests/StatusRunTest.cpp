@@ -123,23 +123,64 @@ std::string StatusRunFieldText(HWND panel, int id)
     return "(no field)";
 }
 
-TEST(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
+// Each case runs a private copy of the program on its own copy of the
+// fixture scene.
+class StatusRun : public testing::Test {
+  protected:
+    enum class Wait { Created, Shown };
+
+    // Copies the fixture scene into the case's folder as `name`; false,
+    // with the failure added, when it cannot.
+    bool CopyScene(const wchar_t* name)
+    {
+        std::string error;
+        m_scene = fixture::CopyScene(m_dir.Path(), name, &error);
+        EXPECT_FALSE(m_scene.empty()) << error;
+        return !m_scene.empty();
+    }
+    // Gives the copy the plug-ins and starts it on the scene with the modal
+    // answers and the extra environment lines; its main window once made
+    // (shown, with Wait::Shown: start-up has ended and posted commands queue
+    // behind it), or null with the failure added.
+    HWND Start(const std::wstring& plugins, const std::wstring& answers, const std::wstring& environment = L"",
+               Wait wait = Wait::Created)
+    {
+        m_program.AddPlugins(L"plugins", plugins);
+        if (!m_program.Start(L"\"" + m_scene + L"\"", answers, environment)) {
+            ADD_FAILURE() << "the copy did not start";
+            return nullptr;
+        }
+        HWND main = wait == Wait::Shown ? probe::WaitForShownMainWindow(m_program) : m_program.WaitForMainWindow();
+        EXPECT_TRUE(main != nullptr) << m_program.Transcript();
+        return main;
+    }
+    // The main window's one status panel, or null with the failure added.
+    static HWND WaitForStatusPanel(HWND main)
+    {
+        HWND panel = nullptr;
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+            panel = panels.size() == 1 ? panels[0] : nullptr;
+            return panel != nullptr;
+        }));
+        return panel;
+    }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+    std::wstring m_scene;
+};
+
+// The cases that move the display's one pointer run while nothing else does.
+class StatusPointerRun : public StatusRun {};
+
+TEST_F(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"status.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    HWND panel = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
-        panel = panels.size() == 1 ? panels[0] : nullptr;
-        return panel != nullptr;
-    }));
+    ASSERT_TRUE(CopyScene(L"status.lumo"));
+    HWND main = Start(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(main != nullptr);
+    HWND panel = WaitForStatusPanel(main);
+    ASSERT_TRUE(panel != nullptr);
     EXPECT_EQ(GetParent(panel), main);
     EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunChildrenOfClass(panel, "CustToolbar").size() == 2u; }));
     // The main layout gives it the strip under the viewports.
@@ -175,21 +216,15 @@ TEST(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') != std::string::npos;
     })) << selection;
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
-TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
+TEST_F(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"progress.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring report = dir.File(L"progress.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_PROGRESS=" + report));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(CopyScene(L"progress.lumo"));
+    const std::wstring report = m_dir.File(L"progress.txt");
+    HWND main = Start(fixture::kReportPlugins, L"NO", L"LUMO_FIXTURE_PROGRESS=" + report);
+    ASSERT_TRUE(main != nullptr);
     HWND eater = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         const std::vector<HWND> found = StatusRunChildrenOfClass(main, "EatInput");
@@ -211,7 +246,7 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); }));
     EXPECT_EQ(lumotest::ReadFileBytes(report), "cancelled=1\n");
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "progress ended";
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The number of named selection sets Edit Named Selections lists (its
@@ -233,20 +268,17 @@ LRESULT StatusRunNamedSetCount(const ProgramCopy& program, HWND main)
 // selection sets: Edit Named Selections lists the set made before the
 // reset and none after, the scene held after the reset opens with none,
 // and the program closes cleanly.
-TEST(StatusRun, FileResetDeletesTheNamedSelectionSets)
+TEST_F(StatusRun, FileResetDeletesTheNamedSelectionSets)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"sets.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring held = dir.File(L"held.lumo");
+    ASSERT_TRUE(CopyScene(L"sets.lumo"));
+    const std::wstring held = m_dir.File(L"held.lumo");
     {
         lumotest::TempDir copyDir;
         ProgramCopy program(copyDir);
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
         // Edit Named Selections is left open for the test (a command it
         // ignores); no save before the reset, whose own dialog takes OK.
-        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,NO,OK,0,NO", L"LUMO_FIXTURE_NAMED_SET=Reset Boxes"));
+        ASSERT_TRUE(program.Start(L"\"" + m_scene + L"\"", L"0,NO,OK,0,NO", L"LUMO_FIXTURE_NAMED_SET=Reset Boxes"));
         // Shown: start-up has ended and the File menu takes Reset.
         HWND main = probe::WaitForShownMainWindow(program);
         ASSERT_TRUE(main != nullptr) << program.Transcript();
@@ -288,18 +320,12 @@ TEST(StatusRun, FileResetDeletesTheNamedSelectionSets)
 // A render shows its progress in the status panel: the bar and Cancel over
 // the main window (the test renderer renders until it is stopped); Cancel
 // stops the render and the panel goes back to its prompt layout.
-TEST(StatusRun, ARenderShowsItsProgressAndCancelStopsIt)
+TEST_F(StatusRun, ARenderShowsItsProgressAndCancelStopsIt)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"render.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", L"TestPlugins.dlo TestRenderer.dlo");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_TESTRENDERER_UNTIL_STOPPED=1"));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(main, L"render.lumo")) << program.Transcript();
+    ASSERT_TRUE(CopyScene(L"render.lumo"));
+    HWND main = Start(L"TestPlugins.dlo TestRenderer.dlo", L"NO", L"LUMO_TESTRENDERER_UNTIL_STOPPED=1");
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"render.lumo")) << m_program.Transcript();
     PostMessageW(main, WM_COMMAND, kStatusRunRender, 0);
 
     HWND eater = nullptr;
@@ -307,7 +333,7 @@ TEST(StatusRun, ARenderShowsItsProgressAndCancelStopsIt)
         const std::vector<HWND> found = StatusRunChildrenOfClass(main, "EatInput");
         eater = found.size() == 1 && IsWindowVisible(found[0]) ? found[0] : nullptr;
         return eater != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     HWND cancel = GetDlgItem(eater, kStatusRunCancelButton);
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(IsWindowVisible(cancel));
@@ -325,23 +351,17 @@ TEST(StatusRun, ARenderShowsItsProgressAndCancelStopsIt)
     PostMessageW(cancel, BM_CLICK, 0, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater) && !IsWindowVisible(bars[0]); }))
         << "the render stopped and progress ended";
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The time-tag field's Add command opens the dialog; the tag made at the
 // current time then names the field, and a save and open keep it.
-TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
+TEST_F(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"tags.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(CopyScene(L"tags.lumo"));
+    m_program.LeaveQuestionsUnscripted();
+    HWND main = Start(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(main != nullptr);
     HWND panel = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
@@ -352,7 +372,7 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
     EXPECT_FALSE(empty.empty());
 
     PostMessageA(panel, WM_COMMAND, kStatusRunAddTimeTag, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Add Time Tag");
+    HWND dialog = runtest::WaitForDialog(m_program, L"Add Time Tag");
     ASSERT_TRUE(dialog);
     SetDlgItemTextA(dialog, kStatusRunTagName, "Impact");
     runtest::PressButton(dialog, IDOK);
@@ -362,7 +382,7 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
     // The Edit dialog opens on the tag at the current time; a new name
     // shows once it closes, and the scene file keeps it.
     PostMessageA(panel, WM_COMMAND, kStatusRunEditTimeTag, 0);
-    HWND edit = runtest::WaitForDialog(program, L"Edit Time Tag");
+    HWND edit = runtest::WaitForDialog(m_program, L"Edit Time Tag");
     ASSERT_TRUE(edit);
     char shown[64] = {};
     GetDlgItemTextA(edit, kStatusRunTagName, shown, sizeof shown);
@@ -371,12 +391,12 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
     runtest::PressButton(edit, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunFieldText(panel, kStatusRunTimeTagField) == "Hit"; }))
         << StatusRunFieldText(panel, kStatusRunTimeTagField);
-    ASSERT_TRUE(StatusRunSave(main, scene));
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    ASSERT_TRUE(StatusRunSave(main, m_scene));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 
-    ProgramCopy reopened(dir);
+    ProgramCopy reopened(m_dir);
     reopened.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(reopened.Start(L"\"" + scene + L"\"", L"NO"));
+    ASSERT_TRUE(reopened.Start(L"\"" + m_scene + L"\"", L"NO"));
     HWND again = reopened.WaitForMainWindow();
     ASSERT_TRUE(again != nullptr) << reopened.Transcript();
     EXPECT_TRUE(runtest::WaitUntil([&] {
@@ -389,19 +409,13 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
 // In move mode with the whole fixture selected the X/Y/Z fields are blank;
 // typing 10 into X moves every node (children with their parents) to world
 // X 10 as one undo step.
-TEST(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
+TEST_F(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"typein.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::vector<float> before = StatusRunNodeXs(scene);
+    ASSERT_TRUE(CopyScene(L"typein.lumo"));
+    const std::vector<float> before = StatusRunNodeXs(m_scene);
     ASSERT_EQ(before.size(), std::size(fixture::kNodeNames));
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND main = Start(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(main != nullptr);
     ASSERT_TRUE(runtest::WaitUntil([&] {
         wchar_t caption[MAX_PATH] = {};
         GetWindowTextW(main, caption, MAX_PATH);
@@ -428,19 +442,19 @@ TEST(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
 
     SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10"), SMTO_NORMAL, 60000, nullptr);
     SendMessageTimeoutA(edit, WM_KEYDOWN, VK_RETURN, 0, SMTO_NORMAL, 60000, nullptr);
-    ASSERT_TRUE(StatusRunSave(main, scene));
-    const std::vector<float> moved = StatusRunNodeXs(scene);
+    ASSERT_TRUE(StatusRunSave(main, m_scene));
+    const std::vector<float> moved = StatusRunNodeXs(m_scene);
     ASSERT_EQ(moved.size(), before.size());
     for (size_t i = 0; i < moved.size(); ++i)
         EXPECT_NEAR(moved[i], 10.0f, 1e-3f) << fixture::kNodeNames[i];
 
     PostMessageW(main, WM_COMMAND, kStatusRunUndo, 0);
-    ASSERT_TRUE(StatusRunSave(main, scene));
-    const std::vector<float> undone = StatusRunNodeXs(scene);
+    ASSERT_TRUE(StatusRunSave(main, m_scene));
+    const std::vector<float> undone = StatusRunNodeXs(m_scene);
     ASSERT_EQ(undone.size(), before.size());
     for (size_t i = 0; i < undone.size(); ++i)
         EXPECT_NEAR(undone[i], before[i], 1e-3f) << fixture::kNodeNames[i];
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // Chooses the line of a single-choice list holding `part`, as a click does.
@@ -522,31 +536,21 @@ void StatusRunMiddleStroke(HWND viewport, int from, int to)
 // downward one ("HK") opens Stroke Preferences.  The mouse manager
 // drops a gesture when its window loses the focus, as it does whenever
 // another program starts: this runs while no other test does.
-TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
+TEST_F(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"strokes.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(
-        WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
-    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"),
+    ASSERT_TRUE(CopyScene(L"strokes.lumo"));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2",
+                                           m_program.File(L"lumo.ini").c_str()));
+    ASSERT_TRUE(lumotest::WriteFileBytes(m_program.File(L"StrokeSet1.str"),
                                          StatusRunStrokeSet({{"CD", "Select All"}, {"HK", "Stroke Preferences..."}})));
     // Stroke Not Found, Define Stroke and Stroke Preferences stay open for
     // the test.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,0,NO"));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND main = Start(fixture::kPlugins, L"0,0,0,NO", L"", Wait::Shown);
+    ASSERT_TRUE(main != nullptr);
     // The scene is open: Select All then has its nodes to select.
-    ASSERT_TRUE(runtest::WaitForCaption(main, L"strokes.lumo")) << program.Transcript();
-    HWND panel = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
-        panel = panels.size() == 1 ? panels[0] : nullptr;
-        return panel != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"strokes.lumo")) << m_program.Transcript();
+    HWND panel = WaitForStatusPanel(main);
+    ASSERT_TRUE(panel != nullptr);
     HWND viewport = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     RECT client{};
@@ -560,20 +564,20 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') != std::string::npos;
     })) << selection
-        << program.Transcript();
+        << m_program.Transcript();
 
     // An unknown code: Stroke Not Found offers Define, whose command the
     // set then binds to it, in its file too; the stroke then runs it.
     stroke(right, left);
-    HWND notFound = runtest::WaitForDialog(program, L"Stroke Not Found");
-    ASSERT_TRUE(notFound != nullptr) << program.Transcript();
+    HWND notFound = runtest::WaitForDialog(m_program, L"Stroke Not Found");
+    ASSERT_TRUE(notFound != nullptr) << m_program.Transcript();
     runtest::PressButton(notFound, kStatusRunStrokeDefine);
-    HWND define = runtest::WaitForDialog(program, L"Define Stroke");
-    ASSERT_TRUE(define != nullptr) << program.Transcript();
+    HWND define = runtest::WaitForDialog(m_program, L"Define Stroke");
+    ASSERT_TRUE(define != nullptr) << m_program.Transcript();
     ASSERT_TRUE(StatusRunChooseLine(define, kStatusRunStrokeCommands, L"Select None"));
     runtest::PressButton(define, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        const std::string set = lumotest::ReadFileBytes(program.File(L"StrokeSet1.str"));
+        const std::string set = lumotest::ReadFileBytes(m_program.File(L"StrokeSet1.str"));
         return set.size() > 8 && set[4] == 3 && set.find("Select None") != std::string::npos;
     }));
     stroke(right, left);
@@ -581,19 +585,19 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') == std::string::npos;
     })) << selection
-        << program.Transcript();
+        << m_program.Transcript();
 
     const int x = client.right / 2;
     PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, 10));
     for (int y = 10; y <= client.bottom - 10; y += 10)
         PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
     PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(x + 1, client.bottom - 10));
-    HWND preferences = runtest::WaitForDialog(program, L"Stroke Preferences");
-    ASSERT_TRUE(preferences != nullptr) << program.Transcript();
+    HWND preferences = runtest::WaitForDialog(m_program, L"Stroke Preferences");
+    ASSERT_TRUE(preferences != nullptr) << m_program.Transcript();
     runtest::PressButton(preferences, IDCANCEL);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preferences); }));
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
-    EXPECT_FALSE(runtest::FileExists(program.File(L"StrokeSet1.prf")))
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
+    EXPECT_FALSE(runtest::FileExists(m_program.File(L"StrokeSet1.prf")))
         << "preferences are written only by their dialog";
 }
 
@@ -603,24 +607,18 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
 // Stroke Name, by its code.  Change opens Define Stroke without its Review
 // button; the command chosen there is the stroke's in the review, whose OK
 // writes the set; the same stroke then runs Select All.
-TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
+TEST_F(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"review.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    const std::wstring set = program.File(L"StrokeSet1.str");
+    ASSERT_TRUE(CopyScene(L"review.lumo"));
+    const std::wstring set = m_program.File(L"StrokeSet1.str");
     ASSERT_FALSE(runtest::FileExists(set));
     // Preference Settings, Review Strokes and Define Stroke stay open for
     // the test.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,0,NO"));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(main, L"review.lumo")) << program.Transcript();
-    HWND preferences = runtest::OpenPreferences(program, main);
-    ASSERT_TRUE(preferences != nullptr) << program.Transcript();
+    HWND main = Start(fixture::kPlugins, L"0,0,0,NO", L"", Wait::Shown);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"review.lumo")) << m_program.Transcript();
+    HWND preferences = runtest::OpenPreferences(m_program, main);
+    ASSERT_TRUE(preferences != nullptr) << m_program.Transcript();
     ASSERT_TRUE(runtest::ShowTabPage(preferences, kStatusRunViewportsPage));
     HWND strokes = nullptr;
     ASSERT_TRUE(runtest::WaitUntil(
@@ -628,12 +626,8 @@ TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
     SendMessageTimeoutW(strokes, BM_CLICK, 0, 0, SMTO_NORMAL, runtest::kWaitMs, nullptr);
     runtest::PressButton(preferences, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preferences); }));
-    HWND panel = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
-        panel = panels.size() == 1 ? panels[0] : nullptr;
-        return panel != nullptr;
-    }));
+    HWND panel = WaitForStatusPanel(main);
+    ASSERT_TRUE(panel != nullptr);
     HWND viewport = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     RECT client{};
@@ -642,16 +636,16 @@ TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
     const int right = left + (client.right - 20) / 10 * 10;
 
     StatusRunMiddleStroke(viewport, left, right);
-    HWND review = runtest::WaitForDialog(program, L"Review Strokes");
-    ASSERT_TRUE(review != nullptr) << program.Transcript();
+    HWND review = runtest::WaitForDialog(m_program, L"Review Strokes");
+    ASSERT_TRUE(review != nullptr) << m_program.Transcript();
     EXPECT_EQ("Review Strokes...\n", StatusRunListText(review, kStatusRunReviewList));
     runtest::ClickButton(review, kStatusRunReviewByName);
     EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunListText(review, kStatusRunReviewList) == "CD\n"; }))
         << StatusRunListText(review, kStatusRunReviewList);
 
     runtest::PressButton(review, kStatusRunReviewChange);
-    HWND define = runtest::WaitForDialog(program, L"Define Stroke");
-    ASSERT_TRUE(define != nullptr) << program.Transcript();
+    HWND define = runtest::WaitForDialog(m_program, L"Define Stroke");
+    ASSERT_TRUE(define != nullptr) << m_program.Transcript();
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(define, kStatusRunStrokeReview)));
     ASSERT_TRUE(StatusRunChooseLine(define, kStatusRunStrokeCommands, L"Select All"));
     runtest::PressButton(define, IDOK);
@@ -674,8 +668,8 @@ TEST(StatusPointerRun, TheFirstStrokeOpensReviewStrokesWhoseChangeRebindsIt)
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') != std::string::npos;
     })) << selection
-        << program.Transcript();
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+        << m_program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The text of the name field of the command panel's Create task, empty
@@ -693,29 +687,23 @@ std::wstring StatusRunCreateTaskName(HWND main)
 // Edit > Properties on the one selected box: its OK renames the node, and
 // the command panel shows the new name at once; opened again, its OK hides
 // the node.
-TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
+TEST_F(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"props.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(CopyScene(L"props.lumo"));
+    const std::wstring report = m_dir.File(L"report.txt");
     // The dialog is left open for the test (a command it ignores), twice;
     // no save at the end.
-    ASSERT_TRUE(
-        program.Start(L"\"" + scene + L"\"", L"0,0,NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, report).empty(); }));
+    HWND main = Start(fixture::kReportPlugins, L"0,0,NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report,
+                      Wait::Shown);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
     ASSERT_TRUE(runtest::WaitUntil([&] { return StatusRunCreateTaskName(main) == L"Box01"; }));
     // Opens the dialog, checks the name it shows, types `rename` (when
     // given) or clicks Hide (once unchecked), and takes OK.
     const auto session = [&](const wchar_t* name, const wchar_t* rename) {
         PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
-        HWND dialog = runtest::WaitForDialog(program, L"Object Properties");
-        ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+        HWND dialog = runtest::WaitForDialog(m_program, L"Object Properties");
+        ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
         runtest::KeepDialogDriven driven(dialog);
         HWND field = nullptr;
         ASSERT_TRUE(runtest::WaitUntil(
@@ -746,12 +734,12 @@ TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
     session(L"Renamed01", nullptr);
     std::string lines;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        lines = runtest::RunningSceneReport(program, report);
+        lines = runtest::RunningSceneReport(m_program, report);
         const size_t at = lines.find("Renamed01 ");
         return at != std::string::npos && lines.find(" hidden", at) < lines.find('\n', at);
     })) << lines;
     EXPECT_EQ(std::string::npos, lines.find("Box01 ")) << lines;
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The text of a control of another process's dialog.
@@ -767,26 +755,20 @@ std::string StatusRunControlText(HWND dialog, int id)
 // real save dialog (".txt" added to a name without one) and keeps the
 // description typed into it for the scene; Object Properties shows the
 // selected solid's own figures.
-TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
+TEST_F(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"info.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    // With a shape, geometry that is not a mesh, and the illumination
-    // renderer installed.
-    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestRenderer.dlo");
-    // The real dialogs, the file dialog included.
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_REPORT_OBJECTS=1"));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(main, L"info.lumo")) << program.Transcript();
+    ASSERT_TRUE(CopyScene(L"info.lumo"));
+    // The real dialogs, the file dialog included; with a shape, geometry
+    // that is not a mesh, and the illumination renderer installed.
+    m_program.LeaveQuestionsUnscripted();
+    HWND main = Start(std::wstring(fixture::kReportPlugins) + L" TestRenderer.dlo", L"",
+                      L"LUMO_FIXTURE_REPORT_OBJECTS=1", Wait::Shown);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"info.lumo")) << m_program.Transcript();
 
     PostMessageW(main, WM_COMMAND, kStatusRunSceneInfo, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = runtest::WaitForDialog(m_program, L"Scene Info (Frames: 0)");
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     EXPECT_EQ("6", StatusRunControlText(dialog, kStatusRunInfoObjects));
     EXPECT_EQ("1", StatusRunControlText(dialog, kStatusRunInfoShapes));
     EXPECT_EQ("0", StatusRunControlText(dialog, kStatusRunInfoCameras));
@@ -800,15 +782,15 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
 
     // Opened again, it shows the description, and its report holds it.
     PostMessageW(main, WM_COMMAND, kStatusRunSceneInfo, 0);
-    dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    dialog = runtest::WaitForDialog(m_program, L"Scene Info (Frames: 0)");
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     EXPECT_EQ("Two boxes and three meshes", StatusRunControlText(dialog, kStatusRunInfoComments));
 
     // Plug-In Info marks the test plug-ins used, and its details count the
     // scene's three test boxes (Box01, Box02 and the one under the bend).
     runtest::PressButton(dialog, kStatusRunInfoPlugins);
-    HWND plugins = runtest::WaitForDialog(program, L"Plug-In Info");
-    ASSERT_TRUE(plugins != nullptr) << program.Transcript();
+    HWND plugins = runtest::WaitForDialog(m_program, L"Plug-In Info");
+    ASSERT_TRUE(plugins != nullptr) << m_program.Transcript();
     EXPECT_NE(std::string::npos, StatusRunListText(plugins, kStatusRunPluginList).find("*\tTestPlugins.dlo:\n"))
         << StatusRunListText(plugins, kStatusRunPluginList);
     runtest::ClickButton(plugins, kStatusRunPluginDetails);
@@ -826,7 +808,7 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     runtest::HostFolder host("lumo-sceneinfo");
     const std::wstring report = host.File(L"report");
     runtest::PressButton(dialog, kStatusRunInfoSave);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Scene Info", report)) << program.Transcript();
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Save Scene Info", report)) << m_program.Transcript();
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report + L".txt"); }));
     runtest::PressButton(dialog, IDCANCEL);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
@@ -845,8 +827,8 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
 
     // The solid, selected, has two figures of its own beside its counts.
     PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
-    HWND properties = runtest::WaitForDialog(program, L"Object Properties");
-    ASSERT_TRUE(properties != nullptr) << program.Transcript();
+    HWND properties = runtest::WaitForDialog(m_program, L"Object Properties");
+    ASSERT_TRUE(properties != nullptr) << m_program.Transcript();
     HWND label = nullptr;
     ASSERT_TRUE(runtest::WaitUntil(
         [&] { return (label = StatusRunDescendantWithId(properties, kStatusRunPropExtraLabel)) != nullptr; }));
@@ -858,33 +840,27 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
 
     // The description marked the scene changed.
     PostMessageW(main, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
-    ASSERT_TRUE(question != nullptr) << program.Transcript();
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << m_program.Transcript();
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // The display floater shows its first page, hands Hide Selected to the
 // Display task (the selected box is hidden), and comes back where it was
 // closed, which the ini file keeps.
-TEST(StatusRun, TheDisplayFloaterHidesTheSelectionAndComesBackWhereItWasClosed)
+TEST_F(StatusRun, TheDisplayFloaterHidesTheSelectionAndComesBackWhereItWasClosed)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"floater.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring report = dir.File(L"report.txt");
-    ASSERT_TRUE(
-        program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(main != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, report).empty(); }));
+    ASSERT_TRUE(CopyScene(L"floater.lumo"));
+    const std::wstring report = m_dir.File(L"report.txt");
+    HWND main = Start(fixture::kReportPlugins, L"NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report,
+                      Wait::Shown);
+    ASSERT_TRUE(main != nullptr);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
 
     PostMessageW(main, WM_COMMAND, kStatusRunDisplayFloater, 0);
-    HWND floater = runtest::WaitForDialog(program, L"Display Floater");
-    ASSERT_TRUE(floater != nullptr) << program.Transcript();
+    HWND floater = runtest::WaitForDialog(m_program, L"Display Floater");
+    ASSERT_TRUE(floater != nullptr) << m_program.Transcript();
     EXPECT_EQ(2, SendMessageW(GetDlgItem(floater, kStatusRunFloaterTabs), TCM_GETITEMCOUNT, 0, 0));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(floater, kStatusRunFloaterHideSelected)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(floater, kStatusRunFloaterDisplayAsBox)));
@@ -892,7 +868,7 @@ TEST(StatusRun, TheDisplayFloaterHidesTheSelectionAndComesBackWhereItWasClosed)
     PostMessageW(GetDlgItem(floater, kStatusRunFloaterHideSelected), BM_CLICK, 0, 0);
     std::string lines;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        lines = runtest::RunningSceneReport(program, report);
+        lines = runtest::RunningSceneReport(m_program, report);
         const size_t at = lines.find("Box01 ");
         return at != std::string::npos && lines.find(" hidden", at) < lines.find('\n', at);
     })) << lines;
@@ -902,16 +878,16 @@ TEST(StatusRun, TheDisplayFloaterHidesTheSelectionAndComesBackWhereItWasClosed)
     PostMessageW(floater, WM_CLOSE, 0, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(floater); }));
     EXPECT_EQ("DisplayFloaterPos=60,70\n",
-              runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "DisplayFloaterPos"));
+              runtest::ConfigParserValues(m_program.File(L"lumo.ini"), "WindowState", "DisplayFloaterPos"));
 
     PostMessageW(main, WM_COMMAND, kStatusRunDisplayFloater, 0);
-    floater = runtest::WaitForDialog(program, L"Display Floater");
-    ASSERT_TRUE(floater != nullptr) << program.Transcript();
+    floater = runtest::WaitForDialog(m_program, L"Display Floater");
+    ASSERT_TRUE(floater != nullptr) << m_program.Transcript();
     RECT place = {};
     GetWindowRect(floater, &place);
     EXPECT_EQ(60, place.left);
     EXPECT_EQ(70, place.top);
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 } // namespace
