@@ -36,36 +36,55 @@ bool ToolsRunSelected(const std::string& report, const std::string& node)
            report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
 }
 
-// Starts the copy, its questions left to the real dialogs, on `scene` with
-// what `fixtureOptions` adds to it, `autorun` (when not empty) as its
-// start-up script and the running report in `reportFile`; the main window
-// once the report shows `node` selected (null when it never did), with
-// that report.
-HWND StartWithSelected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
-                       const std::wstring& reportFile, std::string& report, const std::string& node,
-                       const std::string& autorun, const std::wstring& fixtureOptions = L"")
-{
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    program.LeaveQuestionsUnscripted();
-    if ((!autorun.empty() && !runtest::WriteAutorunLines(copyDir, {autorun})) ||
-        !program.Start(L"\"" + scene + L"\"", L"",
-                       fixtureOptions + L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"))
-        return nullptr;
-    HWND main = probe::WaitForShownMainWindow(program);
-    if (!main || !probe::WaitForFixtureStarted(main))
-        return nullptr;
-    const bool selected = runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        return ToolsRunSelected(report, node);
-    });
-    return selected ? main : nullptr;
-}
+// Each case copies the fixture scene into its folder, where the running
+// report is written too, and runs a private copy of the program from a
+// folder of its own.
+class ToolsRun : public testing::Test {
+  protected:
+    // Copies the fixture scene as `name`; false, with the failure added,
+    // when it cannot.
+    bool CopyScene(const wchar_t* name)
+    {
+        std::string error;
+        m_scene = fixture::CopyScene(m_dir.Path(), name, &error);
+        EXPECT_FALSE(m_scene.empty()) << error;
+        return !m_scene.empty();
+    }
+    // Starts the copy, its questions left to the real dialogs, on the scene
+    // with what `fixtureOptions` adds to it, `autorun` (when not empty) as
+    // its start-up script and the running report; the main window once the
+    // report shows `node` selected (null when it never did), with that
+    // report.
+    HWND StartWithSelected(std::string& report, const std::string& node, const std::string& autorun,
+                           const std::wstring& fixtureOptions = L"")
+    {
+        m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        m_program.LeaveQuestionsUnscripted();
+        if ((!autorun.empty() && !runtest::WriteAutorunLines(m_copyDir, {autorun})) ||
+            !m_program.Start(L"\"" + m_scene + L"\"", L"",
+                             fixtureOptions + L"LUMO_FIXTURE_SCREEN=" + m_reportFile +
+                                 L"\nLUMO_SCENE_REPORT_SELECTED=1"))
+            return nullptr;
+        HWND main = probe::WaitForShownMainWindow(m_program);
+        if (!main || !probe::WaitForFixtureStarted(main))
+            return nullptr;
+        const bool selected = runtest::WaitUntil([&] {
+            report = runtest::RunningSceneReport(m_program, m_reportFile);
+            return ToolsRunSelected(report, node);
+        });
+        return selected ? main : nullptr;
+    }
+    HWND StartWithBox01Selected(std::string& report) { return StartWithSelected(report, "Box01", "select $Box01"); }
 
-HWND StartWithBox01Selected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
-                            const std::wstring& reportFile, std::string& report)
-{
-    return StartWithSelected(program, copyDir, scene, reportFile, report, "Box01", "select $Box01");
-}
+    lumotest::TempDir m_dir;
+    lumotest::TempDir m_copyDir;
+    ProgramCopy m_program{m_copyDir};
+    std::wstring m_scene;
+    const std::wstring m_reportFile = m_dir.File(L"report.txt");
+};
+
+// The cases that move the display's one pointer run while nothing else does.
+class ToolsPointerRun : public ToolsRun {};
 
 // Closes the program through its window, answering No to saving.
 void CloseAnsweringNo(ProgramCopy& program, HWND main)
@@ -77,25 +96,20 @@ void CloseAnsweringNo(ProgramCopy& program, HWND main)
     EXPECT_EQ(0, program.Wait());
 }
 
-TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
+TEST_F(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
 {
-    lumotest::TempDir dir;
+    ASSERT_TRUE(CopyScene(L"tools.lumo"));
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"tools.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::string before = fixture::SceneReport(scene, &error);
+    const std::string before = fixture::SceneReport(m_scene, &error);
     float tm[12] = {};
     ASSERT_TRUE(runreport::NodeTM(before, "Box01", tm)) << before << error;
     const float startX = tm[9];
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01\nsliderTime = 1600\n"
-                                                     "kivOps.activateSetKeyMode(true)\nmove $Box01 [30,0,0]"}));
-    const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
-                              L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_TIMES=0,1600"));
-    HWND main = probe::WaitForShownMainWindow(program);
+    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(runtest::WriteAutorunLines(m_copyDir, {"select $Box01\nsliderTime = 1600\n"
+                                                       "kivOps.activateSetKeyMode(true)\nmove $Box01 [30,0,0]"}));
+    ASSERT_TRUE(m_program.Start(L"\"" + m_scene + L"\"", L"NO",
+                                L"LUMO_FIXTURE_SCREEN=" + m_reportFile + L"\nLUMO_SCENE_REPORT_TIMES=0,1600"));
+    HWND main = probe::WaitForShownMainWindow(m_program);
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
 
@@ -104,7 +118,7 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
     float at0[3] = {};
     float at10[3] = {};
     const auto read = [&] {
-        report = runtest::RunningSceneReport(program, reportFile);
+        report = runtest::RunningSceneReport(m_program, m_reportFile);
         return runreport::PositionAt(report, "Box01", "at0=", at0) &&
                runreport::PositionAt(report, "Box01", "at1600=", at10);
     };
@@ -120,7 +134,7 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
     EXPECT_NEAR(startX, at0[0], 0.01f) << report;
     EXPECT_NEAR(startX + 30.0f, at10[0], 0.01f) << report;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The roll, in radians, of the look-at frame of `node` in `report`: the
@@ -151,74 +165,63 @@ bool ToolsRunLookAtRoll(const std::string& report, const std::string& node, cons
 // A float controller class named in the ini file's default controllers is
 // what the program makes for a new float track: the roll of a camera bound
 // to a target is the test plug-ins' range float, which holds 5 until set.
-TEST(ToolsRun, AFloatControllerNamedInTheIniRollsANewTargetCamera)
+TEST_F(ToolsRun, AFloatControllerNamedInTheIniRollsANewTargetCamera)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"tools.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"lumo.ini"),
+    ASSERT_TRUE(CopyScene(L"tools.lumo"));
+    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(lumotest::WriteFileBytes(m_program.File(L"lumo.ini"),
                                          "[DefaultControllers]\r\nFloatController=2119630944,0\r\n"));
-    const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
-                              L"LUMO_FIXTURE_TARGET_CAMERA=1\nLUMO_FIXTURE_SCREEN=" + reportFile));
-    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(m_program.Start(L"\"" + m_scene + L"\"", L"NO",
+                                L"LUMO_FIXTURE_TARGET_CAMERA=1\nLUMO_FIXTURE_SCREEN=" + m_reportFile));
+    HWND main = probe::WaitForShownMainWindow(m_program);
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
     std::string report;
     float roll = 0.0f;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
+        report = runtest::RunningSceneReport(m_program, m_reportFile);
         return ToolsRunLookAtRoll(report, "Camera03", "Camera03.Target", roll);
     })) << report;
     EXPECT_NEAR(5.0f - 2.0f * 3.1415927f, roll, 0.001f) << report;
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // Align (40113) with the box selected: a click on the second box picks it
 // as the target, and the real Align dialog, its Y position checked and OK
 // pressed, lines the box's centre up with the target's along Y.  Place
 // highlight and align camera then move it by drags over a face.
-TEST(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
+TEST_F(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
 {
     constexpr WPARAM kAlignCommand = 40113;
     constexpr WPARAM kPlaceHighlightCommand = 40219;
     constexpr WPARAM kAlignCameraCommand = 413;
     constexpr LPARAM kBox02 = 1;
     constexpr int kAlignPositionY = 1224;
-    lumotest::TempDir dir;
+    ASSERT_TRUE(CopyScene(L"align.lumo"));
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"align.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::string before = fixture::SceneReport(scene, &error);
+    const std::string before = fixture::SceneReport(m_scene, &error);
     float tm[12] = {};
     ASSERT_TRUE(runreport::NodeTM(before, "Box02", tm)) << before << error;
     const float targetY = tm[10];
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    const std::wstring reportFile = dir.File(L"report.txt");
     std::string report;
-    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
-    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    HWND main = StartWithBox01Selected(report);
+    ASSERT_NE(nullptr, main) << report << m_program.Transcript();
     HWND viewport = runtest::FirstShownViewport(main);
     ASSERT_NE(nullptr, viewport);
     POINT target{};
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(program, viewport, kBox02, target); }));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(m_program, viewport, kBox02, target); }));
 
     PostMessageW(main, WM_COMMAND, kAlignCommand, 0);
     PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x, target.y));
     PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y));
-    HWND dialog = runtest::WaitForDialog(program, L"Align Selection (Box02)");
-    ASSERT_NE(nullptr, dialog) << program.Transcript();
+    HWND dialog = runtest::WaitForDialog(m_program, L"Align Selection (Box02)");
+    ASSERT_NE(nullptr, dialog) << m_program.Transcript();
     SendMessageW(GetDlgItem(dialog, kAlignPositionY), BM_SETCHECK, BST_CHECKED, 0);
     runtest::PressButton(dialog, kAlignPositionY);
     runtest::PressButton(dialog, IDOK);
     float box01[12] = {};
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
+        report = runtest::RunningSceneReport(m_program, m_reportFile);
         return runreport::NodeTM(report, "Box01", box01) && std::fabs(box01[10] - targetY) < 0.01f;
     })) << report;
 
@@ -229,13 +232,13 @@ TEST(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
         SCOPED_TRACE(command);
         float placedFrom[12] = {};
         ASSERT_TRUE(runreport::NodeTM(report, "Box01", placedFrom)) << report;
-        ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(program, viewport, kBox02, target); }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(m_program, viewport, kBox02, target); }));
         PostMessageW(main, WM_COMMAND, command, 0);
         PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x, target.y));
         PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x, target.y + 1));
         PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y + 1));
         EXPECT_TRUE(runtest::WaitUntil([&] {
-            report = runtest::RunningSceneReport(program, reportFile);
+            report = runtest::RunningSceneReport(m_program, m_reportFile);
             return runreport::NodeTM(report, "Box01", box01) && std::fabs(box01[9] - placedFrom[9]) +
                                                                         std::fabs(box01[10] - placedFrom[10]) +
                                                                         std::fabs(box01[11] - placedFrom[11]) >
@@ -243,7 +246,7 @@ TEST(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
         })) << report;
     }
 
-    CloseAnsweringNo(program, main);
+    CloseAnsweringNo(m_program, main);
 }
 
 // The twelve numbers' upper three rows: negative for a mirrored transform.
@@ -309,29 +312,23 @@ bool ToolsRunWaitForNodes(const ProgramCopy& program, const std::wstring& report
 // real dialog leaves the box and adds a mirrored copy through the real
 // selection clones; Snapshot (40220), its dialog's defaults taken, adds one
 // more node: the mesh of the copy at the current time.
-TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
+TEST_F(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"mirror.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(CopyScene(L"mirror.lumo"));
     std::string report;
-    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
-    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    HWND main = StartWithBox01Selected(report);
+    ASSERT_NE(nullptr, main) << report << m_program.Transcript();
     const size_t nodesBefore = ToolsRunNodeCount(report);
     float box01[12] = {};
     ASSERT_TRUE(runreport::NodeTM(report, "Box01", box01)) << report;
     ASSERT_GT(ToolsRunDeterminant(box01), 0.0f);
 
     PostMessageW(main, WM_COMMAND, kToolsRunMirrorCommand, 0);
-    HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
-    ASSERT_NE(nullptr, mirror) << program.Transcript();
+    HWND mirror = ToolsRunDialogStarting(m_program, L"Mirror: ");
+    ASSERT_NE(nullptr, mirror) << m_program.Transcript();
     ToolsRunMirrorCopy(mirror);
     // The copy is the one selected node now, and mirrored.
-    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 1, report)) << report;
+    ASSERT_TRUE(ToolsRunWaitForNodes(m_program, m_reportFile, nodesBefore + 1, report)) << report;
     float now[12] = {};
     ASSERT_TRUE(runreport::NodeTM(report, "Box01", now)) << report;
     EXPECT_GT(ToolsRunDeterminant(now), 0.0f) << report;
@@ -345,30 +342,24 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     }
     EXPECT_TRUE(mirrored) << report;
 
-    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(program, main)) << program.Transcript();
-    EXPECT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 2, report)) << report;
+    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(m_program, main)) << m_program.Transcript();
+    EXPECT_TRUE(ToolsRunWaitForNodes(m_program, m_reportFile, nodesBefore + 2, report)) << report;
 
-    CloseAnsweringNo(program, main);
+    CloseAnsweringNo(m_program, main);
 }
 
 // Snapshot of the box over the range, its copies typed far past what it
 // makes: the dialog holds them to 5000, the progress shows with its Cancel
 // button, and Cancel stops the work and takes every copy made back.
-TEST(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBack)
+TEST_F(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBack)
 {
     constexpr int kRangeRadio = 1250;
     constexpr int kCopiesEdit = 1247;
     constexpr int kProgressCancel = 2;
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"snapshot.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(CopyScene(L"snapshot.lumo"));
     std::string report;
-    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
-    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    HWND main = StartWithBox01Selected(report);
+    ASSERT_NE(nullptr, main) << report << m_program.Transcript();
     const size_t nodesBefore = ToolsRunNodeCount(report);
 
     const auto copiesField = [](HWND dialog) {
@@ -377,8 +368,8 @@ TEST(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBac
         return edit ? edit : field;
     };
     PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
-    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
-    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    HWND snapshot = runtest::WaitForDialog(m_program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << m_program.Transcript();
     PostMessageW(GetDlgItem(snapshot, kRangeRadio), BM_CLICK, 0, 0);
     HWND copies = copiesField(snapshot);
     DWORD_PTR done = 0;
@@ -392,17 +383,17 @@ TEST(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBac
     ASSERT_TRUE(runtest::WaitUntil([&] {
         eater = probe::FindChild(main, "EatInput");
         return eater && IsWindowVisible(eater);
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     HWND cancel = GetDlgItem(eater, kProgressCancel);
     ASSERT_NE(nullptr, cancel);
     PostMessageW(cancel, BM_CLICK, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "the progress ended";
-    EXPECT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore, report)) << report;
+    EXPECT_TRUE(ToolsRunWaitForNodes(m_program, m_reportFile, nodesBefore, report)) << report;
 
     // Opened again, the dialog shows the copies it took.
     PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
-    snapshot = runtest::WaitForDialog(program, L"Snapshot");
-    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    snapshot = runtest::WaitForDialog(m_program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << m_program.Transcript();
     wchar_t shown[32] = {};
     SendMessageTimeoutW(copiesField(snapshot), WM_GETTEXT, 32, reinterpret_cast<LPARAM>(shown), SMTO_NORMAL,
                         runtest::kWaitMs, &done);
@@ -414,44 +405,37 @@ TEST(ToolsRun, SnapshotBoundsItsCopiesShowsItsProgressAndCancelTakesTheCopiesBac
     PostMessageW(main, WM_CLOSE, 0, 0);
     HWND question = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        question = runtest::WaitForDialog(program, L"lumo", runtest::kPollMs);
-        return question != nullptr || !program.Running();
+        question = runtest::WaitForDialog(m_program, L"lumo", runtest::kPollMs);
+        return question != nullptr || !m_program.Running();
     }));
     if (question)
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // Particles (a clone must copy them) under an Euler transform controller:
 // Mirror offers neither instance nor reference nor the bone option, and
 // its copy is a copy of the particles; Snapshot's mesh of the copy is the
 // particles' render mesh, four triangles, in a node named "G...".
-TEST(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
+TEST_F(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
 {
     constexpr int kMirrorInstanceRadio = 1224;
     constexpr int kMirrorReferenceRadio = 1225;
     constexpr int kMirrorBonesCheck = 1638;
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"particles.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    lumotest::TempDir copyDir;
-    ProgramCopy program(copyDir);
-    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(CopyScene(L"particles.lumo"));
     std::string report;
-    HWND main =
-        StartWithSelected(program, copyDir, scene, reportFile, report, "Spray01", "", L"LUMO_FIXTURE_PARTICLES=1\n");
-    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    HWND main = StartWithSelected(report, "Spray01", "", L"LUMO_FIXTURE_PARTICLES=1\n");
+    ASSERT_NE(nullptr, main) << report << m_program.Transcript();
     const size_t nodesBefore = ToolsRunNodeCount(report);
 
     PostMessageW(main, WM_COMMAND, kToolsRunMirrorCommand, 0);
-    HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
-    ASSERT_NE(nullptr, mirror) << program.Transcript();
+    HWND mirror = ToolsRunDialogStarting(m_program, L"Mirror: ");
+    ASSERT_NE(nullptr, mirror) << m_program.Transcript();
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(mirror, kToolsRunMirrorCopyRadio)));
     for (int id : {kMirrorInstanceRadio, kMirrorReferenceRadio, kMirrorBonesCheck})
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mirror, id))) << id;
     ToolsRunMirrorCopy(mirror);
-    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 1, report)) << report;
+    ASSERT_TRUE(ToolsRunWaitForNodes(m_program, m_reportFile, nodesBefore + 1, report)) << report;
     const size_t copyLine = report.find(" selected");
     ASSERT_NE(std::string::npos, copyLine) << report;
     const size_t copyStart = report.rfind('\n', copyLine) + 1;
@@ -459,14 +443,14 @@ TEST(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
     EXPECT_NE(0u, copy.rfind("Spray01 ", 0)) << report;
     EXPECT_NE(std::string::npos, copy.find(" object=Test Particles ")) << copy;
 
-    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(program, main)) << program.Transcript();
-    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 2, report)) << report;
+    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(m_program, main)) << m_program.Transcript();
+    ASSERT_TRUE(ToolsRunWaitForNodes(m_program, m_reportFile, nodesBefore + 2, report)) << report;
     const size_t meshed = report.find("\nGSpray");
     ASSERT_NE(std::string::npos, meshed) << report;
     const std::string line = report.substr(meshed + 1, report.find('\n', meshed + 1) - meshed - 1);
     EXPECT_NE(std::string::npos, line.find(" mesh=12/4 ")) << line;
 
-    CloseAnsweringNo(program, main);
+    CloseAnsweringNo(m_program, main);
 }
 
 } // namespace
