@@ -153,10 +153,15 @@ bool ShowTabPage(HWND dialog, int index)
                                       &done) != 0;
 }
 
+HWND OpenDialog(const ProgramCopy& program, HWND mainWindow, WPARAM command, const wchar_t* title)
+{
+    PostMessageW(mainWindow, WM_COMMAND, command, 0);
+    return WaitForDialog(program, title);
+}
+
 HWND OpenPreferences(const ProgramCopy& program, HWND mainWindow)
 {
-    PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(kPreferencesCommand, 0), 0);
-    return WaitForDialog(program, L"Preference Settings");
+    return OpenDialog(program, mainWindow, kPreferencesCommand, L"Preference Settings");
 }
 
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path)

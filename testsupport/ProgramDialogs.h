@@ -49,6 +49,11 @@ HWND ShownControl(HWND parent, int id);
 // tab control or does not answer.
 bool ShowTabPage(HWND dialog, int index);
 
+// Sends the copy's main window `command`, as its menu item or button does,
+// and answers the shown dialog titled `title` it opens, or null once the
+// wait is over.
+HWND OpenDialog(const ProgramCopy& program, HWND mainWindow, WPARAM command, const wchar_t* title);
+
 // Sends the copy's main window the Customize > Preferences command, as the
 // menu item does, and answers the shown Preference Settings dialog, or null
 // once the wait is over.

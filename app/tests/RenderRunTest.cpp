@@ -150,6 +150,55 @@ HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir, const wc
     return window && runtest::WaitForCaption(window, L"fixture.lumo") ? window : nullptr;
 }
 
+// "preview.cfg" as a compressor choice of "DIB " leaves it: uncompressed
+// frames, every one a key frame, nothing to ask.
+std::string UncompressedPreviewConfig()
+{
+    std::string block(80, '\0');
+    auto put = [&block](size_t at, const char* four) { block.replace(at, 4, four, 4); };
+    put(0, "\x64\0\0\0");  // version 100
+    put(4, "\x01\0\0\0");  // loaded
+    put(8, "\x40\0\0\0");  // record size
+    put(16, "\x01\0\0\0"); // a compressor was chosen
+    put(20, "vids");
+    put(24, "DIB ");
+    return block;
+}
+
+// Each case runs a private copy of the program in its own folder.
+class RenderRun : public testing::Test {
+  protected:
+    // The copy with the plug-ins and extra environment lines, showing the
+    // fixture scene; null, with the failure added, when it did not get there.
+    HWND Start(const wchar_t* plugins = kShippedPlugins, const std::wstring& environment = L"")
+    {
+        HWND window = StartOnFixture(m_program, m_dir, plugins, environment);
+        EXPECT_TRUE(window != nullptr) << m_program.Transcript();
+        return window;
+    }
+    // Sends the main window `command` and answers the dialog titled `title`
+    // it opens; null, with the failure added, when none opened.
+    HWND OpenDialog(HWND window, WPARAM command, const wchar_t* title)
+    {
+        HWND dialog = runtest::OpenDialog(m_program, window, command, title);
+        EXPECT_TRUE(dialog != nullptr) << m_program.Transcript();
+        return dialog;
+    }
+    // Has Make Preview write uncompressed frames and not play the movie it
+    // made.
+    bool SetUpPreviews()
+    {
+        return (CreateDirectoryW(m_program.File(L"plugcfg").c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS) &&
+               lumotest::WriteFileBytes(m_program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()) &&
+               WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0",
+                                          m_program.File(L"lumo.ini").c_str());
+    }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+};
+
 // Whether `window` stands above `other` in the z-order.
 bool StandsOver(HWND window, HWND other)
 {
@@ -168,18 +217,15 @@ LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(answer);
 }
 
-TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheViewportVariantKeepsAnOption)
+TEST_F(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheViewportVariantKeepsAnOption)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-render");
-    ProgramCopy program(dir);
     const std::wstring deviceLog = host.File(L"device.log");
-    HWND window = StartOnFixture(program, dir, kShippedPlugins, L"LUMO_TESTDEVICE_LOG=" + deviceLog);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    HWND window = Start(kShippedPlugins, L"LUMO_TESTDEVICE_LOG=" + deviceLog);
+    ASSERT_TRUE(window != nullptr);
 
-    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = OpenDialog(window, kRenderDialogCommand, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr);
     HWND page = PageWithControl(dialog, kFilesButton);
     ASSERT_TRUE(page != nullptr);
     // Fault mended: the page's last group, Render Output, reached below the
@@ -193,11 +239,11 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     EXPECT_LE(outputGroup.bottom, rollup.bottom) << "the Render Output group shows whole without scrolling";
     runtest::PressButton(page, kFilesButton);
     const std::wstring shot = host.File(L"shot.png");
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Render Output File", shot));
     ASSERT_TRUE(OutputChosen(page));
     runtest::PressButton(page, kDevicesButton);
-    HWND choice = runtest::WaitForDialog(program, L"Select Image Output Device");
-    ASSERT_TRUE(choice != nullptr) << program.Transcript();
+    HWND choice = runtest::WaitForDialog(m_program, L"Select Image Output Device");
+    ASSERT_TRUE(choice != nullptr) << m_program.Transcript();
     ASSERT_TRUE(runtest::PickListLine(choice, kDeviceChoiceList, L"Test Frame Log"));
     runtest::PressButton(choice, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(choice); }));
@@ -205,8 +251,8 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     runtest::PressButton(dialog, kRenderButton);
     ASSERT_TRUE(runtest::WaitUntil([&] {
         return lumotest::ReadFileBytes(deviceLog).find("closed") != std::string::npos;
-    })) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot); })) << program.Transcript();
+    })) << m_program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot); })) << m_program.Transcript();
     EXPECT_EQ("opened\nframe 0 640x480\nclosed\n", lumotest::ReadFileBytes(deviceLog));
     // Fault mended: after the render the dialog stood behind the main
     // window, out of sight.
@@ -222,8 +268,8 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(kFormatList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(formats));
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPalPresetTwo, kRightClickNotice),
                  reinterpret_cast<LPARAM>(GetDlgItem(page, kPalPresetTwo)));
-    HWND preset = runtest::WaitForDialog(program, L"Configure Preset");
-    ASSERT_TRUE(preset != nullptr) << program.Transcript();
+    HWND preset = runtest::WaitForDialog(m_program, L"Configure Preset");
+    ASSERT_TRUE(preset != nullptr) << m_program.Transcript();
     // Typed into the width's edit; Enter hands it to the spinner, and the
     // locked aspect gives the height.
     HWND width = GetDlgItem(preset, kPresetWidthEdit);
@@ -240,9 +286,8 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     HWND options = nullptr;
     LRESULT turnedTo = BST_UNCHECKED;
     for (int opening = 0; opening < 2; ++opening) {
-        PostMessageW(window, WM_COMMAND, kViewportRenderDialogCommand, 0);
-        setup = runtest::WaitForDialog(program, L"Render Setup");
-        ASSERT_TRUE(setup != nullptr) << program.Transcript();
+        setup = OpenDialog(window, kViewportRenderDialogCommand, L"Render Setup");
+        ASSERT_TRUE(setup != nullptr);
         EXPECT_EQ(nullptr, PageWithControl(setup, kFilesButton)) << "no output on its page";
         options = PageWithControl(setup, kRenderEffectsOption);
         ASSERT_TRUE(options != nullptr);
@@ -260,17 +305,17 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     }
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_TRUE(question != nullptr) << "the dialog's commit marks the scene changed";
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 
     ASSERT_TRUE(RunLinuxShell("identify -format '%w %h\\n' " + host.Unix("shot.png") + " > " + host.Unix("size.txt") +
                               " 2>&1; convert " + host.Unix("shot.png") +
                               " -alpha extract -threshold 50% -format '%[fx:mean]\\n' info: > " +
                               host.Unix("covered.txt") + " 2>&1"));
     EXPECT_EQ("640 480\n", lumotest::ReadFileBytes(host.File(L"size.txt")));
-    const std::string ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
+    const std::string ini = lumotest::ReadFileBytes(m_program.File(L"lumo.ini"));
     EXPECT_NE(std::string::npos, ini.find("PAL_2=800,600")) << ini;
     EXPECT_EQ(std::string::npos, ini.find("PAL_1=")) << "only the edited preset is written";
     const std::string covered = lumotest::ReadFileBytes(host.File(L"covered.txt"));
@@ -279,7 +324,7 @@ TEST(RenderRun, TheRenderDialogWritesThePngAndTheChosenDeviceEditsAPresetAndTheV
     EXPECT_LT(share, 0.9) << "over the background: " << covered;
     wchar_t place[64] = {};
     GetPrivateProfileStringW(L"VPRenderDialogPosition", L"Dimension", L"", place, 64,
-                             program.File(L"lumo.ini").c_str());
+                             m_program.File(L"lumo.ini").c_str());
     EXPECT_STRNE(L"", place) << "the viewport render dialog keeps its own place";
 }
 
@@ -328,21 +373,20 @@ bool ChooseDialogComboLine(HWND dialog, int id, const wchar_t* line)
 // renderer chooser offers the renderers the mode lacks, and Cancel puts
 // back the mode
 // and the settings the dialog opened with.
-TEST(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancelPutsThemBack)
+TEST_F(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancelPutsThemBack)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    const std::wstring report = dir.File(L"report.txt");
-    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
-                                 L"LUMO_FIXTURE_SCREEN=" + report +
-                                     L"\nLUMO_SCENE_REPORT_CAMERA=1\nLUMO_TESTRENDERER_GI_PUBLIC=1");
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    const std::wstring report = m_dir.File(L"report.txt");
+    HWND window =
+        Start(L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
+              L"LUMO_FIXTURE_SCREEN=" + report + L"\nLUMO_SCENE_REPORT_CAMERA=1\nLUMO_TESTRENDERER_GI_PUBLIC=1");
+    ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr);
-    const auto activeView = [&] { return runtest::ReportLine(runtest::RunningSceneReport(program, report), "view "); };
+    const auto activeView = [&] {
+        return runtest::ReportLine(runtest::RunningSceneReport(m_program, report), "view ");
+    };
 
-    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = OpenDialog(window, kRenderDialogCommand, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr);
     HWND common = PageWithControl(dialog, kWidthEdit);
     HWND assign = PageWithControl(dialog, kProductionRendererChoose);
     ASSERT_TRUE(common != nullptr && assign != nullptr);
@@ -351,33 +395,33 @@ TEST(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancel
     const std::wstring openedRenderer = DialogControlText(GetDlgItem(assign, kProductionRendererName));
     EXPECT_EQ(L"640", openedWidth);
     TypeIntoSpinnerEdit(width, L"800");
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
 
     runtest::ClickButton(dialog, kModeDraftRadio);
     ASSERT_TRUE(runtest::WaitUntil([&] { return DialogControlText(width) == L"640"; })) << "draft's own width";
     ClickCustomButton(dialog, kCopySettingsButton);
-    HWND copy = runtest::WaitForDialog(program, L"Copy Render Settings");
-    ASSERT_TRUE(copy != nullptr) << program.Transcript();
+    HWND copy = runtest::WaitForDialog(m_program, L"Copy Render Settings");
+    ASSERT_TRUE(copy != nullptr) << m_program.Transcript();
     runtest::PressButton(copy, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] { return DialogControlText(width) == L"800"; })) << "production's width copied";
     runtest::ClickButton(dialog, kModeProductionRadio);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     EXPECT_EQ(L"800", DialogControlText(width));
 
     // The view list makes the view it names the active one; locked, the
     // render keeps to the chosen view and the active one stays.
     ASSERT_TRUE(ChooseDialogComboLine(dialog, kViewList, L"Top"));
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     const std::string top = activeView();
     EXPECT_EQ(0u, top.find("view persp=0")) << top;
     ClickCustomButton(dialog, kLockViewButton);
     ASSERT_TRUE(ChooseDialogComboLine(dialog, kViewList, L"Perspective"));
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     EXPECT_EQ(top, activeView()) << "a locked render view leaves the active view";
 
     runtest::PressButton(assign, kProductionRendererChoose);
-    HWND chooser = runtest::WaitForDialog(program, L"Choose Renderer");
-    ASSERT_TRUE(chooser != nullptr) << program.Transcript();
+    HWND chooser = runtest::WaitForDialog(m_program, L"Choose Renderer");
+    ASSERT_TRUE(chooser != nullptr) << m_program.Transcript();
     // The chooser offers the renderer the mode lacks, not the one it has.
     ASSERT_TRUE(runtest::PickListLine(chooser, kClassChooserList, L"Test GI Renderer"));
     EXPECT_EQ(LB_ERR, SendTimeout(GetDlgItem(chooser, kClassChooserList), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -388,9 +432,8 @@ TEST(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancel
 
     runtest::PressButton(dialog, kRenderCancelButton);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
-    dialog = runtest::WaitForDialog(program, L"Render Scene");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    dialog = OpenDialog(window, kRenderDialogCommand, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr);
     common = PageWithControl(dialog, kWidthEdit);
     assign = PageWithControl(dialog, kProductionRendererChoose);
     ASSERT_TRUE(common != nullptr && assign != nullptr);
@@ -402,55 +445,49 @@ TEST(RenderRun, TheRenderDialogsModesCopyViewListAndRendererChooserWorkAndCancel
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo", 5000))
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 // Fault mended: every commit marked the scene changed, and closing the
 // dialog commits, so opening and closing it made the next New, Open or exit
 // ask to save.  Closed untouched, it leaves the scene unchanged: the program
 // ends without a question.  (A changed option still asks: the first test.)
-TEST(RenderRun, OpeningAndClosingTheRenderDialogLeavesTheSceneUnchanged)
+TEST_F(RenderRun, OpeningAndClosingTheRenderDialogLeavesTheSceneUnchanged)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND window = Start();
+    ASSERT_TRUE(window != nullptr);
+    HWND dialog = OpenDialog(window, kRenderDialogCommand, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr);
     runtest::PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        question = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"lumo");
-        return question || !program.Running();
+        question = runtest::FindWindowOfProcess(m_program.ProcessId(), L"#32770", L"lumo");
+        return question || !m_program.Running();
     }));
     EXPECT_EQ(nullptr, question) << "the scene was not changed";
     if (question)
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 // Rendering > Effects... as a user works it: the dialog opens, Add... lists
 // the test effect, which joins the list, and Update Scene renders the frame
 // with the shipped renderer and shows it processed.
-TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
+TEST_F(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    HWND window = Start();
+    ASSERT_TRUE(window != nullptr);
 
-    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Rendering Effects");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = OpenDialog(window, kEffectsCommand, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr);
     HWND page = PageWithControl(dialog, kEffectsAdd);
     ASSERT_TRUE(page != nullptr);
     runtest::PressButton(page, kEffectsAdd);
-    HWND add = runtest::WaitForDialog(program, L"Add Effect");
+    HWND add = runtest::WaitForDialog(m_program, L"Add Effect");
     ASSERT_TRUE(add != nullptr);
     HWND classes = GetDlgItem(add, kAddEffectClasses);
     ASSERT_EQ(1, SendTimeout(classes, LB_GETCOUNT, 0, 0)) << "the test effect is the one public effect class";
@@ -465,9 +502,9 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
     runtest::PressButton(page, kEffectsUpdateScene);
     HWND frame = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        frame = runtest::FindWindowOfProcess(m_program.ProcessId(), L"LumoFrameBuffer", nullptr);
         return frame != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     EXPECT_TRUE(runtest::WaitForCaption(frame, L" -- Processed"));
 
     // Renamed (typed into the name edit, Enter), the effect keeps its name
@@ -486,17 +523,15 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
     ASSERT_TRUE(runtest::WaitUntil([&] { return firstEntryIs(list, L"Warm Glow"); }));
     runtest::PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    const std::wstring held = program.File(L"autoback\\hold.lumo");
+    const std::wstring held = m_program.File(L"autoback\\hold.lumo");
     PostMessageW(window, WM_COMMAND, runids::kHoldCommand, 0);
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(held); })) << program.Transcript();
-    PostMessageW(window, WM_COMMAND, kFetchHeldCommand, 0);
-    HWND fetch = runtest::WaitForDialog(program, L"Fetch");
-    ASSERT_TRUE(fetch != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(held); })) << m_program.Transcript();
+    HWND fetch = OpenDialog(window, kFetchHeldCommand, L"Fetch");
+    ASSERT_TRUE(fetch != nullptr);
     runtest::PressButton(fetch, IDYES);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(fetch); }));
-    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
-    dialog = runtest::WaitForDialog(program, L"Rendering Effects");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    dialog = OpenDialog(window, kEffectsCommand, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr);
     HWND fetchedPage = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (fetchedPage = PageWithControl(dialog, kEffectsAdd)) != nullptr; }));
     HWND fetchedList = GetDlgItem(fetchedPage, kEffectsList);
@@ -506,10 +541,10 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_TRUE(question != nullptr) << "adding an effect changes the scene";
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 std::vector<std::wstring> EffectListLines(HWND list)
@@ -537,23 +572,20 @@ void SelectEffectLine(HWND page, int line)
 // effect's own switch, the Selected preview mode and Update Effect show
 // the frame processed, Delete empties the list and Merge takes both back
 // from the saved scene through the real file and pick dialogs.
-TEST(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
+TEST_F(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Rendering Effects");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND window = Start();
+    ASSERT_TRUE(window != nullptr);
+    HWND dialog = OpenDialog(window, kEffectsCommand, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr);
     HWND page = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (page = PageWithControl(dialog, kEffectsAdd)) != nullptr; }));
     HWND list = GetDlgItem(page, kEffectsList);
     const wchar_t* names[] = {L"One", L"Two"};
     for (int i = 0; i < 2; ++i) {
         runtest::PressButton(page, kEffectsAdd);
-        HWND add = runtest::WaitForDialog(program, L"Add Effect");
-        ASSERT_TRUE(add != nullptr) << program.Transcript();
+        HWND add = runtest::WaitForDialog(m_program, L"Add Effect");
+        ASSERT_TRUE(add != nullptr) << m_program.Transcript();
         SendTimeout(GetDlgItem(add, kAddEffectClasses), LB_SETCURSEL, 0, 0);
         runtest::PressButton(add, IDOK);
         ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LB_GETCOUNT, 0, 0) == i + 1; }));
@@ -589,29 +621,29 @@ TEST(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
     runtest::PressButton(page, kEffectsUpdateScene);
     HWND frame = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        frame = runtest::FindWindowOfProcess(m_program.ProcessId(), L"LumoFrameBuffer", nullptr);
         return frame != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     runtest::PressButton(page, kEffectsUpdateEffect);
     EXPECT_TRUE(runtest::WaitForCaption(frame, L" -- Processed"));
 
     // Saved with both, deleted, merged back from the saved scene.
-    const std::wstring scene = dir.File(L"fixture.lumo");
+    const std::wstring scene = m_dir.File(L"fixture.lumo");
     const ULONGLONG before = runtest::WriteTime(scene);
     PostMessageW(window, WM_COMMAND, runids::kFileSaveCommand, 0);
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << m_program.Transcript();
     for (int i = 0; i < 2; ++i) {
         SelectEffectLine(page, 0);
         runtest::PressButton(page, kEffectsDelete);
         ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LB_GETCOUNT, 0, 0) == 1 - i; }));
     }
     runtest::PressButton(page, kEffectsMerge);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Merge Render Effects", scene)) << program.Transcript();
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Merge Render Effects", scene)) << m_program.Transcript();
     HWND pick = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        pick = runtest::WaitForDialog(program, L"Merge Render Effects", 1000);
+        pick = runtest::WaitForDialog(m_program, L"Merge Render Effects", 1000);
         return pick && GetDlgItem(pick, kMergePickList);
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     EXPECT_EQ(2u, EffectListLines(GetDlgItem(pick, kMergePickList)).size()) << "the saved scene's two effects";
     runtest::PressButton(pick, kMergePickAll);
     runtest::PressButton(pick, IDOK);
@@ -620,9 +652,9 @@ TEST(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo", 5000))
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 // Rendering > Render... with the test renderer, which fills render
@@ -632,23 +664,20 @@ TEST(RenderRun, TheEffectsDialogReordersSwitchesPreviewsDeletesAndMergesEffects)
 // element's file, and the render writes both; an outside reader opens the
 // element's PNG at the dialog's size and finds in both images the mean of
 // the two passes' blue (frames 0 and 1: 2048 of 65535, 8 of 255).
-TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideTheOutput)
+TEST_F(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideTheOutput)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-elements");
-    ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
-                                 L"LUMO_TESTRENDERER_ELEMENTS=1\nLUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=2");
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    HWND window = Start(L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
+                        L"LUMO_TESTRENDERER_ELEMENTS=1\nLUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=2");
+    ASSERT_TRUE(window != nullptr);
 
-    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = OpenDialog(window, kRenderDialogCommand, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr);
     HWND elements = PageWithControl(dialog, kElementsList);
     ASSERT_TRUE(elements != nullptr) << "a renderer that fills elements gets the page";
     runtest::PressButton(elements, kElementsAdd);
-    HWND chooser = runtest::WaitForDialog(program, L"Render Elements");
-    ASSERT_TRUE(chooser != nullptr) << program.Transcript();
+    HWND chooser = runtest::WaitForDialog(m_program, L"Render Elements");
+    ASSERT_TRUE(chooser != nullptr) << m_program.Transcript();
     HWND classes = GetDlgItem(chooser, kClassChooserList);
     ASSERT_EQ(1, SendTimeout(classes, LB_GETCOUNT, 0, 0)) << "the test element is the one element class";
     SendTimeout(classes, LB_SETCURSEL, 0, 0);
@@ -660,12 +689,12 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
     ASSERT_TRUE(common != nullptr);
     runtest::PressButton(common, kFilesButton);
     const std::wstring shot = host.File(L"shot.png");
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Render Output File", shot));
     ASSERT_TRUE(OutputChosen(common));
     runtest::PressButton(dialog, kRenderButton);
     const std::wstring element = host.File(L"shot_TestElement.png");
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot) && runtest::FileExists(element); }))
-        << program.Transcript();
+        << m_program.Transcript();
 
     // A script reaches the manager through its published interface, and the
     // open page follows what the script changes.
@@ -677,22 +706,22 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
                                                  "m.SetElementsActive(false)\n"
                                                  "m.RemoveAllRenderElements()\n"));
     PostMessageW(window, WM_COMMAND, kRunScriptCommand, 0);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open", script)) << program.Transcript();
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Open", script)) << m_program.Transcript();
     HWND elementsActive = GetDlgItem(elements, kElementsActive);
     ASSERT_TRUE(runtest::WaitUntil([&] {
         return SendTimeout(list, LVM_GETITEMCOUNT, 0, 0) == 0 &&
                SendTimeout(elementsActive, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     wchar_t pyrelPath[MAX_PATH] = {};
     SendTimeout(GetDlgItem(elements, kPyrelPath), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(pyrelPath));
     EXPECT_STREQ(L"c:\\r\\comp.pws", pyrelPath);
     runtest::PressButton(dialog, IDCANCEL);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_TRUE(question != nullptr) << "adding an element changes the scene";
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 
     ASSERT_TRUE(RunLinuxShell("identify -format '%w %h\\n' " + host.Unix("shot_TestElement.png") + " > " +
                               host.Unix("size.txt") + " 2>&1"));
@@ -812,7 +841,7 @@ class ElementsPageRun {
 // shows Alpha's image in a window of its own, again at the next render once
 // the user closed it.  With Display Elements off the render shows no such
 // window; with Elements Active off it writes no element file.
-TEST(RenderRun, TheElementsPagesSwitchesDecideWhatTheRenderWritesAndShows)
+TEST_F(RenderRun, TheElementsPagesSwitchesDecideWhatTheRenderWritesAndShows)
 {
     ElementsPageRun run("lumo-elementswitch");
     ASSERT_NO_FATAL_FAILURE(run.Open());
@@ -856,7 +885,7 @@ TEST(RenderRun, TheElementsPagesSwitchesDecideWhatTheRenderWritesAndShows)
 // file and pick dialogs, as they were: the next render writes Alpha's file
 // alone again, and with the workspace's Save box on ends by running the
 // workspace script (the test's own, which names a path).
-TEST(RenderRun, TheElementsPageDeletesElementsAndMergesThemBackFromASavedScene)
+TEST_F(RenderRun, TheElementsPageDeletesElementsAndMergesThemBackFromASavedScene)
 {
     ElementsPageRun run("lumo-elementmerge");
     ASSERT_TRUE(CreateDirectoryW(run.program.File(L"MacroScripts").c_str(), nullptr) ||
@@ -919,21 +948,6 @@ TEST(RenderRun, TheElementsPageDeletesElementsAndMergesThemBackFromASavedScene)
     run.Close();
 }
 
-// "preview.cfg" as a compressor choice of "DIB " leaves it: uncompressed
-// frames, every one a key frame, nothing to ask.
-std::string UncompressedPreviewConfig()
-{
-    std::string block(80, '\0');
-    auto put = [&block](size_t at, const char* four) { block.replace(at, 4, four, 4); };
-    put(0, "\x64\0\0\0");  // version 100
-    put(4, "\x01\0\0\0");  // loaded
-    put(8, "\x40\0\0\0");  // record size
-    put(16, "\x01\0\0\0"); // a compressor was chosen
-    put(20, "vids");
-    put(24, "DIB ");
-    return block;
-}
-
 bool SameBytes(const std::wstring& first, const std::wstring& second)
 {
     FILE* a = _wfopen(first.c_str(), L"rb");
@@ -969,32 +983,26 @@ std::string Trimmed(std::string text)
 // sees one 320 x 240 video stream with a frame for each frame of the
 // range.  A second preview stopped by Escape leaves a shorter movie and
 // never asks for the sound.
-TEST(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRenamePreviewCopiesIt)
+TEST_F(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRenamePreviewCopiesIt)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-preview");
-    ProgramCopy program(dir);
-    ASSERT_TRUE(CreateDirectoryW(program.File(L"plugcfg").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()));
-    ASSERT_TRUE(
-        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
-    const std::wstring soundLog = dir.File(L"sound.txt");
-    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
-                                 L"LUMO_FIXTURE_SOUND=1\nLUMO_TESTSOUND_LOG=" + soundLog);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(SetUpPreviews());
+    const std::wstring soundLog = m_dir.File(L"sound.txt");
+    HWND window = Start(L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
+                        L"LUMO_FIXTURE_SOUND=1\nLUMO_TESTSOUND_LOG=" + soundLog);
+    ASSERT_TRUE(window != nullptr);
 
-    PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
-    HWND settings = runtest::WaitForDialog(program, L"Make Preview");
-    ASSERT_TRUE(settings != nullptr) << program.Transcript();
+    HWND settings = OpenDialog(window, kMakePreviewCommand, L"Make Preview");
+    ASSERT_TRUE(settings != nullptr);
     HWND nth = GetDlgItem(settings, kPreviewNthEdit);
     // Typed into the spinner's edit; Enter hands it to the spinner.
     SendTimeout(nth, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::to_wstring(kPreviewNth).c_str()));
     PostMessageW(nth, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(runtest::Settle(nth));
     runtest::PressButton(settings, IDOK);
-    const std::wstring movie = program.File(L"previews\\_scene.avi");
+    const std::wstring movie = m_program.File(L"previews\\_scene.avi");
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(settings) && runtest::FileExists(movie); }))
-        << program.Transcript();
+        << m_program.Transcript();
     // The movie is complete once the viewports are laid out as before: the
     // preview shows one viewport at the preview's size while it runs.
     const auto previewEnded = [&] {
@@ -1009,35 +1017,35 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRename
 
     PostMessageW(window, WM_COMMAND, kRenamePreviewCommand, 0);
     const std::wstring copy = host.File(L"copy.avi");
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Preview As", host.File(L"copy"))) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(copy); })) << program.Transcript();
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Save Preview As", host.File(L"copy")))
+        << m_program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(copy); })) << m_program.Transcript();
     EXPECT_TRUE(SameBytes(movie, copy)) << "a byte-for-byte copy, \".avi\" appended";
     // Frames 0 to 100 at 160 ticks a frame.
     EXPECT_EQ("sound 0 16000\n", lumotest::ReadFileBytes(soundLog)) << "asked once, after the frames";
 
     // Escape reaches the progress window's input once the job has begun:
     // posted behind OK, it is the first thing the frame loop finds.
-    PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
-    settings = runtest::WaitForDialog(program, L"Make Preview");
-    ASSERT_TRUE(settings != nullptr) << program.Transcript();
+    settings = OpenDialog(window, kMakePreviewCommand, L"Make Preview");
+    ASSERT_TRUE(settings != nullptr);
     HWND eatInput = FindWindowExW(window, nullptr, L"EatInput", nullptr);
     ASSERT_TRUE(eatInput != nullptr);
     runtest::PressButton(settings, IDOK);
     PostMessageW(eatInput, WM_CHAR, VK_ESCAPE, 0);
     HWND stop = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        stop = runtest::WaitForDialog(program, L"Make Preview", 1000);
+        stop = runtest::WaitForDialog(m_program, L"Make Preview", 1000);
         return stop && GetDlgItem(stop, kStopPreviewNoPlayButton);
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     runtest::PressButton(stop, kStopPreviewNoPlayButton);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(stop); }));
     ASSERT_TRUE(previewEnded());
     EXPECT_EQ("sound 0 16000\n", lumotest::ReadFileBytes(soundLog)) << "a stopped preview does not ask";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo", 5000))
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 
     ASSERT_TRUE(CopyFileW(movie.c_str(), host.File(L"stopped.avi").c_str(), FALSE));
     const auto probe = [&](const char* file) {
@@ -1062,28 +1070,22 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAsksForTheScenesSoundAndRename
 // back by ffmpeg, show the same picture as a preview without the option
 // (the scene stands still over the passes' frames, so their mean is the
 // view itself).
-TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses)
+TEST_F(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses)
 {
     constexpr int kMultiPassOption = 1358;
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-multipass");
-    ProgramCopy program(dir);
-    ASSERT_TRUE(CreateDirectoryW(program.File(L"plugcfg").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()));
-    ASSERT_TRUE(
-        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
-    const std::wstring passes = dir.File(L"passes.txt");
-    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
-                                 L"LUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=3\nLUMO_TESTCAMERA_LOG=" + passes +
-                                     L"\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt"));
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(SetUpPreviews());
+    const std::wstring passes = m_dir.File(L"passes.txt");
+    HWND window = Start(L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup",
+                        L"LUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=3\nLUMO_TESTCAMERA_LOG=" + passes +
+                            L"\nLUMO_FIXTURE_SCREEN=" + m_dir.File(L"report.txt"));
+    ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr) << "the camera is made and looked through";
 
-    const std::wstring movie = program.File(L"previews\\_scene.avi");
+    const std::wstring movie = m_program.File(L"previews\\_scene.avi");
     const auto makePreview = [&](bool multiPass, const wchar_t* keptAs) {
-        PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
-        HWND settings = runtest::WaitForDialog(program, L"Make Preview");
-        ASSERT_TRUE(settings != nullptr) << program.Transcript();
+        HWND settings = OpenDialog(window, kMakePreviewCommand, L"Make Preview");
+        ASSERT_TRUE(settings != nullptr);
         HWND option = GetDlgItem(settings, kMultiPassOption);
         ASSERT_TRUE(option != nullptr);
         const LRESULT wanted = multiPass ? BST_CHECKED : BST_UNCHECKED;
@@ -1096,7 +1098,7 @@ TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses
         ASSERT_TRUE(runtest::Settle(nth));
         runtest::PressButton(settings, IDOK);
         ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(settings) && runtest::FileExists(movie); }))
-            << program.Transcript();
+            << m_program.Transcript();
         // Complete once the viewports are laid out as before.
         ASSERT_TRUE(runtest::WaitUntil([&] {
             RECT client = {};
@@ -1104,7 +1106,7 @@ TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses
             return viewport && GetClientRect(viewport, &client) &&
                    (client.right != kPreviewWidth || client.bottom != kPreviewHeight);
         }));
-        ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+        ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
         ASSERT_TRUE(CopyFileW(movie.c_str(), host.File(keptAs).c_str(), FALSE));
         ASSERT_TRUE(DeleteFileW(movie.c_str()));
     };
@@ -1120,9 +1122,9 @@ TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses
     EXPECT_EQ(9, std::count(asked.begin(), asked.end(), '\n')) << "without the option no pass is asked for";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo", 5000))
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 
     // Frame 50 of each movie, and the count of pixels that differ.
     ASSERT_TRUE(RunLinuxShell("cd " + host.Unix("") +
@@ -1137,20 +1139,19 @@ TEST(RenderRun, MakePreviewsMultiPassOptionShowsEachFrameThroughTheCamerasPasses
 // radiosity after the none entry; choosing it shows the plug-in's own page
 // and turns its on/off box on, choosing none takes both away, and Undo
 // brings the plug-in back.  Closing the window keeps its place in the ini.
-TEST(RenderRun, TheRadiosityWindowChoosesTheTestRadiosityAndUndoBringsItBack)
+TEST_F(RenderRun, TheRadiosityWindowChoosesTheTestRadiosityAndUndoBringsItBack)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    ASSERT_TRUE(CreateDirectoryW(program.File(L"scripts").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    ASSERT_TRUE(CreateDirectoryW(program.File(L"scripts\\autorun").c_str(), nullptr) ||
+    ASSERT_TRUE(CreateDirectoryW(m_program.File(L"scripts").c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryW(m_program.File(L"scripts\\autorun").c_str(), nullptr) ||
                 GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(
-        lumotest::WriteFileBytes(program.File(L"scripts\\autorun\\radiosity.ks"), "SceneRadiosity.showPanel()\n"));
-    HWND window = StartOnFixture(program, dir);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+        lumotest::WriteFileBytes(m_program.File(L"scripts\\autorun\\radiosity.ks"), "SceneRadiosity.showPanel()\n"));
+    HWND window = Start();
+    ASSERT_TRUE(window != nullptr);
 
-    HWND panel = runtest::WaitForDialog(program, L"Radiosity");
-    ASSERT_TRUE(panel != nullptr) << program.Transcript();
+    HWND panel = runtest::WaitForDialog(m_program, L"Radiosity");
+    ASSERT_TRUE(panel != nullptr) << m_program.Transcript();
     HWND page = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (page = PageWithControl(panel, kRadiosityClasses)) != nullptr; }));
     HWND classes = GetDlgItem(page, kRadiosityClasses);
@@ -1179,13 +1180,13 @@ TEST(RenderRun, TheRadiosityWindowChoosesTheTestRadiosityAndUndoBringsItBack)
     PostMessageW(panel, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(panel); }));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_TRUE(question != nullptr) << "choosing a radiosity changes the scene";
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
     wchar_t place[64] = {};
     GetPrivateProfileStringW(L"RadiosityDialogPosition", L"Dimension", L"", place, 64,
-                             program.File(L"lumo.ini").c_str());
+                             m_program.File(L"lumo.ini").c_str());
     EXPECT_STRNE(L"", place) << "the window's place is kept";
 }
 
