@@ -109,17 +109,42 @@ std::string ReportedMaterial(const ProgramCopy& program, const std::wstring& rep
     return at == std::string::npos ? "" : line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
+// Each case runs a private copy of the program in its own folder, on a
+// copy of the fixture scene there.
+class MtlEditorRun : public testing::Test {
+  protected:
+    // Gives the copy the plug-ins and a copy of the fixture scene; false,
+    // with the failure added, when the scene could not be made.
+    bool CopyScene(const std::wstring& plugins)
+    {
+        m_program.AddPlugins(L"plugins", plugins);
+        m_scene = fixture::CopyScene(m_dir.Path());
+        EXPECT_FALSE(m_scene.empty());
+        return !m_scene.empty();
+    }
+    // Starts the copy on the scene, its questions left to the real dialogs,
+    // with the extra environment lines.
+    bool Start(const std::wstring& environment = L"")
+    {
+        m_program.LeaveQuestionsUnscripted();
+        return m_program.Start(L"\"" + m_scene + L"\"", L"", environment);
+    }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+    std::wstring m_scene;
+};
+
+// The cases that move the display's one pointer run while nothing else does.
+class MtlEditorPointerRun : public MtlEditorRun {};
+
+TEST_F(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-mtleditor");
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kTestRendererPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
+    ASSERT_TRUE(CopyScene(kTestRendererPlugins));
     // The program opens an empty library and saves it under a new name, so
     // that the library it holds has a file.
-    const std::wstring source = dir.File(L"empty.mat");
+    const std::wstring source = m_dir.File(L"empty.mat");
     {
         // Written with the core's built-in classes alone, as the program
         // knows them.
@@ -131,23 +156,21 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
         RegisterDllDirWithCore(nullptr);
         ASSERT_EQ(1, written);
     }
-    const std::wstring libraryReport = dir.File(L"library.txt");
-    program.LeaveQuestionsUnscripted();
-    const std::wstring sceneReport = dir.File(L"report.txt");
-    const std::wstring rendererLog = dir.File(L"renderer.log");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01" +
-                                  L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport +
-                                  L"\nLUMO_TESTRENDERER_LOG=" + rendererLog + L"\nLUMO_FIXTURE_EDITOR_SAMPLE=1:1,2:2"));
-    HWND window = program.WaitForMainWindow();
+    const std::wstring libraryReport = m_dir.File(L"library.txt");
+    const std::wstring sceneReport = m_dir.File(L"report.txt");
+    const std::wstring rendererLog = m_dir.File(L"renderer.log");
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01" +
+                      L"\nLUMO_FIXTURE_SCREEN=" + sceneReport + kMaterialReport + L"\nLUMO_TESTRENDERER_LOG=" +
+                      rendererLog + L"\nLUMO_FIXTURE_EDITOR_SAMPLE=1:1,2:2"));
+    HWND window = m_program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Open Material Library", source)) << "no open dialog";
     const std::wstring library = host.File(L"library.mat");
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Material Library", library)) << "no save dialog";
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Save Material Library", library)) << "no save dialog";
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(libraryReport); }));
 
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     // The slots render the test library's primitives made meshes: the
     // sphere in 30 segments (its own 16 would make 224 faces), in slot 1
     // the cylinder of 4 height segments and 24 sides, in slot 2 the box.
@@ -160,20 +183,20 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
     HWND listener = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        return (listener = runtest::FindWindowOfProcess(program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
-    })) << program.Transcript();
+        return (listener = runtest::FindWindowOfProcess(m_program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
+    })) << m_program.Transcript();
 
     PressEditorButton(editor, kOptionsButton);
-    HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
-    ASSERT_TRUE(options != nullptr) << program.Transcript();
+    HWND options = runtest::WaitForDialog(m_program, L"Material Editor Options");
+    ASSERT_TRUE(options != nullptr) << m_program.Transcript();
     runtest::ClickButton(options, kManualUpdateCheck);
     runtest::ClickButton(options, kZoom5x3);
     runtest::PressButton(options, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(options); }));
 
     PressEditorButton(editor, kPutToLibraryButton);
-    HWND name = runtest::WaitForDialog(program, L"Put to Library");
-    ASSERT_TRUE(name != nullptr) << program.Transcript();
+    HWND name = runtest::WaitForDialog(m_program, L"Put to Library");
+    ASSERT_TRUE(name != nullptr) << m_program.Transcript();
     SendMessageW(GetDlgItem(name, kLibraryNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Run Glass"));
     runtest::PressButton(name, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(name); }));
@@ -189,12 +212,12 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
                IsWindowEnabled(GetDlgItem(editor, kMakeCopyButton));
     }));
     PressEditorButton(editor, kSelectByMtlButton);
-    HWND select = runtest::WaitForDialog(program, L"Select Objects by Material");
-    ASSERT_TRUE(select != nullptr) << program.Transcript();
+    HWND select = runtest::WaitForDialog(m_program, L"Select Objects by Material");
+    ASSERT_TRUE(select != nullptr) << m_program.Transcript();
     EXPECT_EQ(1, SendMessageW(GetDlgItem(select, kSelectList), LB_GETSELCOUNT, 0, 0));
     runtest::PressButton(select, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(select); }));
-    const std::string assigned = ReportedMaterial(program, sceneReport, "Box01");
+    const std::string assigned = ReportedMaterial(m_program, sceneReport, "Box01");
     EXPECT_EQ(" mtl=Standard mtlname=Painted", assigned);
     std::string recorded;
     EXPECT_TRUE(runtest::WaitUntil(
@@ -205,12 +228,12 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
               recorded);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_TRUE(question != nullptr) << "the assignment changed the scene";
     runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 
-    const std::wstring ini = program.File(L"lumo.ini");
+    const std::wstring ini = m_program.File(L"lumo.ini");
     EXPECT_EQ("ManualUpdate=1 DontAnimate=-\n",
               runtest::ConfigParserValues(ini, "Renderer", "ManualUpdate DontAnimate"));
     EXPECT_EQ("ZoomLevel=1\n", runtest::ConfigParserValues(ini, "MtlEditorPosition", "ZoomLevel"));
@@ -343,7 +366,7 @@ int CountBrowsers(DWORD process)
 // keeps its place without "Maximized" set.  The editor's type button then
 // browses modally in the same dialog, with OK and Cancel and without the
 // hosted view, and keeps its own place.
-TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheTypeButton)
+TEST_F(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheTypeButton)
 {
     constexpr WPARAM kBrowserCommand = 40312;
     constexpr WPARAM kLibrarySource = 40042;
@@ -352,29 +375,24 @@ TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheType
     constexpr int kOpenLibrary = 40050;
     constexpr WPARAM kUpdateFromLibrary = 1411;
     constexpr const wchar_t* kBrowserTitle = L"Material/Map Browser";
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L""));
-    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(CopyScene(kPlugins));
+    ASSERT_TRUE(Start());
+    HWND window = m_program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
     PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
-    HWND browser = runtest::WaitForDialog(program, kBrowserTitle);
-    ASSERT_TRUE(browser != nullptr) << program.Transcript();
+    HWND browser = runtest::WaitForDialog(m_program, kBrowserTitle);
+    ASSERT_TRUE(browser != nullptr) << m_program.Transcript();
     ASSERT_TRUE(runtest::Settle(browser));
-    EXPECT_EQ(1, CountBrowsers(program.ProcessId()));
+    EXPECT_EQ(1, CountBrowsers(m_program.ProcessId()));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(browser, IDOK)));
     PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowVisible(GetDlgItem(browser, kOpenLibrary)) != FALSE; }));
     // Updating the scene from the library asks which namesakes to take, or
     // says there are none; either way Cancel leaves the scene alone.
     PostMessageW(browser, WM_COMMAND, kUpdateFromLibrary, 0);
-    HWND update = runtest::WaitForDialog(program, L"Update Scene Materials");
-    ASSERT_TRUE(update != nullptr) << program.Transcript();
+    HWND update = runtest::WaitForDialog(m_program, L"Update Scene Materials");
+    ASSERT_TRUE(update != nullptr) << m_program.Transcript();
     runtest::PressButton(update, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(update); }));
     PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
@@ -382,26 +400,27 @@ TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheType
     PostMessageW(browser, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(browser); }));
 
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     PressEditorButton(editor, static_cast<WORD>(kTypeButton));
-    HWND modal = runtest::WaitForDialog(program, kBrowserTitle);
-    ASSERT_TRUE(modal != nullptr) << program.Transcript();
+    HWND modal = runtest::WaitForDialog(m_program, kBrowserTitle);
+    ASSERT_TRUE(modal != nullptr) << m_program.Transcript();
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, IDOK)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, kHostedSource)));
     runtest::PressButton(modal, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(modal); }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
     const std::string place =
-        runtest::ConfigParserValues(program.File(L"lumo.ini"), "MaterialBrowserDialogPosition", "Maximized");
+        runtest::ConfigParserValues(m_program.File(L"lumo.ini"), "MaterialBrowserDialogPosition", "Maximized");
     EXPECT_EQ("Maximized=0\n", place);
-    EXPECT_EQ(std::string::npos, runtest::ConfigParserValues(program.File(L"lumo.ini"), "MaterialBrowserDialogPosition",
-                                                             "Dimension ModalDimension")
-                                     .find('-'));
+    EXPECT_EQ(std::string::npos,
+              runtest::ConfigParserValues(m_program.File(L"lumo.ini"), "MaterialBrowserDialogPosition",
+                                          "Dimension ModalDimension")
+                  .find('-'));
 }
 
 // The editor's slot titles tell which material the active slot holds.
@@ -410,29 +429,23 @@ TEST(MtlEditorRun, TheBrowserOpensOnceSwitchesSourcesAndBrowsesModallyForTheType
 // the main window's Undo takes slot 1's own material back; the type button
 // (slot 1's material) dragged onto slot 2 asks whether to drop it or a
 // copy, and slot 2 then shows it.
-TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTakesACopyBack)
+TEST_F(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTakesACopyBack)
 {
     constexpr WPARAM kUndoCommand = 40015;
     constexpr int kCopyChoice = 1059;
     constexpr const wchar_t* kTestMaterialPage = L"Test Material parameters";
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_EDITOR_MTL=2\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
-    HWND window = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(CopyScene(kPlugins));
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_EDITOR_MTL=2\nLUMO_FIXTURE_SCREEN=" + m_dir.File(L"report.txt")));
+    HWND window = probe::WaitForShownMainWindow(m_program);
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window))
-        << "slot 2 holds the Test Material" << program.Transcript();
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+        << "slot 2 holds the Test Material" << m_program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     HWND typeButton = GetDlgItem(editor, kTypeButton);
     ASSERT_TRUE(slots && typeButton);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     const std::wstring title0 = Caption(editor);
     std::wstring title1;
     std::wstring title2;
@@ -453,7 +466,7 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     DragTo(slots, SlotCentre(slots, 0), SlotCentre(slots, 1));
     // The press alone makes slot 0 active and shows its title: wait for the
     // drop, which makes slot 1 active with the copy.
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     EXPECT_EQ(title0, Caption(editor)) << "slot 1 holds a copy of slot 0";
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title1; })) << Caption(editor);
@@ -466,8 +479,8 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     ASSERT_TRUE(runtest::WaitUntil([&] { return WindowFromPoint(onSlot2) == slots; }))
         << "slot 2 lies open to the drop, not under " << ClassOf(WindowFromPoint(onSlot2));
     DragTo(typeButton, POINT{4, 4}, dropAt);
-    HWND question = runtest::WaitForDialog(program, L"Drop Material");
-    ASSERT_TRUE(question != nullptr) << program.Transcript();
+    HWND question = runtest::WaitForDialog(m_program, L"Drop Material");
+    ASSERT_TRUE(question != nullptr) << m_program.Transcript();
     runtest::ClickButton(question, kCopyChoice);
     runtest::PressButton(question, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(question); }));
@@ -477,9 +490,9 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title1; })) << Caption(editor);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 // Box01 holds the multi-material "Multi01" and its faces carry material
@@ -492,7 +505,7 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
 // pick takes the sub-material of its selected faces, "Sub1", alone.  Then
 // a right click on a slot shows the slot menu, whose last entry shows all
 // 24 slots (the level the ini file keeps).
-TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuInOneStart)
+TEST_F(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuInOneStart)
 {
     constexpr WORD kGoToParentButton = 1398;
     constexpr WORD kGoToSiblingButton = 1400;
@@ -500,28 +513,22 @@ TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuIn
     constexpr WORD kPickButton = 1101;
     constexpr WPARAM kModifyTaskCommand = 301;
     constexpr int kBox01 = 0;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_MULTI_MTL=Box01:1\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") +
-                                  L"\nLUMO_FIXTURE_MAP_ROW=" + dir.File(L"maprow.txt")));
-    HWND window = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << program.Transcript();
+    ASSERT_TRUE(CopyScene(fixture::kReportPlugins));
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_MULTI_MTL=Box01:1\nLUMO_FIXTURE_SCREEN=" + m_dir.File(L"report.txt") +
+                      L"\nLUMO_FIXTURE_MAP_ROW=" + m_dir.File(L"maprow.txt")));
+    HWND window = probe::WaitForShownMainWindow(m_program);
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << m_program.Transcript();
     HWND viewport = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(window)) != nullptr; }));
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     ASSERT_TRUE(slots != nullptr);
     auto pickBox01 = [&] {
         PressEditorButton(editor, kPickButton);
         POINT at{};
-        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(program, viewport, kBox01, at); }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(m_program, viewport, kBox01, at); }));
         PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     };
@@ -539,13 +546,13 @@ TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuIn
     ASSERT_TRUE(runtest::WaitUntil([&] { return !titleEnds(L" - Multi01"); })) << Caption(editor);
     std::string mapRow;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        mapRow = lumotest::ReadFileBytes(dir.File(L"maprow.txt"));
+        mapRow = lumotest::ReadFileBytes(m_dir.File(L"maprow.txt"));
         return !mapRow.empty();
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     int iconX = -1;
     int iconY = -1;
     ASSERT_EQ(2, sscanf(mapRow.c_str(), "icon %d %d", &iconX, &iconY)) << mapRow;
-    HWND tracks = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureTrackHost", nullptr);
+    HWND tracks = runtest::FindWindowOfProcess(m_program.ProcessId(), L"LumoFixtureTrackHost", nullptr);
     HWND labels = tracks ? probe::FindChild(tracks, "TVLabelWindow") : nullptr;
     ASSERT_TRUE(labels != nullptr);
     PostMessageW(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(iconX, iconY));
@@ -568,21 +575,21 @@ TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuIn
     PostMessageW(slots, WM_RBUTTONUP, 0, At(slot0));
     HWND menu = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr;
-    })) << program.Transcript();
+        return (menu = runtest::FindWindowOfProcess(m_program.ProcessId(), L"#32768", nullptr)) != nullptr;
+    })) << m_program.Transcript();
     // Up from no entry is the last one: "6 X 4 Sample Windows".
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(runtest::WaitUntil(
-        [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
+        [&] { return runtest::FindWindowOfProcess(m_program.ProcessId(), L"#32768", nullptr) == nullptr; }));
     ASSERT_TRUE(runtest::Settle(editor));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
     EXPECT_EQ("ZoomLevel=2\n",
-              runtest::ConfigParserValues(program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
+              runtest::ConfigParserValues(m_program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
 }
 
 } // namespace
@@ -661,26 +668,21 @@ std::string PeakDifference(const runtest::HostFolder& host, const wchar_t* frame
 // A second, large render is under way when the program's thread is told
 // to quit: the render stops and the program ends instead of swallowing the
 // quit message.
-TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARenderEndsTheProgram)
+TEST_F(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARenderEndsTheProgram)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-rendermap");
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_EDITOR_MAP=0"));
-    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(CopyScene(kPlugins));
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_EDITOR_MAP=0"));
+    HWND window = m_program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slotArea = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     ASSERT_TRUE(slotArea != nullptr);
 
     PressEditorButton(editor, kOptionsButton);
-    HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
-    ASSERT_TRUE(options != nullptr) << program.Transcript();
+    HWND options = runtest::WaitForDialog(m_program, L"Material Editor Options");
+    ASSERT_TRUE(options != nullptr) << m_program.Transcript();
     runtest::ClickButton(options, kQuickSphereRadio);
     runtest::ClickButton(options, kMapsAs2DCheck);
     runtest::PressButton(options, IDOK);
@@ -706,20 +708,21 @@ TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARende
     })) << std::hex
         << seen << " " << ScreenPixel(slotArea, 6, 6) << " under " << ClassOf(WindowFromPoint(onSample));
 
-    HWND dialog = OpenRenderMap(program, slotArea);
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = OpenRenderMap(m_program, slotArea);
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     const std::wstring side = std::to_wstring(kMapSide);
     ASSERT_TRUE(TypeMapValue(dialog, kMapWidthEdit, side.c_str()));
     ASSERT_TRUE(TypeMapValue(dialog, kMapHeightEdit, side.c_str()));
     runtest::ClickButton(dialog, kMapRangeRadio);
     ASSERT_TRUE(TypeMapValue(dialog, kMapToEdit, L"2"));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kMapFilesButton, BN_CLICKED), 0);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", host.File(L"map.png")));
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Render Output File", host.File(L"map.png")));
     ASSERT_TRUE(runtest::WaitUntil([&] { return IsDlgButtonChecked(dialog, kMapSaveFileCheck) == BST_CHECKED; }))
         << "a chosen output checks Save File";
     runtest::PressButton(dialog, IDOK);
     const wchar_t* frames[] = {L"map0000.png", L"map0001.png", L"map0002.png"};
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(host.File(frames[2])); })) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(host.File(frames[2])); }))
+        << m_program.Transcript();
     for (const wchar_t* frame : frames) {
         const std::string peak = PeakDifference(host, frame);
         const size_t open = peak.find('(');
@@ -728,21 +731,21 @@ TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARende
     }
     EXPECT_FALSE(runtest::FileExists(host.File(L"map0003.png")));
 
-    dialog = OpenRenderMap(program, slotArea);
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    dialog = OpenRenderMap(m_program, slotArea);
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     ASSERT_TRUE(TypeMapValue(dialog, kMapWidthEdit, L"3000"));
     ASSERT_TRUE(TypeMapValue(dialog, kMapHeightEdit, L"3000"));
     runtest::ClickButton(dialog, kMapSaveFileCheck);
     runtest::PressButton(dialog, IDOK);
     HWND display = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        display = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        display = runtest::FindWindowOfProcess(m_program.ProcessId(), L"LumoFrameBuffer", nullptr);
         RECT client = {};
         return display && GetClientRect(display, &client) && client.right > 1000 &&
                Caption(display).find(L", frame 0") != std::wstring::npos;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
-    EXPECT_EQ(0, program.Wait(30000)) << "the quit message ends the program: " << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait(30000)) << "the quit message ends the program: " << m_program.Transcript();
 }
 
 constexpr int kShowMapButton = 1078;
@@ -796,28 +799,23 @@ std::string ProbedMovie(const runtest::HostFolder& host, const std::wstring& mov
 // viewports and takes it back.  The preview button's dialog over frames 0
 // to 10 at every third frame writes the slot's movie, which ffprobe reads
 // as one video stream of 11 frames of one slot's size.
-TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
+TEST_F(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
 {
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-slotpreview");
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
     ASSERT_TRUE(
-        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
-    HWND window = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << program.Transcript();
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", m_program.File(L"lumo.ini").c_str()));
+    ASSERT_TRUE(CopyScene(kPlugins));
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_SCREEN=" + m_dir.File(L"report.txt")));
+    HWND window = probe::WaitForShownMainWindow(m_program);
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << m_program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slotArea = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     ASSERT_TRUE(slotArea != nullptr);
     // The editor's own start (its slots and buttons) ends before the button
     // is pressed, so nothing of it resets the button afterwards.
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
 
     EXPECT_EQ(BST_UNCHECKED, ButtonCheck(editor, kShowMapButton));
     ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, true));
@@ -831,14 +829,14 @@ TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
     const std::string size =
         std::to_string((area.right - area.left - 2) / 3) + "," + std::to_string((area.bottom - area.top - 2) / 2);
     PressEditorButton(editor, kPreviewButton);
-    HWND dialog = runtest::WaitForDialog(program, L"Create Material Preview");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = runtest::WaitForDialog(m_program, L"Create Material Preview");
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     runtest::ClickButton(dialog, kPreviewCustomRange);
     ASSERT_TRUE(TypeMapValue(dialog, kPreviewToEdit, L"10"));
     ASSERT_TRUE(TypeMapValue(dialog, kPreviewFromEdit, L"0"));
     ASSERT_TRUE(TypeMapValue(dialog, kPreviewNthEdit, L"3"));
     runtest::PressButton(dialog, IDOK);
-    const std::wstring movie = program.File(L"previews\\_medit.avi");
+    const std::wstring movie = m_program.File(L"previews\\_medit.avi");
     // The movie library keeps the file open until the last frame is in.
     const auto finished = [&] {
         HANDLE file = CreateFileW(movie.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -847,12 +845,12 @@ TEST(MtlEditorRun, TheShowMapButtonAndASlotPreviewMovieWrittenThroughItsDialog)
         CloseHandle(file);
         return true;
     };
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog) && finished(); })) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog) && finished(); })) << m_program.Transcript();
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND question = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
     EXPECT_EQ("video," + size + ",11", ProbedMovie(host, movie));
 }
 
@@ -923,7 +921,7 @@ HWND PerspectiveViewport(HWND mainWindow)
 // Display task set to show materials there), red and blue squares where the
 // box was grey; Views > Deactivate All Maps, answered Yes, takes it off.
 // The test reads the display, so it runs with the pointer cases, alone.
-TEST(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactivateAllMaps)
+TEST_F(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactivateAllMaps)
 {
     constexpr WPARAM kDisplayTaskCommand = 304;
     constexpr WPARAM kDeactivateAllMapsCommand = 40342;
@@ -931,24 +929,20 @@ TEST(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactiva
     constexpr int kPivotReach = 40;
     constexpr int kSquaresSeen = 40;
     constexpr LPARAM kBox01 = 0;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring checker = dir.File(L"checker.bmp");
+    const std::wstring checker = m_dir.File(L"checker.bmp");
     ASSERT_TRUE(lumotest::WriteFileBytes(checker, CheckerBmp()));
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    const std::wstring environment = L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") +
+    ASSERT_TRUE(CopyScene(kPlugins));
+    const std::wstring environment = L"LUMO_FIXTURE_SCREEN=" + m_dir.File(L"report.txt") +
                                      L"\nLUMO_FIXTURE_CHECKER=Box01:0:" + checker + L"\nLUMO_FIXTURE_LIGHT=1,1,1";
     // Yes to Deactivate All Maps, No to saving the changed scene.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"YES,NO", environment));
-    HWND window = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr) << program.Transcript();
+    ASSERT_TRUE(m_program.Start(L"\"" + m_scene + L"\"", L"YES,NO", environment));
+    HWND window = probe::WaitForShownMainWindow(m_program);
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr) << m_program.Transcript();
     HWND perspective = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (perspective = PerspectiveViewport(window)) != nullptr; }));
     POINT box = {};
-    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(program, perspective, kBox01, box); }));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(m_program, perspective, kBox01, box); }));
     POINT onScreen = box;
     ClientToScreen(perspective, &onScreen);
     RECT rect = {};
@@ -967,17 +961,17 @@ TEST(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactiva
     }));
     SendMessageW(GetParent(shadedMaterial), WM_COMMAND, MAKEWPARAM(kShadedMaterialRadio, BN_CLICKED),
                  reinterpret_cast<LPARAM>(shadedMaterial));
-    ASSERT_TRUE(runtest::ProgramOnTopAt(program, window, onScreen));
+    ASSERT_TRUE(runtest::ProgramOnTopAt(m_program, window, onScreen));
     const CheckerCount before = squares();
 
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     ASSERT_TRUE(ClickCheckButton(editor, kShowMapButton, true));
     // Out of the view's way: below and right of it.
     SetWindowPos(editor, nullptr, rect.right, rect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CheckerCount shown;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        runtest::ProgramOnTopAt(program, window, onScreen);
+        runtest::ProgramOnTopAt(m_program, window, onScreen);
         shown = squares();
         return shown.red > before.red + kSquaresSeen && shown.blue > before.blue + kSquaresSeen;
     })) << "red "
@@ -987,13 +981,13 @@ TEST(MtlEditorPointerRun, ACheckerMapShownFromTheEditorCoversTheBoxUntilDeactiva
     PostMessageW(window, WM_COMMAND, kDeactivateAllMapsCommand, 0);
     CheckerCount after;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        runtest::ProgramOnTopAt(program, window, onScreen);
+        runtest::ProgramOnTopAt(m_program, window, onScreen);
         after = squares();
         return after.red <= before.red && after.blue <= before.blue;
     })) << "red "
-        << after.red << ", blue " << after.blue << "; " << program.Transcript();
+        << after.red << ", blue " << after.blue << "; " << m_program.Transcript();
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 } // namespace
@@ -1053,14 +1047,13 @@ bool ReportsMaterialName(const ProgramCopy& program, const std::wstring& report,
 // onto slot 1 goes into that slot.  Slot 2 dragged onto the library's list
 // adds its material there, and the library is saved at once (read back by
 // the outside chunk walker).
-TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAndTakesADropOnTheLibrary)
+TEST_F(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAndTakesADropOnTheLibrary)
 {
     constexpr WPARAM kBrowserCommand = 40312;
     constexpr WPARAM kSceneSource = 40046;
     constexpr WPARAM kLibrarySource = 40042;
     constexpr WPARAM kUndoCommand = 40015;
     constexpr WPARAM kOpenLibrary = 40050;
-    lumotest::TempDir dir;
     runtest::HostFolder host("lumo-mtlbrowser");
     const std::wstring library = host.File(L"library.mat");
     {
@@ -1076,43 +1069,38 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
         RegisterDllDirWithCore(nullptr);
         ASSERT_EQ(1, written);
     }
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    const std::wstring report = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report + kMaterialReport));
-    HWND window = probe::WaitForShownMainWindow(program);
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << "Box01 is selected" << program.Transcript();
+    ASSERT_TRUE(CopyScene(kPlugins));
+    const std::wstring report = m_dir.File(L"report.txt");
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report + kMaterialReport));
+    HWND window = probe::WaitForShownMainWindow(m_program);
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << "Box01 is selected" << m_program.Transcript();
     std::string before;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !(before = ReportedMaterial(program, report, "Box01")).empty(); }));
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !(before = ReportedMaterial(m_program, report, "Box01")).empty(); }));
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     ASSERT_TRUE(slots != nullptr);
     PostMessageW(window, WM_COMMAND, kBrowserCommand, 0);
-    HWND browser = runtest::WaitForDialog(program, L"Material/Map Browser");
-    ASSERT_TRUE(browser != nullptr) << program.Transcript();
+    HWND browser = runtest::WaitForDialog(m_program, L"Material/Map Browser");
+    ASSERT_TRUE(browser != nullptr) << m_program.Transcript();
     HWND list = GetDlgItem(browser, kBrowserList);
     // The new source's list is built again at its next paint: a click on
     // the list before selects nothing, yet the focus it gives the list
     // selects the old list's first entry, which the paint then drops, and
     // Apply would find nothing selected.  Wait for the paint.
     PostMessageW(browser, WM_COMMAND, kSceneSource, 0);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     ASSERT_TRUE(runtest::WaitUntil([&] { return !GetUpdateRect(list, nullptr, FALSE); }));
 
     const std::wstring applied = ChooseRow(browser, 1, L"None");
     ASSERT_NE(L"None", applied);
     PostMessageW(browser, WM_COMMAND, kBrowserApply, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportsMaterialName(program, report, "Box01", applied); }))
-        << ReportedMaterial(program, report, "Box01");
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportsMaterialName(m_program, report, "Box01", applied); }))
+        << ReportedMaterial(m_program, report, "Box01");
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportedMaterial(program, report, "Box01") == before; }))
-        << ReportedMaterial(program, report, "Box01");
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ReportedMaterial(m_program, report, "Box01") == before; }))
+        << ReportedMaterial(m_program, report, "Box01");
 
     const std::wstring title0 = Caption(editor);
     ClickAt(slots, SlotCentre(slots, 2));
@@ -1126,7 +1114,7 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
 
     PostMessageW(browser, WM_COMMAND, kLibrarySource, 0);
     PostMessageW(browser, WM_COMMAND, kOpenLibrary, 0);
-    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", library)) << "no open dialog";
+    ASSERT_TRUE(runtest::ChooseInFileDialog(m_program, L"Open Material Library", library)) << "no open dialog";
     EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(browser).find(L"library.mat") != std::wstring::npos; }))
         << Caption(browser);
     RECT outer = {};
@@ -1163,9 +1151,9 @@ TEST(MtlEditorPointerRun, TheBrowserAppliesAnEntryDoubleClicksItIntoTheEditorAnd
     EXPECT_NE(saved.find("\n2 Standard\n"), std::string::npos) << "the dropped material is in the file: " << saved;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 } // namespace
@@ -1210,20 +1198,15 @@ std::string ReportedDiffuse(const ProgramCopy& program, const std::wstring& repo
 // The editor opens on the main window's client area, below its menu bar.  The first slot's standard material shows its
 // page; Assign gives it to the selected Box01.  A click on the page's diffuse swatch opens the colour picker, whose red
 // value typed in and OK give the box's material that red; the main window's Undo takes it back.
-TEST(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTakesBack)
+TEST_F(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTakesBack)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    const std::wstring report = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + report + kDiffuseReport));
-    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(program));
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    ASSERT_TRUE(CopyScene(kPlugins));
+    const std::wstring report = m_dir.File(L"report.txt");
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_SCREEN=" + report + kDiffuseReport));
+    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(m_program));
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     RECT place = {};
     GetWindowRect(editor, &place);
     POINT client = {0, 0};
@@ -1236,8 +1219,8 @@ TEST(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTake
         << "no page in the parameter area";
     EXPECT_TRUE(ShowsText(editor, L"Diffuse:"));
     PressEditorButton(editor, kAssignButton);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
-    const std::string before = ReportedDiffuse(program, report);
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
+    const std::string before = ReportedDiffuse(m_program, report);
     int red = 0;
     int green = 0;
     int blue = 0;
@@ -1246,22 +1229,22 @@ TEST(MtlEditorRun, TheStandardMaterialsPageTakesAPickedDiffuseColourThatUndoTake
 
     PostMessageW(swatch, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     PostMessageW(swatch, WM_LBUTTONUP, 0, 0);
-    HWND picker = runtest::WaitForDialog(program, L"Diffuse Color");
-    ASSERT_TRUE(picker != nullptr) << program.Transcript();
+    HWND picker = runtest::WaitForDialog(m_program, L"Diffuse Color");
+    ASSERT_TRUE(picker != nullptr) << m_program.Transcript();
     ASSERT_TRUE(TypeMapValue(picker, kPickerRedEdit, L"220"));
     runtest::PressButton(picker, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(picker); }));
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
-    EXPECT_EQ(" diffuse=220," + std::to_string(green) + "," + std::to_string(blue), ReportedDiffuse(program, report));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
+    EXPECT_EQ(" diffuse=220," + std::to_string(green) + "," + std::to_string(blue), ReportedDiffuse(m_program, report));
 
     PostMessageW(window, WM_COMMAND, kUndo, 0);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
-    EXPECT_EQ(before, ReportedDiffuse(program, report));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
+    EXPECT_EQ(before, ReportedDiffuse(m_program, report));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 } // namespace
@@ -1326,30 +1309,25 @@ bool ChooseSlotMenuEntry(const ProgramCopy& program, HWND slots, int downs)
 // object file, the fourth choice; the Background button puts it over the
 // check pattern.  The slot menu's Drag/Rotate then lets a drag in the slot
 // turn its sample, and its Reset Rotation turns it back.
-TEST(MtlEditorPointerRun, TheSampleTypeBackgroundAndCustomObjectButtonsAndTheSlotsRotation)
+TEST_F(MtlEditorPointerRun, TheSampleTypeBackgroundAndCustomObjectButtonsAndTheSlotsRotation)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
+    ASSERT_TRUE(CopyScene(kPlugins));
     ASSERT_TRUE(
-        WritePrivateProfileStringW(L"Renderer", L"SampleObject", scene.c_str(), program.File(L"lumo.ini").c_str()));
-    program.LeaveQuestionsUnscripted();
-    const std::wstring report = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + report + kSampleReport));
-    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(program));
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    HWND editor = OpenEditor(program, window);
-    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+        WritePrivateProfileStringW(L"Renderer", L"SampleObject", m_scene.c_str(), m_program.File(L"lumo.ini").c_str()));
+    const std::wstring report = m_dir.File(L"report.txt");
+    ASSERT_TRUE(Start(L"LUMO_FIXTURE_SCREEN=" + report + kSampleReport));
+    HWND window = probe::WaitForFixtureStarted(probe::WaitForShownMainWindow(m_program));
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
+    HWND editor = OpenEditor(m_program, window);
+    ASSERT_TRUE(editor != nullptr) << m_program.Transcript();
     HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
     HWND sampleType = FindDescendant(editor, kSampleTypeFlyOff);
     ASSERT_TRUE(slots && sampleType);
     PressEditorButton(editor, kAssignButton);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     unsigned long flags = 0;
     int turned = -1;
-    ASSERT_TRUE(ReportedSample(program, report, flags, turned)) << program.Transcript();
+    ASSERT_TRUE(ReportedSample(m_program, report, flags, turned)) << m_program.Transcript();
     EXPECT_EQ(0ul, flags & (kSampleMask | kBackgroundFlag));
     EXPECT_EQ(0, turned);
 
@@ -1358,42 +1336,42 @@ TEST(MtlEditorPointerRun, TheSampleTypeBackgroundAndCustomObjectButtonsAndTheSlo
         const char* what;
     } choices[] = {{2, "the box"}, {3, "the sample object file"}};
     for (const auto& c : choices) {
-        ASSERT_TRUE(ChooseFlyOff(program, sampleType, c.choice)) << c.what;
-        ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+        ASSERT_TRUE(ChooseFlyOff(m_program, sampleType, c.choice)) << c.what;
+        ASSERT_TRUE(ReportedSample(m_program, report, flags, turned));
         EXPECT_EQ(static_cast<unsigned long>(c.choice), (flags & kSampleMask) >> kSampleShift) << c.what;
     }
     ClickAt(FindDescendant(editor, kBackgroundButton), POINT{4, 4});
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
-    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
+    ASSERT_TRUE(ReportedSample(m_program, report, flags, turned));
     EXPECT_EQ(kBackgroundFlag, flags & kBackgroundFlag);
 
     // Drag/Copy, then Drag/Rotate.
-    ASSERT_TRUE(ChooseSlotMenuEntry(program, slots, 2));
+    ASSERT_TRUE(ChooseSlotMenuEntry(m_program, slots, 2));
     const POINT from = SlotCentre(slots, 0);
     DragTo(slots, from, POINT{from.x + 20, from.y + 10});
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
-    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
+    ASSERT_TRUE(ReportedSample(m_program, report, flags, turned));
     EXPECT_EQ(1, turned) << "the drag did not turn the sample";
     // Reset Rotation, below Drag/Rotate.
-    ASSERT_TRUE(ChooseSlotMenuEntry(program, slots, 3));
-    ASSERT_TRUE(ReportedSample(program, report, flags, turned));
+    ASSERT_TRUE(ChooseSlotMenuEntry(m_program, slots, 3));
+    ASSERT_TRUE(ReportedSample(m_program, report, flags, turned));
     EXPECT_EQ(0, turned);
 
     // The editor's own keys while it is the active window: X cycles the
     // slots' zoom, which the ini file keeps.
     SetForegroundWindow(editor);
     ASSERT_TRUE(runtest::WaitUntil([&] { return GetForegroundWindow() == editor; }));
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     PostMessageW(editor, WM_KEYDOWN, 'X', 1);
     PostMessageW(editor, WM_KEYUP, 'X', 0xC0000001);
-    ASSERT_TRUE(runtest::WaitForPostedHandled(program));
+    ASSERT_TRUE(runtest::WaitForPostedHandled(m_program));
     EXPECT_EQ("ZoomLevel=1\n",
-              runtest::ConfigParserValues(program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
+              runtest::ConfigParserValues(m_program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+    if (HWND save = runtest::WaitForDialog(m_program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
-    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 } // namespace
