@@ -76,128 +76,6 @@ std::string ConfigParserValue(const std::wstring& ini, const std::string& sectio
     return lumotest::ReadFileBytes(folder.File(L"out.txt"));
 }
 
-// Starts the copy with the ini and shows the Modify task; answers its
-// first set button once it shows the Test Bend, else null.
-HWND ShowFirstSetButton(ProgramCopy& program, const std::string& ini, const std::wstring& answers)
-{
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), ini);
-    if (!program.Start(L"", answers))
-        return nullptr;
-    HWND window = program.WaitForMainWindow();
-    if (!window)
-        return nullptr;
-    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
-    HWND first = nullptr;
-    WaitUntil([&] {
-        first = runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton);
-        return TextOf(first) == "Test Bend";
-    });
-    return TextOf(first) == "Test Bend" ? first : nullptr;
-}
-
-TEST(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
-{
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    // 0x7E570002: the test plug-ins' Test Bend.
-    HWND first = ShowFirstSetButton(program,
-                                    "[Modstack]\r\nVisible=1\r\n"
-                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
-                                    "SetName2=Later\r\nSetButtons2=0,0,0,0,2119630850,0\r\n"
-                                    "CurrentSet=1\r\n",
-                                    L"");
-    ASSERT_TRUE(first != nullptr) << program.Transcript();
-    HWND window = GetAncestor(first, GA_ROOT);
-    EXPECT_EQ(nullptr, runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton));
-
-    PostMessageW(GetParent(first), WM_COMMAND, kChooseSetTwoCommand, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return TextOf(runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton)) == "Test Bend"; }));
-    EXPECT_EQ("", TextOf(runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton)));
-
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
-    EXPECT_EQ("2", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
-    EXPECT_EQ("Later", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetName2"));
-}
-
-// The sets menu's Configure command opens the button set dialog; its OK,
-// with the current named set chosen and unedited, saves the sets and
-// leaves that set's buttons as they were, as configparser reads them back.
-TEST(ModifyRun, TheConfigureCommandOpensTheSetsDialogAndItsOkKeepsTheChosenSet)
-{
-    constexpr int kConfigureSetsCommand = 25103;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    HWND first = ShowFirstSetButton(program,
-                                    "[Modstack]\r\nVisible=1\r\n"
-                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=0,0\r\n"
-                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
-                                    "CurrentSet=1\r\n",
-                                    L"OK");
-    ASSERT_TRUE(first != nullptr) << program.Transcript();
-
-    PostMessageW(GetParent(first), WM_COMMAND, kConfigureSetsCommand, 0);
-    // OK saves at once: the working set takes the chosen set's buttons.
-    EXPECT_TRUE(WaitUntil([&] {
-        return lumotest::ReadFileBytes(program.File(L"lumo.ini")).find("SetButtons0=2119630850") != std::string::npos;
-    })) << program.Transcript();
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_NE(std::string::npos, program.Transcript().find("#167")) << program.Transcript();
-    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetButtons1"));
-    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetButtons0"));
-    EXPECT_EQ("1", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
-}
-
-// The stack toolbar's sets tool opens the sets menu at itself; its "Show
-// Buttons" hides the set buttons and "Show All Sets in List" switches the
-// list's sections, both kept in the ini as configparser reads it back.
-TEST(ModifyRun, TheSetsToolsMenuHidesTheButtonsAndSwitchesAllSetsKeepingBothInTheIni)
-{
-    constexpr int kSetsTool = 63310;
-    constexpr int kShowButtonsItem = 2;
-    constexpr int kShowAllSetsItem = 3;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    HWND first = ShowFirstSetButton(program,
-                                    "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
-                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
-                                    "CurrentSet=1\r\n",
-                                    L"");
-    ASSERT_TRUE(first != nullptr) << program.Transcript();
-    HWND rollup = GetParent(first);
-    // The menu's item (from 1, separators skipped) chosen with the keyboard.
-    auto choose = [&](int item) {
-        PostMessageW(rollup, WM_COMMAND, kSetsTool, 0);
-        HWND menu = nullptr;
-        if (!WaitUntil([&] {
-                menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
-                return menu != nullptr;
-            }))
-            return false;
-        for (int i = 0; i < item; ++i)
-            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-        return WaitUntil([&] { return !IsWindowVisible(menu); });
-    };
-
-    ASSERT_TRUE(choose(kShowButtonsItem)) << program.Transcript();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(first); }));
-    ASSERT_TRUE(choose(kShowAllSetsItem)) << program.Transcript();
-    EXPECT_TRUE(WaitUntil([&] {
-        const std::string ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
-        return ini.find("ShowAllSets=0") != std::string::npos;
-    }));
-
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
-    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "Modstack", "Visible"));
-    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "Modstack", "ShowAllSets"));
-}
-
 // The rows of a list box of another process, one per line.
 std::string ListRows(HWND list)
 {
@@ -262,40 +140,173 @@ HWND ShowNodeInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const st
     return list;
 }
 
-// The same with the bent box, whose list shows the bend and the box.
-HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::wstring& answers,
-                             std::string& why, const std::wstring& environment = L"")
+// Each case runs a private copy of the program in its own folder.
+class ModifyRun : public testing::Test {
+  protected:
+    // Starts the copy with the ini and shows the Modify task; answers its
+    // first set button once it shows the Test Bend, else null.
+    HWND ShowFirstSetButton(const std::string& ini, const std::wstring& answers)
+    {
+        m_program.AddPlugins(L"plugins", fixture::kPlugins);
+        lumotest::WriteFileBytes(m_program.File(L"lumo.ini"), ini);
+        if (!m_program.Start(L"", answers))
+            return nullptr;
+        HWND window = m_program.WaitForMainWindow();
+        if (!window)
+            return nullptr;
+        PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+        HWND first = nullptr;
+        WaitUntil([&] {
+            first = runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton);
+            return TextOf(first) == "Test Bend";
+        });
+        return TextOf(first) == "Test Bend" ? first : nullptr;
+    }
+    // ShowNodeInModifyTask for the case's copy.
+    HWND ShowInModifyTask(const std::string& node, const std::string& shownRows, const std::wstring& answers,
+                          std::string& why, const std::wstring& environment = L"")
+    {
+        return ShowNodeInModifyTask(m_dir, m_program, node, shownRows, answers, why, environment);
+    }
+    // The same with the bent box, whose list shows the bend and the box.
+    HWND ShowBentBoxInModifyTask(const std::wstring& answers, std::string& why, const std::wstring& environment = L"")
+    {
+        return ShowInModifyTask("Bent01", kBendAndBoxRows, answers, why, environment);
+    }
+    // The test utilities, and a current set whose buttons are the test
+    // utility (0x7E57000A) and the broken one (0x7E57000B).
+    void AddTestUtilities()
+    {
+        m_program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
+        lumotest::WriteFileBytes(m_program.File(L"lumo.ini"),
+                                 "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                 "SetName1=Tests\r\nSetButtons1=2119630858,0,2119630859,0\r\n"
+                                 "CurrentSet=1\r\n");
+    }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+};
+
+// The cases that move the display's one pointer run while nothing else does.
+class ModifyPointerRun : public ModifyRun {};
+
+TEST_F(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
 {
-    return ShowNodeInModifyTask(dir, program, "Bent01", kBendAndBoxRows, answers, why, environment);
+    // 0x7E570002: the test plug-ins' Test Bend.
+    HWND first = ShowFirstSetButton("[Modstack]\r\nVisible=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "SetName2=Later\r\nSetButtons2=0,0,0,0,2119630850,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"");
+    ASSERT_TRUE(first != nullptr) << m_program.Transcript();
+    HWND window = GetAncestor(first, GA_ROOT);
+    EXPECT_EQ(nullptr, runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton));
+
+    PostMessageW(GetParent(first), WM_COMMAND, kChooseSetTwoCommand, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TextOf(runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton)) == "Test Bend"; }));
+    EXPECT_EQ("", TextOf(runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton)));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("", m_program.Transcript());
+    EXPECT_EQ("2", ConfigParserValue(m_program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
+    EXPECT_EQ("Later", ConfigParserValue(m_program.File(L"lumo.ini"), "Modifier Sets", "SetName2"));
 }
 
-TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
+// The sets menu's Configure command opens the button set dialog; its OK,
+// with the current named set chosen and unedited, saves the sets and
+// leaves that set's buttons as they were, as configparser reads them back.
+TEST_F(ModifyRun, TheConfigureCommandOpensTheSetsDialogAndItsOkKeepsTheChosenSet)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
+    constexpr int kConfigureSetsCommand = 25103;
+    HWND first = ShowFirstSetButton("[Modstack]\r\nVisible=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=0,0\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"OK");
+    ASSERT_TRUE(first != nullptr) << m_program.Transcript();
+
+    PostMessageW(GetParent(first), WM_COMMAND, kConfigureSetsCommand, 0);
+    // OK saves at once: the working set takes the chosen set's buttons.
+    EXPECT_TRUE(WaitUntil([&] {
+        return lumotest::ReadFileBytes(m_program.File(L"lumo.ini")).find("SetButtons0=2119630850") != std::string::npos;
+    })) << m_program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_NE(std::string::npos, m_program.Transcript().find("#167")) << m_program.Transcript();
+    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(m_program.File(L"lumo.ini"), "Modifier Sets", "SetButtons1"));
+    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(m_program.File(L"lumo.ini"), "Modifier Sets", "SetButtons0"));
+    EXPECT_EQ("1", ConfigParserValue(m_program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
+}
+
+// The stack toolbar's sets tool opens the sets menu at itself; its "Show
+// Buttons" hides the set buttons and "Show All Sets in List" switches the
+// list's sections, both kept in the ini as configparser reads it back.
+TEST_F(ModifyRun, TheSetsToolsMenuHidesTheButtonsAndSwitchesAllSetsKeepingBothInTheIni)
+{
+    constexpr int kSetsTool = 63310;
+    constexpr int kShowButtonsItem = 2;
+    constexpr int kShowAllSetsItem = 3;
+    HWND first = ShowFirstSetButton("[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"");
+    ASSERT_TRUE(first != nullptr) << m_program.Transcript();
+    HWND rollup = GetParent(first);
+    // The menu's item (from 1, separators skipped) chosen with the keyboard.
+    auto choose = [&](int item) {
+        PostMessageW(rollup, WM_COMMAND, kSetsTool, 0);
+        HWND menu = nullptr;
+        if (!WaitUntil([&] {
+                menu = runtest::FindWindowOfProcess(m_program.ProcessId(), L"#32768", nullptr);
+                return menu != nullptr;
+            }))
+            return false;
+        for (int i = 0; i < item; ++i)
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        return WaitUntil([&] { return !IsWindowVisible(menu); });
+    };
+
+    ASSERT_TRUE(choose(kShowButtonsItem)) << m_program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(first); }));
+    ASSERT_TRUE(choose(kShowAllSetsItem)) << m_program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string ini = lumotest::ReadFileBytes(m_program.File(L"lumo.ini"));
+        return ini.find("ShowAllSets=0") != std::string::npos;
+    }));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("", m_program.Transcript());
+    EXPECT_EQ("0", ConfigParserValue(m_program.File(L"lumo.ini"), "Modstack", "Visible"));
+    EXPECT_EQ("0", ConfigParserValue(m_program.File(L"lumo.ini"), "Modstack", "ShowAllSets"));
+}
+
+TEST_F(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
+{
     std::string why;
-    EXPECT_TRUE(ShowBentBoxInModifyTask(dir, program, L"", why)) << why;
+    EXPECT_TRUE(ShowBentBoxInModifyTask(L"", why)) << why;
 
     // An exit with the bend still edited ends cleanly.
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // The stack toolbar's Remove Modifier takes the bend off the selected box;
 // the set button of the bend puts a new one back on top, and the modifier
 // list dropped down offers the bend under its set's name, where a typed "t"
 // selects it.
-TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
+TEST_F(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
-                                                        "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
-                                                        "CurrentSet=1\r\n");
+    lumotest::WriteFileBytes(m_program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
+                                                          "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                          "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
+                                                          "CurrentSet=1\r\n");
     std::string rows;
     // The changed scene is not saved at the end.
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
     HWND rollup = GetParent(list);
 
@@ -330,23 +341,21 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kModifierList, CBN_CLOSEUP), 0);
     EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList) == "Modifier List\n"; }));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // Pin Stack, clicked on the stack toolbar, keeps the bent box's stack in the
 // task when the selection is cleared: Remove Modifier then still takes the
 // bend off the pinned box (without the pin the list would be empty and the
 // tool would have nothing to remove).
-TEST(ModifyRun, PinStackKeepsTheBoxsStackThroughSelectNone)
+TEST_F(ModifyRun, PinStackKeepsTheBoxsStackThroughSelectNone)
 {
     constexpr int kStackToolbar = 1697;
     constexpr int kPinStackTool = 1401;
     constexpr int kSelectNoneCommand = 40043;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
     HWND rollup = GetParent(list);
     HWND pin = GetDlgItem(GetDlgItem(rollup, kStackToolbar), kPinStackTool);
@@ -361,8 +370,8 @@ TEST(ModifyRun, PinStackKeepsTheBoxsStackThroughSelectNone)
         return rows == "Test Box*\n";
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // Opens the stack list's right-click menu over the row `rowIndex` (the
@@ -390,22 +399,20 @@ bool ChooseFromStackMenu(ProgramCopy& program, HWND list, int item, int rowIndex
 
 // The stack list's right-click menu, answered with the keyboard: its second
 // item, Delete, takes the bend off.
-TEST(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
+TEST_F(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
 
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, 2)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, 2)) << m_program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Test Box*\n";
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // A click posted to a row of the stack list of another process.
@@ -421,15 +428,13 @@ void ClickRow(HWND list, int row, int x)
 // The bend's open box shows its gizmo's row; the main window's cycle
 // command or a click on the bend's name enters the gizmo, whose row the
 // list then selects, and a click on the selected row leaves it.
-TEST(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
+TEST_F(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
 {
     constexpr int kOpenBoxX = 28;
     constexpr int kNameX = 60;
     constexpr int kCycleSubObjectCommand = 226;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
 
     ClickRow(list, 0, kOpenBoxX);
@@ -462,26 +467,24 @@ TEST(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
         return rows == "Test Bend*\nGizmo\nTest Box\n";
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 // The menu's Rename puts an edit over the bend's row; the new name typed
 // there shows in the list once Enter ends the edit.
-TEST(ModifyRun, TheStackMenusRenameGivesTheBendANewName)
+TEST_F(ModifyRun, TheStackMenusRenameGivesTheBendANewName)
 {
     constexpr int kNameEditor = 1695;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
 
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, 1)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, 1)) << m_program.Transcript();
     HWND editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         editor = GetDlgItem(list, kNameEditor);
         return editor != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Bent twice"));
     PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(WaitUntil([&] {
@@ -490,13 +493,13 @@ TEST(ModifyRun, TheStackMenusRenameGivesTheBendANewName)
     })) << rows;
     EXPECT_FALSE(IsWindow(editor));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 // The menu's Collapse To (on the bend) and Collapse All, each after its own
 // warning is answered Yes, leave the box the bend made as the node's only
 // object.
-TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
+TEST_F(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
 {
     struct Case {
         int item;
@@ -507,7 +510,7 @@ TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
         lumotest::TempDir dir;
         ProgramCopy program(dir);
         std::string rows;
-        HWND list = ShowBentBoxInModifyTask(dir, program, L"OK,NO", rows);
+        HWND list = ShowNodeInModifyTask(dir, program, "Bent01", kBendAndBoxRows, L"OK,NO", rows);
         ASSERT_TRUE(list) << rows;
 
         ASSERT_TRUE(ChooseFromStackMenu(program, list, c.item)) << program.Transcript();
@@ -539,7 +542,7 @@ std::vector<float> WorldBoxOf(const std::string& report, const std::string& node
 // lifts it 10 units in the world: the menu's Collapse To on the binding
 // bakes the lift into the mesh, in the node's own space, so the saved
 // scene's quad lies as the binding showed it, the binding gone.
-TEST(ModifyRun, CollapseToOnASpaceWarpBindingKeepsTheShapeItGave)
+TEST_F(ModifyRun, CollapseToOnASpaceWarpBindingKeepsTheShapeItGave)
 {
     constexpr int kCollapseToItem = 8;
     constexpr int kSaveCommand = 40006;
@@ -548,25 +551,23 @@ TEST(ModifyRun, CollapseToOnASpaceWarpBindingKeepsTheShapeItGave)
     const std::vector<float> unbound =
         WorldBoxOf(fixture::SceneReport(fixture::ScenePath(&error), &error, L"LUMO_SCENE_REPORT_WORLD=1"), "Mesh02");
     ASSERT_EQ(6u, unbound.size()) << error;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowNodeInModifyTask(dir, program, "Mesh02", "Test Warp Binding*\nEditable Mesh\n", L"OK", rows,
-                                     L"LUMO_FIXTURE_WARP=1\nLUMO_FIXTURE_BIND=Mesh02");
+    HWND list = ShowInModifyTask("Mesh02", "Test Warp Binding*\nEditable Mesh\n", L"OK", rows,
+                                 L"LUMO_FIXTURE_WARP=1\nLUMO_FIXTURE_BIND=Mesh02");
     ASSERT_TRUE(list) << rows;
 
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kCollapseToItem)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, kCollapseToItem)) << m_program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Editable Mesh*\n";
     })) << rows
-        << program.Transcript();
-    const std::wstring scene = dir.File(L"fixture.lumo");
+        << m_program.Transcript();
+    const std::wstring scene = m_dir.File(L"fixture.lumo");
     const ULONGLONG before = runtest::WriteTime(scene);
     PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kSaveCommand, 0);
     ASSERT_TRUE(WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_NE(std::string::npos, program.Transcript().find("#250")) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_NE(std::string::npos, m_program.Transcript().find("#250")) << m_program.Transcript();
 
     const std::string report = fixture::SceneReport(scene, &error, L"LUMO_SCENE_REPORT_WORLD=1");
     const std::vector<float> collapsed = WorldBoxOf(report, "Mesh02");
@@ -598,21 +599,19 @@ bool PasteTheBendAsItsOwnInstance(ProgramCopy& program, HWND list, std::string& 
 // below itself, and both its rows are current; the menu's Delete takes
 // both off, the viewports drawing the box alone, and the main window's
 // Undo brings them back.
-TEST(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBringsItBack)
+TEST_F(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBringsItBack)
 {
     constexpr int kDeleteItem = 2;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
-    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(program, list, rows)) << rows << program.Transcript();
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kDeleteItem)) << program.Transcript();
+    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(m_program, list, rows)) << rows << m_program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, kDeleteItem)) << m_program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Test Box*\n";
     })) << rows
-        << program.Transcript();
+        << m_program.Transcript();
     PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
@@ -620,98 +619,82 @@ TEST(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBri
         return rows == "Test Bend\nTest Bend\nTest Box\n";
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // The bend pasted as an instance below itself is one modifier, so both its
 // rows are current; the toolbar's Make Unique gives the current row a
 // modifier of its own, which leaves the other row out of the selection,
 // and the main window's Undo makes them one again.
-TEST(ModifyRun, MakeUniqueSplitsTheBendsInstanceAndUndoJoinsItAgain)
+TEST_F(ModifyRun, MakeUniqueSplitsTheBendsInstanceAndUndoJoinsItAgain)
 {
     constexpr int kMakeUniqueTool = 1154;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
-    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(program, list, rows)) << rows << program.Transcript();
+    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(m_program, list, rows)) << rows << m_program.Transcript();
 
     PostMessageW(GetParent(list), WM_COMMAND, kMakeUniqueTool, 0);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Test Bend*\nTest Bend\nTest Box\n";
     })) << rows
-        << program.Transcript();
+        << m_program.Transcript();
     PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == kInstancedBendRows;
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // The stack menu of a box without modifiers offers its conversion: the box
 // becomes an editable mesh, and the main window's Undo gives it back.
-TEST(ModifyRun, TheStackMenusConvertToMakesTheBoxAMeshAndUndoGivesItBack)
+TEST_F(ModifyRun, TheStackMenusConvertToMakesTheBoxAMeshAndUndoGivesItBack)
 {
     // Paste, Paste Instanced, Make Unique, the heading, then the mesh.
     constexpr int kEditableMeshItem = 5;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"NO", rows);
+    HWND list = ShowInModifyTask("Box01", "Test Box*\n", L"NO", rows);
     ASSERT_TRUE(list) << rows;
 
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kEditableMeshItem)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, kEditableMeshItem)) << m_program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Editable Mesh*\n";
     })) << rows
-        << program.Transcript();
+        << m_program.Transcript();
     PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows.rfind("Test Box", 0) == 0;
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 constexpr int kUtilitiesTaskCommand = 305;
-
-// The test utilities, and a current set whose buttons are the test utility
-// (0x7E57000A) and the broken one (0x7E57000B).
-void AddTestUtilities(ProgramCopy& program)
-{
-    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Tests\r\nSetButtons1=2119630858,0,2119630859,0\r\n"
-                                                        "CurrentSet=1\r\n");
-}
 
 // The /u switch opens the test utility with its argument in the Utilities
 // task, whose buttons hold the current set; a click on the open utility's
 // button closes it and another opens it again, and leaving the task and
 // coming back reopens it.
-TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
+TEST_F(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
 {
     constexpr int kCreateTaskCommand = 300;
     constexpr int kMoreButton = 1412;
     constexpr int kUtilityParameter = 7211;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    AddTestUtilities(program);
-    ASSERT_TRUE(program.Start(L"/u \"Test Utility\" hello"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    AddTestUtilities();
+    ASSERT_TRUE(m_program.Start(L"/u \"Test Utility\" hello"));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     auto parameter = [&](bool shownOnly) {
         return runtest::FindTaskControl(window, "UtilTask", kUtilityParameter, shownOnly);
     };
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(parameter(true)) == "hello"; })) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(parameter(true)) == "hello"; })) << m_program.Transcript();
     HWND first = runtest::FindTaskControl(window, "UtilTask", kFirstSetButton);
     EXPECT_EQ("Test Utility", TextOf(first));
     EXPECT_EQ("Test Broken Utility", TextOf(runtest::FindTaskControl(window, "UtilTask", kFirstSetButton + 1)));
@@ -727,36 +710,34 @@ TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
     PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
     EXPECT_TRUE(WaitUntil([&] { return parameter(true) != nullptr; }));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // A script error raised by a page's handler (the test utility's Fail
 // button) is told in the listener as scripts tell theirs, and the program
 // runs on: the page's Close button still closes the utility, and the
 // program ends normally without the crash guard's save question.
-TEST(ModifyRun, AScriptErrorInAPagesHandlerIsToldAndTheProgramRunsOn)
+TEST_F(ModifyRun, AScriptErrorInAPagesHandlerIsToldAndTheProgramRunsOn)
 {
     constexpr WPARAM kListenerCommand = 40472;
     constexpr int kListenerOutputPane = 2;
     constexpr int kUtilityParameter = 7211;
     constexpr int kCloseButton = 7212;
     constexpr int kFailButton = 7213;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    AddTestUtilities(program);
-    ASSERT_TRUE(program.Start(L"/u \"Test Utility\" hello"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    AddTestUtilities();
+    ASSERT_TRUE(m_program.Start(L"/u \"Test Utility\" hello"));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     PostMessageW(window, WM_COMMAND, kListenerCommand, 0);
     HWND listener = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        return (listener = runtest::FindWindowOfProcess(program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
-    })) << program.Transcript();
+        return (listener = runtest::FindWindowOfProcess(m_program.ProcessId(), L"QuentaListener", nullptr)) != nullptr;
+    })) << m_program.Transcript();
     HWND fail = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         return (fail = runtest::FindTaskControl(window, "UtilTask", kFailButton)) != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     HWND page = GetParent(fail);
 
     runtest::ClickButton(page, kFailButton);
@@ -771,8 +752,8 @@ TEST(ModifyRun, AScriptErrorInAPagesHandlerIsToldAndTheProgramRunsOn)
     EXPECT_TRUE(WaitUntil([&] {
         return runtest::FindTaskControl(window, "UtilTask", kUtilityParameter, false) == nullptr;
     })) << "the page still answers its buttons";
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // The Utilities task's configure button opens the one-column button set
@@ -783,28 +764,26 @@ TEST(ModifyRun, AScriptErrorInAPagesHandlerIsToldAndTheProgramRunsOn)
 // slot lets the mouse go when its dialog loses the focus, which another
 // program starting on the display takes, so the case runs while nothing
 // else does.
-TEST(ModifyPointerRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
+TEST_F(ModifyPointerRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
 {
     constexpr int kConfigureButton = 1411;
     constexpr int kFirstSlot = 1256;
     constexpr int kSecondSlot = 1257;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    AddTestUtilities(program);
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    AddTestUtilities();
+    m_program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(m_program.Start(L""));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
     HWND first = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         first = runtest::FindTaskControl(window, "UtilTask", kFirstSetButton);
         return TextOf(first) == "Test Utility";
-    })) << program.Transcript();
+    })) << m_program.Transcript();
 
     PostMessageW(GetParent(first), WM_COMMAND, MAKEWPARAM(kConfigureButton, BN_CLICKED), 0);
-    HWND dialog = runtest::WaitForDialog(program, L"Configure Button Sets");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = runtest::WaitForDialog(m_program, L"Configure Button Sets");
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
     HWND source = GetDlgItem(dialog, kFirstSlot);
     HWND target = GetDlgItem(dialog, kSecondSlot);
     ASSERT_TRUE(WaitUntil([&] { return TextOf(source) == "Test Utility" && TextOf(target) == "Test Broken Utility"; }));
@@ -823,34 +802,33 @@ TEST(ModifyPointerRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
     runtest::PressButton(dialog, IDOK);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(first) == "Test Broken Utility"; })) << TextOf(first);
     EXPECT_EQ("Test Utility", TextOf(runtest::FindTaskControl(window, "UtilTask", kFirstSetButton + 1)));
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_NE(std::string::npos, program.Transcript().find("#1050")) << program.Transcript();
-    EXPECT_EQ("2119630859,0,2119630858,0", ConfigParserValue(program.File(L"lumo.ini"), "UtilitySets", "SetButtons0"));
-    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "UtilitySets", "CurrentSet"));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_NE(std::string::npos, m_program.Transcript().find("#1050")) << m_program.Transcript();
+    EXPECT_EQ("2119630859,0,2119630858,0",
+              ConfigParserValue(m_program.File(L"lumo.ini"), "UtilitySets", "SetButtons0"));
+    EXPECT_EQ("0", ConfigParserValue(m_program.File(L"lumo.ini"), "UtilitySets", "CurrentSet"));
 }
 
 // A name typed in the task's name box renames the one node shown, as the
 // saved scene tells.
-TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
+TEST_F(ModifyRun, TheNameBoxRenamesTheSelectedBox)
 {
     constexpr int kNameBox = 1054;
     constexpr int kFileSaveCommand = 40006;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"", rows);
+    HWND list = ShowInModifyTask("Box01", "Test Box*\n", L"", rows);
     ASSERT_TRUE(list) << rows;
     HWND window = GetAncestor(list, GA_ROOT);
     HWND nameBox = runtest::FindTaskControl(window, "ModifyTask", kNameBox);
     ASSERT_TRUE(nameBox != nullptr);
     // File Save writes the scene the copy opened.
-    const std::wstring scene = dir.File(L"fixture.lumo");
+    const std::wstring scene = m_dir.File(L"fixture.lumo");
     const ULONGLONG before = runtest::WriteTime(scene);
     Sleep(1100); // a later write time than the copy's
     SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed01"));
     PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    ASSERT_TRUE(WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << m_program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 
     std::string error;
     const std::string report = fixture::SceneReport(scene, &error);
@@ -861,35 +839,33 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
 // With only the broken test utility on a button, "More..." is enabled and
 // opens the list of the other utilities (dialog 351, answered OK with none
 // chosen, so nothing opens); the dialog's rectangle is kept in the ini.
-TEST(ModifyRun, MoreOpensTheOtherUtilitiesAndKeepsItsRectangleInTheIni)
+TEST_F(ModifyRun, MoreOpensTheOtherUtilitiesAndKeepsItsRectangleInTheIni)
 {
     constexpr int kUtilitiesTaskCommand = 305;
     constexpr int kMoreButton = 1412;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Tests\r\nSetButtons1=2119630859,0\r\n"
-                                                        "CurrentSet=1\r\n");
-    ASSERT_TRUE(program.Start(L"", L"OK"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    m_program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
+    lumotest::WriteFileBytes(m_program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                          "SetName1=Tests\r\nSetButtons1=2119630859,0\r\n"
+                                                          "CurrentSet=1\r\n");
+    ASSERT_TRUE(m_program.Start(L"", L"OK"));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
     HWND more = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         more = runtest::FindTaskControl(window, "UtilTask", kMoreButton);
         return more && IsWindowEnabled(more);
-    })) << program.Transcript();
+    })) << m_program.Transcript();
 
     PostMessageW(GetParent(more), WM_COMMAND, MAKEWPARAM(kMoreButton, BN_CLICKED), reinterpret_cast<LPARAM>(more));
-    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#351") != std::string::npos; }))
-        << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] { return m_program.Transcript().find("#351") != std::string::npos; }))
+        << m_program.Transcript();
     // The main window is enabled again once the dialog has ended.
     EXPECT_TRUE(runtest::Settle(window));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_NE("-", ConfigParserValue(program.File(L"lumo.ini"), "MoreUtilitiesDlgSize", "Size"));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_NE("-", ConfigParserValue(m_program.File(L"lumo.ini"), "MoreUtilitiesDlgSize", "Size"));
 }
 
 // Rests the display's one pointer at the screen point `rest`, then starts
@@ -917,25 +893,23 @@ bool DragRowWithPointerResting(HWND list, POINT press, int dy, POINT rest)
 // Undo takes the whole drag back as one step.  OLE's drag loop reads the
 // real pointer and buttons: the pointer waits on the top row and no button
 // is really down, so the drag drops there at its first look.
-TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
+TEST_F(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
 {
     constexpr int kNameEditor = 1695;
     constexpr int kNameX = 60;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\n"
-                                                        "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
-                                                        "CurrentSet=1\r\n");
+    lumotest::WriteFileBytes(m_program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\n"
+                                                          "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                          "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
+                                                          "CurrentSet=1\r\n");
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows);
     ASSERT_TRUE(list) << rows;
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, 1)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, 1)) << m_program.Transcript();
     HWND editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         editor = GetDlgItem(list, kNameEditor);
         return editor != nullptr;
-    })) << program.Transcript();
+    })) << m_program.Transcript();
     SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Moved"));
     PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(WaitUntil([&] {
@@ -960,7 +934,7 @@ TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTake
         rows = ListRows(list);
         return rows == "Moved*\nTest Bend\nTest Box\n";
     })) << rows
-        << program.Transcript();
+        << m_program.Transcript();
 
     PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(WaitUntil([&] {
@@ -969,8 +943,8 @@ TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTake
         return rows == "Test Bend\nMoved\nTest Box\n";
     })) << rows;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // The fixture plug-in's report windows in a copy started with
@@ -1047,17 +1021,15 @@ int CountDifferent(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
 // says whether the bend's application takes part).  A second click brings
 // the button and the bend back.  The test reads the display, so it runs
 // with the pointer cases, alone.
-TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResultAndBack)
+TEST_F(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResultAndBack)
 {
     constexpr int kStackToolbar = 1697;
     constexpr int kShowEndResultTool = 1090;
     constexpr int kNameX = 60;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    FixtureScreen screen(dir, program);
+    FixtureScreen screen(m_dir, m_program);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows,
-                                        FixtureScreen::Environment(dir, L"\nLUMO_SCENE_REPORT_APPLIED=1"));
+    HWND list =
+        ShowBentBoxInModifyTask(L"NO", rows, FixtureScreen::Environment(m_dir, L"\nLUMO_SCENE_REPORT_APPLIED=1"));
     ASSERT_TRUE(list) << rows;
     HWND main = GetAncestor(list, GA_ROOT);
     HWND button = GetDlgItem(GetDlgItem(GetParent(list), kStackToolbar), kShowEndResultTool);
@@ -1073,10 +1045,10 @@ TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResult
         line = screen.LineOf("Bent01");
         return line.find(" modifiers=Test Bend applied=1 ") != std::string::npos;
     })) << line
-        << program.Transcript();
+        << m_program.Transcript();
     RECT rect{};
     GetWindowRect(button, &rect);
-    ASSERT_TRUE(ProgramOnTopAt(program, main, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+    ASSERT_TRUE(ProgramOnTopAt(m_program, main, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
     const std::vector<DWORD> shownIn = ScreenPixelsOf(button);
     ASSERT_FALSE(shownIn.empty());
 
@@ -1100,7 +1072,7 @@ TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResult
     }
     EXPECT_EQ("Test Bend\nTest Box*\n", ListRows(list));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 // Whether a pixel is the selection's white, which neither the background
@@ -1151,25 +1123,22 @@ std::string OutlineWithoutDiagonals(const std::vector<DWORD>& pixels, int width,
 // (wireframe) shows the mesh as the box it was, its outline without the
 // diagonals its sides are split along.  The test reads the display, so it
 // runs with the pointer cases, alone.
-TEST(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheTopView)
+TEST_F(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheTopView)
 {
     constexpr int kEditableMeshItem = 5;
     constexpr LPARAM kBox01 = 0;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    FixtureScreen screen(dir, program);
+    FixtureScreen screen(m_dir, m_program);
     std::string rows;
-    HWND list =
-        ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"NO", rows, FixtureScreen::Environment(dir));
+    HWND list = ShowInModifyTask("Box01", "Test Box*\n", L"NO", rows, FixtureScreen::Environment(m_dir));
     ASSERT_TRUE(list) << rows;
     HWND main = GetAncestor(list, GA_ROOT);
-    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kEditableMeshItem)) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << m_program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(m_program, list, kEditableMeshItem)) << m_program.Transcript();
     ASSERT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Editable Mesh*\n";
     })) << rows
-        << program.Transcript();
+        << m_program.Transcript();
 
     // The shown viewport highest and furthest left: the top view of the
     // four-view layout, which draws wireframe.
@@ -1191,7 +1160,7 @@ TEST(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheT
     ASSERT_TRUE(WaitUntil([&] { return screen.PointOf(top, kBox01, pivot); }));
     POINT onScreen = pivot;
     ClientToScreen(top, &onScreen);
-    ASSERT_TRUE(ProgramOnTopAt(program, main, onScreen));
+    ASSERT_TRUE(ProgramOnTopAt(m_program, main, onScreen));
     RECT rect{};
     GetWindowRect(top, &rect);
     const POINT centre{onScreen.x - rect.left, onScreen.y - rect.top};
@@ -1201,7 +1170,7 @@ TEST(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheT
         return why.empty();
     })) << why;
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 // The bend's row dragged from the stack list onto Box01 in a viewport: the
@@ -1209,19 +1178,17 @@ TEST(ModifyPointerRun, ABoxConvertedToAMeshShowsItsOutlineWithoutDiagonalsInTheT
 // the box, while the bent box keeps its own; one Undo takes the copy away.
 // OLE's drag loop reads the real pointer, which waits over Box01, and no
 // button is really down, so the drag drops there at its first look.
-TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
+TEST_F(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
 {
     constexpr LPARAM kBox01 = 0;
     constexpr int kNameX = 60;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    FixtureScreen screen(dir, program);
+    FixtureScreen screen(m_dir, m_program);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows, FixtureScreen::Environment(dir));
+    HWND list = ShowBentBoxInModifyTask(L"NO", rows, FixtureScreen::Environment(m_dir));
     ASSERT_TRUE(list) << rows;
     HWND main = GetAncestor(list, GA_ROOT);
     // The views are laid out for good once the start-up has ended.
-    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << m_program.Transcript();
     HWND viewport = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     POINT box{};
@@ -1231,7 +1198,7 @@ TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
 
     POINT over = box;
     ClientToScreen(viewport, &over);
-    ASSERT_TRUE(ProgramOnTopAt(program, main, over));
+    ASSERT_TRUE(ProgramOnTopAt(m_program, main, over));
     RECT bend = {};
     SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bend));
     ASSERT_TRUE(DragRowWithPointerResting(list, POINT{bend.left + kNameX, (bend.top + bend.bottom) / 2}, 10, over));
@@ -1239,7 +1206,7 @@ TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
         line = screen.LineOf("Box01");
         return line.find(" modifiers=Test Bend ") != std::string::npos;
     })) << line
-        << program.Transcript();
+        << m_program.Transcript();
     EXPECT_NE(std::string::npos, screen.LineOf("Bent01").find(" modifiers=Test Bend ")) << screen.LineOf("Bent01");
     // Box01 is the selection now, its new bend current.
     EXPECT_TRUE(WaitUntil([&] {
@@ -1254,8 +1221,8 @@ TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
     })) << line;
     EXPECT_NE(std::string::npos, screen.LineOf("Bent01").find(" modifiers=Test Bend ")) << screen.LineOf("Bent01");
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(kSaveQuestion, m_program.Transcript());
 }
 
 // The tooltip controls of another process.
@@ -1319,15 +1286,13 @@ std::string RemoteTipText(DWORD processId, HWND tips, HWND toolbar, HWND tool)
 // its owner-drawn row heights (the separator row 8 pixels), and a click on
 // the header's colour swatch asks for the wire colour in the Object Color
 // dialog (cancelled).
-TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRealProgram)
+TEST_F(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRealProgram)
 {
     constexpr int kStackToolbar = 1697;
     constexpr int kColorSwatch = 1109;
     constexpr int kNameBox = 1054;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"CANCEL", rows);
+    HWND list = ShowBentBoxInModifyTask(L"CANCEL", rows);
     ASSERT_TRUE(list) << rows;
     HWND rollup = GetParent(list);
     HWND window = GetAncestor(list, GA_ROOT);
@@ -1342,7 +1307,7 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
     HWND toolbar = GetDlgItem(rollup, kStackToolbar);
     // The mouse over a tool makes the toolbar's tip window.
     SendMessageW(GetDlgItem(toolbar, 1090), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    const std::vector<HWND> tips = TipsOfProcess(program.ProcessId());
+    const std::vector<HWND> tips = TipsOfProcess(m_program.ProcessId());
     const std::pair<int, const char*> tools[] = {
         {1090, "Show end result on/off toggle"},
         {1108, "Remove modifier from the stack"},
@@ -1357,7 +1322,7 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
         std::string text;
         for (HWND tip : tips)
             if (text.empty())
-                text = RemoteTipText(program.ProcessId(), tip, toolbar, button);
+                text = RemoteTipText(m_program.ProcessId(), tip, toolbar, button);
         EXPECT_EQ(tool.second, text);
     }
 
@@ -1375,46 +1340,44 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
     ASSERT_TRUE(swatch != nullptr);
     EXPECT_EQ(BS_OWNERDRAW, GetWindowLongW(swatch, GWL_STYLE) & BS_TYPEMASK);
     PostMessageW(GetParent(swatch), WM_COMMAND, MAKEWPARAM(kColorSwatch, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
-    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#455") != std::string::npos; }))
-        << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] { return m_program.Transcript().find("#455") != std::string::npos; }))
+        << m_program.Transcript();
     // Closed only once the dialog has gone (the program has pumped messages
     // since it asked): a close posted while it runs would end the task
     // under the click that opened it.
     EXPECT_TRUE(runtest::Settle(window));
     EXPECT_TRUE(WaitUntil(
-        [&] { return !runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"Object Color", false); }));
+        [&] { return !runtest::FindWindowOfProcess(m_program.ProcessId(), L"#32770", L"Object Color", false); }));
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 // A close posted to the main window while the Object Color dialog, opened
 // by the Modify task's swatch, is still up waits for the dialog: the task
 // and the scene outlive the click that opened it, and once the dialog is
 // cancelled the program closes by itself and exits cleanly.
-TEST(ModifyRun, AClosePostedWhileTheSwatchsDialogIsUpWaitsForTheDialog)
+TEST_F(ModifyRun, AClosePostedWhileTheSwatchsDialogIsUpWaitsForTheDialog)
 {
     constexpr int kColorSwatch = 1109;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.LeaveQuestionsUnscripted();
+    m_program.LeaveQuestionsUnscripted();
     std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"", rows);
+    HWND list = ShowBentBoxInModifyTask(L"", rows);
     ASSERT_TRUE(list) << rows;
     HWND window = GetAncestor(list, GA_ROOT);
     HWND swatch = runtest::FindTaskControl(window, "ModifyTask", kColorSwatch);
     ASSERT_TRUE(swatch != nullptr);
     PostMessageW(GetParent(swatch), WM_COMMAND, MAKEWPARAM(kColorSwatch, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
-    HWND dialog = runtest::WaitForDialog(program, L"Object Color");
-    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND dialog = runtest::WaitForDialog(m_program, L"Object Color");
+    ASSERT_TRUE(dialog != nullptr) << m_program.Transcript();
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     // The dialog's loop has taken the close, and the window kept it.
     EXPECT_TRUE(runtest::Settle(window));
-    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(m_program.Running());
     EXPECT_TRUE(IsWindow(window) && IsWindow(dialog));
 
     runtest::PressButton(dialog, IDCANCEL);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // The texts the Modify task shows, each read where the program reads it:
@@ -1475,19 +1438,17 @@ TEST(ModifyTexts, TheStackRollupsTextsAreTheProgramsAndTheModulesOwn)
 
 // Cycling the scale flyout onto the non-uniform scale asks first, with its
 // "do not show again" box, while the preference is on (as it is by default).
-TEST(ModifyRun, TheNonUniformScaleModeAsksFirst)
+TEST_F(ModifyRun, TheNonUniformScaleModeAsksFirst)
 {
     constexpr int kCycleScaleCommand = 278;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"", L"NO"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    m_program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(m_program.Start(L"", L"NO"));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << m_program.Transcript();
     PostMessageW(window, WM_COMMAND, kCycleScaleCommand, 0);
-    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#3120") != std::string::npos; }))
-        << program.Transcript();
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_TRUE(WaitUntil([&] { return m_program.Transcript().find("#3120") != std::string::npos; }))
+        << m_program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 } // namespace
