@@ -126,8 +126,12 @@ class AppShell : public AppShellServices {
             log->LogEntry(type, showBox, title, "%s", text ? text : "");
     }
     BOOL IsAppLoadingStartupScene() override { return IsLoadingStartupScene(); }
-    // Does nothing: the render effects dialog refills its list itself when
-    // the scene's list changes (render/RenderEffectsDialog.h).
+    // Does nothing: no window of the program lists the scene's atmospherics
+    // and render effects together.  The environment has no dialog, the
+    // plug-in interface's effect-list refresher never holds a window
+    // (TakeEffectListWindow answers null), and the render effects dialog
+    // refills its own list wherever the scene's list changes
+    // (RefillRenderEffectsDialogList, render/RenderEffectsDialog.h).
     void RefreshSceneEffectList() override {}
 
     // ---- hit tests: the window/crossing region setting ----

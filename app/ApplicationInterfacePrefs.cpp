@@ -228,7 +228,9 @@ INode* ApplicationInterface::GetModifiedNode(INT_PTR)
     return GetSelNode(0);
 }
 
-// The effect list's refresher never holds a window.
+// Nothing in the program gives the effect-list refresher a window, so it
+// never holds one: there is no window to hand over and no list to refill
+// (the render effects dialog refills its own list).
 HWND ApplicationInterface::TakeEffectListWindow()
 {
     return nullptr;
