@@ -6,7 +6,6 @@
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 
-#include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>

@@ -11,7 +11,6 @@
 #include <app/Startup.h>
 
 #include <scene/SnapHitDisplay.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>

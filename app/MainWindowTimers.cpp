@@ -3,7 +3,6 @@
 #include <app/MainWindowIntern.h>
 
 #include <scene/RootNode.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>

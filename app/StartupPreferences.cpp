@@ -12,7 +12,6 @@
 #include <services/ViewportServices.h>
 
 #include <scene/LinkDisplay.h>
-#include <scene/SceneHooks.h>
 
 #include <drawsy/AutoCross.h>
 #include <lexari/ResourceManager.h>

@@ -5,7 +5,6 @@
 #include <scene/BaseNode.h>
 #include <scene/LightRefs.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>

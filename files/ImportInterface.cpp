@@ -5,7 +5,6 @@
 #include <files/SaveCommands.h>
 
 #include <scene/Layers.h>
-#include <scene/SceneHooks.h>
 #include <services/AppShellServices.h>
 #include <scene/SceneServices.h>
 #include <services/ModeServices.h>

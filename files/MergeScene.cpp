@@ -14,7 +14,6 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>

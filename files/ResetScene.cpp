@@ -9,7 +9,6 @@
 #include <scene/Scene.h>
 #include <scene/NodeTrajectory.h>
 #include <scene/Redraw.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
 #include <services/AnimationServices.h>

@@ -4,7 +4,6 @@
 
 #include <scene/BaseNode.h>
 #include <scene/NodeBones.h>
-#include <scene/SceneHooks.h>
 #include <services/ModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>

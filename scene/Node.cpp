@@ -3,7 +3,6 @@
 
 #include <scene/NodeTMRestore.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 
 #include <services/ModeServices.h>
 

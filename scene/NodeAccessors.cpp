@@ -7,7 +7,6 @@
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
 #include <services/AnimationServices.h>

@@ -22,7 +22,6 @@
 #include <scene/NodeChunks.h>
 #include <scene/NodeProperties.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 
 #include <services/AppShellServices.h>

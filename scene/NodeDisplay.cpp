@@ -13,7 +13,6 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
 #include <services/CmdPanelServices.h>

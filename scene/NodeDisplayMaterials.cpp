@@ -12,7 +12,6 @@
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 #include <scene/TexHandleMaker.h>
 
 #include <services/AppShellServices.h>

@@ -13,7 +13,6 @@
 #include <scene/NodeRestores.h>
 #include <orvane/NodeSaveEnum.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 
 #include <services/FileServices.h>
 #include <services/ModeServices.h>

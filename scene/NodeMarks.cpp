@@ -9,7 +9,6 @@
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>

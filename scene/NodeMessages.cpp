@@ -3,7 +3,6 @@
 
 #include <scene/NodeProperties.h>
 #include <scene/Redraw.h>
-#include <scene/SceneHooks.h>
 
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>

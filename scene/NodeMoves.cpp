@@ -25,7 +25,6 @@
 #include <scene/BaseNode.h>
 #include <scene/NodeBones.h>
 #include <scene/NodeMoves.h>
-#include <scene/SceneHooks.h>
 #include <services/ModeServices.h>
 
 #include <orvane/Control.h>

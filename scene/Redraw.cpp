@@ -6,7 +6,6 @@
 #include <scene/Scene.h>
 #include <scene/SceneEnumerator.h>
 #include <scene/LinkDisplay.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
 #include <services/AppShellServices.h>

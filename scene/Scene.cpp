@@ -4,7 +4,6 @@
 #include <scene/BaseNode.h>
 #include <scene/NodeNameIndex.h>
 #include <scene/RootNode.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 #include <scene/SceneWalks.h>
 

@@ -3,7 +3,6 @@
 
 #include <scene/NodeDescriptors.h>
 #include <scene/Redraw.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 #include <scene/ShapeTracker.h>
 

@@ -8,7 +8,6 @@
 #include <scene/BaseNode.h>
 #include <scene/NodeBones.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 
 #include <services/FileServices.h>
 #include <services/ModeServices.h>

@@ -13,7 +13,6 @@
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>

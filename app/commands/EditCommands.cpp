@@ -8,7 +8,6 @@
 
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>

@@ -8,7 +8,6 @@
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
 #include <scene/PipelineDebug.h>
-#include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>

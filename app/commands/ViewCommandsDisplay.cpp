@@ -6,7 +6,6 @@
 
 #include <scene/Scene.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>

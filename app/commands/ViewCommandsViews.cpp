@@ -9,7 +9,6 @@
 
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 
 #include <services/AppShellServices.h>

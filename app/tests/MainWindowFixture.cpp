@@ -51,7 +51,6 @@ void MainWindowTest::SetUp()
     InstallAppShellServices(&m_neighbours);
     InstallRenderServices(&m_neighbours);
     InstallSceneServices(&m_neighbours);
-    InstallSceneModelHooks(&m_neighbours);
     // What the procedure writes goes to the test's own folder.
     GetCUIFrameMgr()->SetConfigFile(lumotest::Narrow(m_dir.File(L"test.cui")).c_str());
     getCfgMgr()->setIniFile(lumotest::Narrow(m_dir.File(L"test.ini")).c_str());
@@ -92,7 +91,6 @@ void MainWindowTest::TearDown()
     InstallAppShellServices(nullptr);
     InstallRenderServices(nullptr);
     InstallSceneServices(nullptr);
-    InstallSceneModelHooks(nullptr);
     SetApplication(nullptr);
     m_app.reset();
     ResetMainWindowState();

@@ -8,7 +8,6 @@
 #include <app/MainWindowIntern.h>
 #include <app/MainWindowOps.h>
 
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/neutral/NeutralAnimationServices.h>
 #include <services/neutral/NeutralAppShellServices.h>
@@ -62,8 +61,7 @@ class WindowNeighbours : public NeutralModeServices,
                          public NeutralSelectServices,
                          public NeutralAppShellServices,
                          public NeutralRenderServices,
-                         public SceneServices,
-                         public SceneModelHooks {
+                         public SceneServices {
   public:
     std::vector<std::string> calls;
     std::set<std::string> existingFiles;

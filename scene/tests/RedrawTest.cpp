@@ -6,7 +6,6 @@
 #include <scene/BaseNode.h>
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 
 #include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralModeServices.h>

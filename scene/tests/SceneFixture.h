@@ -12,7 +12,6 @@
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 #include <services/neutral/NeutralAppShellServices.h>
 
 #include <orvane/Control.h>
@@ -71,10 +70,6 @@ class TestCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-// The scene model's hooks with their neutral answers, installed so that no
-// earlier test's double stays.
-class RecordingSceneHooks : public SceneModelHooks {};
-
 // The application's batch mode and preferences the scene reads.
 class ScenePreferences : public NeutralAppShellServices {
   public:
@@ -91,7 +86,6 @@ class SceneFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        InstallSceneModelHooks(&m_hooks);
         InstallAppShellServices(&m_preferences);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
@@ -102,7 +96,6 @@ class SceneFixture : public ::testing::Test {
     {
         SetCurrentScene(nullptr);
         InstallAppShellServices(nullptr);
-        InstallSceneModelHooks(nullptr);
     }
 
     // A node made by the Node descriptor (so it takes a fresh handle), with
@@ -124,7 +117,6 @@ class SceneFixture : public ::testing::Test {
 
     Scene m_scene;
     RootNode* m_root = nullptr;
-    RecordingSceneHooks m_hooks;
     ScenePreferences m_preferences;
 };
 

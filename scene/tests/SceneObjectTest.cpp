@@ -44,8 +44,7 @@ class SceneNeighbours : public NeutralModeServices,
                         public NeutralMtlEditorServices,
                         public NeutralRenderServices,
                         public NeutralSelectServices,
-                        public NeutralStatusServices,
-                        public RecordingSceneHooks {
+                        public NeutralStatusServices {
   public:
     SceneNeighbours()
     {
@@ -54,7 +53,6 @@ class SceneNeighbours : public NeutralModeServices,
         InstallRenderServices(this);
         InstallSelectServices(this);
         InstallStatusServices(this);
-        InstallSceneModelHooks(this);
     }
     ~SceneNeighbours() override
     {
@@ -63,7 +61,6 @@ class SceneNeighbours : public NeutralModeServices,
         InstallRenderServices(nullptr);
         InstallSelectServices(nullptr);
         InstallStatusServices(nullptr);
-        InstallSceneModelHooks(nullptr);
     }
 
     ReferenceTarget* GetGridManager() override { return new Marker; }

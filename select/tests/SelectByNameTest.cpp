@@ -10,7 +10,6 @@
 #include <select/SelectionFloater.h>
 
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
 
 #include <services/neutral/NeutralFileServices.h>
 

@@ -3,7 +3,6 @@
 // `calls`.  The answers a test needs are fields.
 #pragma once
 
-#include <scene/SceneHooks.h>
 #include <services/neutral/NeutralAnimationServices.h>
 #include <services/neutral/NeutralAppShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
@@ -36,8 +35,7 @@ class RecordingNeighbours : public NeutralFileServices,
                             public NeutralMtlEditorServices,
                             public NeutralViewportServices,
                             public NeutralStatusServices,
-                            public NeutralAppShellServices,
-                            public SceneModelHooks {
+                            public NeutralAppShellServices {
   public:
     RecordingNeighbours()
     {
@@ -50,7 +48,6 @@ class RecordingNeighbours : public NeutralFileServices,
         InstallViewportServices(this);
         InstallStatusServices(this);
         InstallAppShellServices(this);
-        InstallSceneModelHooks(this);
     }
     ~RecordingNeighbours() override
     {
@@ -63,7 +60,6 @@ class RecordingNeighbours : public NeutralFileServices,
         InstallViewportServices(nullptr);
         InstallStatusServices(nullptr);
         InstallAppShellServices(nullptr);
-        InstallSceneModelHooks(nullptr);
     }
     RecordingNeighbours(const RecordingNeighbours&) = delete;
     RecordingNeighbours& operator=(const RecordingNeighbours&) = delete;
