@@ -266,11 +266,9 @@ class AppShell : public AppShellServices {
     void CallPostSaveCallbacks() override { CallInterfaceSaveCallbacks(false); }
 
     // ---- closing ----
-    int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
 
     // ---- viewports: the click handler, none until one is set ----
     ViewportClickHandler* GetViewportClickHandler() override { return m_clickHandler; }
-    void SetViewportClickHandler(ViewportClickHandler* handler) override { m_clickHandler = handler; }
 
   private:
     // Kept for the view navigation that asks which window the mouse is in.

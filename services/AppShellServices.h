@@ -108,8 +108,6 @@ class AppShellServices {
     // Answers whether a shortcut of the action tables took the key.
     virtual BOOL TranslateActionKeys(MSG*) = 0;
 
-    // Asks the registered exit callbacks; 0 when one refuses.
-    virtual int AskExitCallbacks(int) = 0;
     // "ViewportTips": tooltips over the viewports.
     virtual BOOL GetViewportTipsPref() = 0;
     virtual void SetViewportTipsPref(BOOL) = 0;
@@ -327,7 +325,6 @@ class AppShellServices {
     // The object that gets viewport clicks, label clicks and time changes
     // first; null until one is set.
     virtual ViewportClickHandler* GetViewportClickHandler() = 0;
-    virtual void SetViewportClickHandler(ViewportClickHandler* handler) = 0;
     // ---- application interface: directory chooser and auto backup ----
     // The directory chooser over `parent`: `directory` comes in as the start
     // and goes out as the choice (empty when cancelled); `description` may be
@@ -379,7 +376,6 @@ inline void LoadGammaPreferences() { GetAppShellServices().LoadGammaPreferences(
 inline void LoadUIColors(int fromLayoutFile) { GetAppShellServices().LoadUIColors(fromLayoutFile); }
 inline int GetThumbnailsPref() { return GetAppShellServices().GetThumbnailsPref(); }
 inline void SetThumbnailsPrefNoSave(int on) { GetAppShellServices().SetThumbnailsPrefNoSave(on); }
-inline int AskExitCallbacks(int argument) { return GetAppShellServices().AskExitCallbacks(argument); }
 
 // ---- preferences ----
 inline BOOL GetViewportTipsPref() { return GetAppShellServices().GetViewportTipsPref(); }
@@ -493,7 +489,6 @@ inline void SetNUMessagePref(BOOL on) { GetAppShellServices().SetNUMessagePref(o
 
 // ---- viewports: the application's click handler ----
 inline ViewportClickHandler* GetViewportClickHandler() { return GetAppShellServices().GetViewportClickHandler(); }
-inline void SetViewportClickHandler(ViewportClickHandler* handler) { GetAppShellServices().SetViewportClickHandler(handler); }
 
 // ---- application interface: directory chooser and auto backup ----
 inline void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description) { GetAppShellServices().ChooseDirectory(parent, title, directory, description); }

@@ -75,11 +75,6 @@ class NeutralAppShellServices : public AppShellServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    int AskExitCallbacks(int) override
-    {
-        NEUTRAL_ANSWER();
-        return 1;
-    }
     BOOL GetViewportTipsPref() override
     {
         NEUTRAL_ANSWER();
@@ -362,7 +357,6 @@ class NeutralAppShellServices : public AppShellServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    void SetViewportClickHandler(ViewportClickHandler* /*handler*/) override { NEUTRAL_ANSWER(); }
 
     // ---- application interface: directory chooser and auto backup ----
     void ChooseDirectory(HWND /*parent*/, const char* /*title*/, CStr& directory, CStr* /*description*/) override
