@@ -120,7 +120,6 @@ class ViewportServices {
     // starts, and the kind of view the buttons show (0 ordinary, 1 camera,
     // 2 light).
     virtual void SetViewControlButtonState(int id, int pressed) = 0;
-    virtual BOOL IsViewControlButtonPressed(int id) = 0;
     virtual HCURSOR GetNavigationCursor(int id) = 0;
     virtual int GetViewControlViewportKind() = 0;
     // Releases the navigation buttons and destroys the panel's window.
@@ -147,7 +146,6 @@ class ViewportServices {
     virtual void ToggleMaximizeViewport() = 0;
     // Shows the hosted window of that serial alone, or the layout again.
     virtual void ToggleMaximizeHostedWindow(int serial) = 0;
-    virtual BOOL IsHostedWindowMaximized() = 0;
     // The active viewport alone at a fixed pixel size while a preview renders.
     virtual void BeginPreviewLayout(int width, int height) = 0;
     virtual void EndPreviewLayout() = 0;
@@ -272,17 +270,11 @@ class ViewportServices {
     virtual void CameraRefDrawHorizon(Viewport*) = 0;
     // What a node-view holder does on a message from what it refers to.
     virtual RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message) = 0;
-    // The camera view's camera at the current time: its field of view (set
-    // to at most 175 degrees) and, for a camera without a target, its
-    // target distance; 0 without a camera.
-    virtual void CameraRefSetFOV(Viewport*, float radians) = 0;
+    // The camera view's camera at the current time: its field of view and,
+    // for a camera without a target, its target distance; 0 without a
+    // camera.
     virtual float CameraRefGetFOV(Viewport*) = 0;
-    virtual void CameraRefSetTargetDistance(Viewport*, float distance) = 0;
     virtual float CameraRefGetTargetDistance(Viewport*) = 0;
-    // Zooms the spot view's light cone by a factor: the falloff with flag
-    // bit 0, else the hotspot; bits 4-7 free the other angle, bit 7 moves it
-    // along.
-    virtual void SpotRefZoom(Viewport*, int flags, float factor) = 0;
     // The camera object a node shows (through a wrapper or a derived
     // object); null when it is no camera.
     virtual CameraObject* GetNodeCameraObject(INode*) = 0;
@@ -369,11 +361,6 @@ class ViewportServices {
     virtual BOOL GetViewportMagnify(Viewport* vp) = 0;
     virtual void SetViewportMagnify(Viewport* vp, BOOL on) = 0;
     virtual void MagnifyCommand(Viewport* vp, int command) = 0;
-    // The magnifier's factor and centre (fractions of the viewport's size),
-    // applied to the viewport's window at once.
-    virtual void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY) = 0;
-    // 0 the factor, 1 the centre's x, 2 its y; 0 for any other.
-    virtual float GetViewportMagnifyParam(Viewport* vp, int which) = 0;
     // A display switch kept in the viewport's scene chunk of that id (0x2836, 0x3054, 0x3058, 0x305C).
     virtual int GetViewportDisplaySwitch(Viewport* vp, int chunk) = 0;
     virtual void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value) = 0;
@@ -470,8 +457,6 @@ class ViewportServices {
     virtual int FindViewportIndex(HWND window) = 0;
     // Sets the label text of a slot.
     virtual void SetViewportLabel(int slot, const char* text) = 0;
-    // Hands a name to each shown viewport.
-    virtual void BroadcastViewportName(const char* text) = 0;
 
     // ---- scene file configuration ----
     // The viewport layout and views, inside Config chunk 0x2080.
@@ -579,12 +564,6 @@ class ViewportServices {
     virtual void ViewportSetBkgDeviceFlag(Viewport* vp, BOOL on) = 0;
     // A copy of the image device's private data (none for length 0).
     virtual void ViewportSetBkgDeviceData(Viewport* vp, int length, const void* data) = 0;
-    virtual void ViewportSetBkgGamma(Viewport* vp, float gamma) = 0;
-    virtual void ViewportSetBkgBitmapFlags(Viewport* vp, int flags) = 0;
-    // The image offsets as fractions of the viewport size, nothing else.
-    virtual void SetViewportBkgOffsets(Viewport* vp, float x, float y, float z) = 0;
-    // Puts the image back unlocked, centred and unscaled.
-    virtual void ResetBkgPanZoom(Viewport* vp) = 0;
     // The settings above; FALSE, with the record as it came, for no viewport.
     virtual BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out) = 0;
     // UI colour 41 becomes the background colour of the four viewports.
@@ -710,11 +689,8 @@ inline void CameraRefUpdateView(Viewport* vp) { GetViewportServices().CameraRefU
 inline void SpotRefUpdateView(Viewport* vp) { GetViewportServices().SpotRefUpdateView(vp); }
 inline void CameraRefDrawHorizon(Viewport* vp) { GetViewportServices().CameraRefDrawHorizon(vp); }
 inline RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message) { return GetViewportServices().ViewRefChanged(holder, target, message); }
-inline void CameraRefSetFOV(Viewport* vp, float radians) { GetViewportServices().CameraRefSetFOV(vp, radians); }
 inline float CameraRefGetFOV(Viewport* vp) { return GetViewportServices().CameraRefGetFOV(vp); }
-inline void CameraRefSetTargetDistance(Viewport* vp, float distance) { GetViewportServices().CameraRefSetTargetDistance(vp, distance); }
 inline float CameraRefGetTargetDistance(Viewport* vp) { return GetViewportServices().CameraRefGetTargetDistance(vp); }
-inline void SpotRefZoom(Viewport* vp, int flags, float factor) { GetViewportServices().SpotRefZoom(vp, flags, factor); }
 inline CameraObject* GetNodeCameraObject(INode* node) { return GetViewportServices().GetNodeCameraObject(node); }
 inline void GridViewRefUpdateView(Viewport* vp) { GetViewportServices().GridViewRefUpdateView(vp); }
 inline void ShapeViewRefUpdateView(Viewport* vp) { GetViewportServices().ShapeViewRefUpdateView(vp); }
@@ -770,8 +746,6 @@ inline void ToggleActiveViewportBoxMode() { GetViewportServices().ToggleActiveVi
 inline BOOL GetViewportMagnify(Viewport* vp) { return GetViewportServices().GetViewportMagnify(vp); }
 inline void SetViewportMagnify(Viewport* vp, BOOL on) { GetViewportServices().SetViewportMagnify(vp, on); }
 inline void MagnifyCommand(Viewport* vp, int command) { GetViewportServices().MagnifyCommand(vp, command); }
-inline void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY) { GetViewportServices().SetViewportMagnifyParams(vp, factor, centreX, centreY); }
-inline float GetViewportMagnifyParam(Viewport* vp, int which) { return GetViewportServices().GetViewportMagnifyParam(vp, which); }
 inline int GetViewportDisplaySwitch(Viewport* vp, int chunk) { return GetViewportServices().GetViewportDisplaySwitch(vp, chunk); }
 inline void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value) { GetViewportServices().SetViewportDisplaySwitch(vp, chunk, value); }
 inline BOOL GetViewportGridDisplay(Viewport* vp) { return GetViewportServices().GetViewportGridDisplay(vp); }
@@ -830,7 +804,6 @@ inline float GetViewportFocalDistance(Viewport* vp) { return GetViewportServices
 // ---- viewport panel: the slots of its viewports ----
 inline int FindViewportIndex(HWND window) { return GetViewportServices().FindViewportIndex(window); }
 inline void SetViewportLabel(int slot, const char* text) { GetViewportServices().SetViewportLabel(slot, text); }
-inline void BroadcastViewportName(const char* text) { GetViewportServices().BroadcastViewportName(text); }
 
 // ---- scene file configuration ----
 inline IOResult SaveViewportConfig(ISave* isave) { return GetViewportServices().SaveViewportConfig(isave); }
@@ -868,7 +841,6 @@ inline int SetupGraphicsDriver(HWND parent, int showDialog) { return GetViewport
 
 // ---- navigation panel: what the navigation modes ask ----
 inline void SetViewControlButtonState(int id, int pressed) { GetViewportServices().SetViewControlButtonState(id, pressed); }
-inline BOOL IsViewControlButtonPressed(int id) { return GetViewportServices().IsViewControlButtonPressed(id); }
 inline HCURSOR GetNavigationCursor(int id) { return GetViewportServices().GetNavigationCursor(id); }
 inline int GetViewControlViewportKind() { return GetViewportServices().GetViewControlViewportKind(); }
 inline void DestroyViewControlPanel() { GetViewportServices().DestroyViewControlPanel(); }
@@ -886,7 +858,6 @@ inline void SetViewportFOV(Viewport* vp, float radians) { GetViewportServices().
 // ---- one viewport alone: maximize, hosted maximize, preview ----
 inline void ToggleMaximizeViewport() { GetViewportServices().ToggleMaximizeViewport(); }
 inline void ToggleMaximizeHostedWindow(int serial) { GetViewportServices().ToggleMaximizeHostedWindow(serial); }
-inline BOOL IsHostedWindowMaximized() { return GetViewportServices().IsHostedWindowMaximized(); }
 inline void BeginPreviewLayout(int width, int height) { GetViewportServices().BeginPreviewLayout(width, height); }
 inline void EndPreviewLayout() { GetViewportServices().EndPreviewLayout(); }
 
@@ -921,10 +892,6 @@ inline void ViewportSetBkgSyncFrame(Viewport* vp, int frame) { GetViewportServic
 inline void ViewportSetBkgUseEnvironment(Viewport* vp, BOOL on) { GetViewportServices().ViewportSetBkgUseEnvironment(vp, on); }
 inline void ViewportSetBkgDeviceFlag(Viewport* vp, BOOL on) { GetViewportServices().ViewportSetBkgDeviceFlag(vp, on); }
 inline void ViewportSetBkgDeviceData(Viewport* vp, int length, const void* data) { GetViewportServices().ViewportSetBkgDeviceData(vp, length, data); }
-inline void ViewportSetBkgGamma(Viewport* vp, float gamma) { GetViewportServices().ViewportSetBkgGamma(vp, gamma); }
-inline void ViewportSetBkgBitmapFlags(Viewport* vp, int flags) { GetViewportServices().ViewportSetBkgBitmapFlags(vp, flags); }
-inline void SetViewportBkgOffsets(Viewport* vp, float x, float y, float z) { GetViewportServices().SetViewportBkgOffsets(vp, x, y, z); }
-inline void ResetBkgPanZoom(Viewport* vp) { GetViewportServices().ResetBkgPanZoom(vp); }
 inline BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out) { return GetViewportServices().GetViewportBkgSettings(vp, out); }
 inline void SetViewportBackgroundColor(COLORREF colour) { GetViewportServices().SetViewportBackgroundColor(colour); }
 

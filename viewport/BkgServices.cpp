@@ -170,18 +170,6 @@ void BackgroundServices::ViewportSetBkgDeviceData(Viewport* vp, int length, cons
         SetBkgDeviceData(*vp, length, data);
 }
 
-void BackgroundServices::ViewportSetBkgGamma(Viewport* vp, float gamma)
-{
-    if (vp)
-        SetBkgGamma(*vp, gamma);
-}
-
-void BackgroundServices::ViewportSetBkgBitmapFlags(Viewport* vp, int flags)
-{
-    if (vp)
-        SetBkgBitmapFlags(*vp, flags);
-}
-
 BOOL BackgroundServices::GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out)
 {
     if (!vp || !out)
@@ -204,19 +192,4 @@ BOOL BackgroundServices::GetViewportBkgSettings(Viewport* vp, ViewportBkgSetting
     out->bitmapFlags = b.bitmapFlags;
     out->gamma = b.gamma;
     return TRUE;
-}
-
-void BackgroundServices::SetViewportBkgOffsets(Viewport* vp, float x, float y, float z)
-{
-    if (!vp)
-        return;
-    vp->background->offsets[0] = x;
-    vp->background->offsets[1] = y;
-    vp->background->offsets[2] = z;
-}
-
-void BackgroundServices::ResetBkgPanZoom(Viewport* vp)
-{
-    if (vp)
-        ResetBkgPlacement(*vp);
 }

@@ -61,32 +61,14 @@ RefResult NodeViewServices::ViewRefChanged(ViewportRefHolder* holder, RefTargetH
     return holder ? NodeViewChanged(*holder, target, message) : REF_SUCCEED;
 }
 
-void NodeViewServices::CameraRefSetFOV(Viewport* vp, float radians)
-{
-    if (vp)
-        SetCameraViewFOV(*vp, radians);
-}
-
 float NodeViewServices::CameraRefGetFOV(Viewport* vp)
 {
     return vp ? GetCameraViewFOV(*vp) : 0.0f;
 }
 
-void NodeViewServices::CameraRefSetTargetDistance(Viewport* vp, float distance)
-{
-    if (vp)
-        SetCameraViewTargetDistance(*vp, distance);
-}
-
 float NodeViewServices::CameraRefGetTargetDistance(Viewport* vp)
 {
     return vp ? GetCameraViewTargetDistance(*vp) : 0.0f;
-}
-
-void NodeViewServices::SpotRefZoom(Viewport* vp, int flags, float factor)
-{
-    if (vp)
-        ZoomSpotView(*vp, flags, factor);
 }
 
 CameraObject* NodeViewServices::GetNodeCameraObject(INode* node)

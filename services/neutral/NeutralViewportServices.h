@@ -96,11 +96,6 @@ class NeutralViewportServices : public ViewportServices {
     }
     void SetZoomClickMode(int /*mode*/) override { NEUTRAL_ANSWER(); }
     void SetViewControlButtonState(int /*id*/, int /*pressed*/) override { NEUTRAL_ANSWER(); }
-    BOOL IsViewControlButtonPressed(int /*id*/) override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     HCURSOR GetNavigationCursor(int /*id*/) override
     {
         NEUTRAL_ANSWER();
@@ -133,11 +128,6 @@ class NeutralViewportServices : public ViewportServices {
     // ---- one viewport alone: maximize, hosted maximize, preview ----
     void ToggleMaximizeViewport() override { NEUTRAL_ANSWER(); }
     void ToggleMaximizeHostedWindow(int /*serial*/) override { NEUTRAL_ANSWER(); }
-    BOOL IsHostedWindowMaximized() override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     void BeginPreviewLayout(int /*width*/, int /*height*/) override { NEUTRAL_ANSWER(); }
     void EndPreviewLayout() override { NEUTRAL_ANSWER(); }
     BOOL GetViewportsNoDegrade() override
@@ -332,19 +322,16 @@ class NeutralViewportServices : public ViewportServices {
         NEUTRAL_ANSWER();
         return REF_SUCCEED;
     }
-    void CameraRefSetFOV(Viewport*, float /*radians*/) override { NEUTRAL_ANSWER(); }
     float CameraRefGetFOV(Viewport*) override
     {
         NEUTRAL_ANSWER();
         return 0.0f;
     }
-    void CameraRefSetTargetDistance(Viewport*, float /*distance*/) override { NEUTRAL_ANSWER(); }
     float CameraRefGetTargetDistance(Viewport*) override
     {
         NEUTRAL_ANSWER();
         return 0.0f;
     }
-    void SpotRefZoom(Viewport*, int /*flags*/, float /*factor*/) override { NEUTRAL_ANSWER(); }
     CameraObject* GetNodeCameraObject(INode*) override
     {
         NEUTRAL_ANSWER();
@@ -466,15 +453,6 @@ class NeutralViewportServices : public ViewportServices {
     }
     void SetViewportMagnify(Viewport* /*vp*/, BOOL /*on*/) override { NEUTRAL_ANSWER(); }
     void MagnifyCommand(Viewport* /*vp*/, int /*command*/) override { NEUTRAL_ANSWER(); }
-    void SetViewportMagnifyParams(Viewport* /*vp*/, float /*factor*/, float /*centreX*/, float /*centreY*/) override
-    {
-        NEUTRAL_ANSWER();
-    }
-    float GetViewportMagnifyParam(Viewport* /*vp*/, int /*which*/) override
-    {
-        NEUTRAL_ANSWER();
-        return 0.0f;
-    }
     int GetViewportDisplaySwitch(Viewport* /*vp*/, int /*chunk*/) override
     {
         NEUTRAL_ANSWER();
@@ -629,7 +607,6 @@ class NeutralViewportServices : public ViewportServices {
         return -1;
     }
     void SetViewportLabel(int /*slot*/, const char* /*text*/) override { NEUTRAL_ANSWER(); }
-    void BroadcastViewportName(const char* /*text*/) override { NEUTRAL_ANSWER(); }
 
     // ---- scene file configuration ----
     IOResult SaveViewportConfig(ISave* /*isave*/) override
@@ -771,10 +748,6 @@ class NeutralViewportServices : public ViewportServices {
     void ViewportSetBkgUseEnvironment(Viewport* /*vp*/, BOOL /*on*/) override { NEUTRAL_ANSWER(); }
     void ViewportSetBkgDeviceFlag(Viewport* /*vp*/, BOOL /*on*/) override { NEUTRAL_ANSWER(); }
     void ViewportSetBkgDeviceData(Viewport* /*vp*/, int /*length*/, const void* /*data*/) override { NEUTRAL_ANSWER(); }
-    void ViewportSetBkgGamma(Viewport* /*vp*/, float /*gamma*/) override { NEUTRAL_ANSWER(); }
-    void ViewportSetBkgBitmapFlags(Viewport* /*vp*/, int /*flags*/) override { NEUTRAL_ANSWER(); }
-    void SetViewportBkgOffsets(Viewport* /*vp*/, float /*x*/, float /*y*/, float /*z*/) override { NEUTRAL_ANSWER(); }
-    void ResetBkgPanZoom(Viewport* /*vp*/) override { NEUTRAL_ANSWER(); }
     BOOL GetViewportBkgSettings(Viewport* /*vp*/, ViewportBkgSettings* /*out*/) override
     {
         NEUTRAL_ANSWER();

@@ -32,11 +32,7 @@ class BackgroundServices : public NodeViewServices {
     void ViewportSetBkgUseEnvironment(Viewport* vp, BOOL on) override;
     void ViewportSetBkgDeviceFlag(Viewport* vp, BOOL on) override;
     void ViewportSetBkgDeviceData(Viewport* vp, int length, const void* data) override;
-    void ViewportSetBkgGamma(Viewport* vp, float gamma) override;
-    void ViewportSetBkgBitmapFlags(Viewport* vp, int flags) override;
     BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out) override;
-    void SetViewportBkgOffsets(Viewport* vp, float x, float y, float z) override;
-    void ResetBkgPanZoom(Viewport* vp) override;
 
   private:
     // The panel's four viewports, for the program-wide settings.

@@ -13,11 +13,8 @@ class NodeViewServices : public ViewportServices {
     void ShapeViewRefUpdateView(Viewport* vp) override;
     void CameraRefDrawHorizon(Viewport* vp) override;
     RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message) override;
-    void CameraRefSetFOV(Viewport* vp, float radians) override;
     float CameraRefGetFOV(Viewport* vp) override;
-    void CameraRefSetTargetDistance(Viewport* vp, float distance) override;
     float CameraRefGetTargetDistance(Viewport* vp) override;
-    void SpotRefZoom(Viewport* vp, int flags, float factor) override;
     CameraObject* GetNodeCameraObject(INode* node) override;
     void GetDefaultLights(DefaultLight* lights, Viewport* vp) override;
     INode* GetViewportCameraNode(Viewport* vp) override;

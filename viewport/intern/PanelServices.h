@@ -190,7 +190,6 @@ class PanelServices : public DisplayServices {
     }
     // A viewport keeps no name apart from its label: the name handed to
     // each shown viewport changes nothing.
-    void BroadcastViewportName(const char*) override {}
     int GetViewPanelLayoutCode() override { return m_panel ? m_panel->GetLayoutCode() : 0; }
     int GetViewportViewType(Viewport* vp) override { return vp ? vp->viewType : 0; }
     int GetActiveViewType() override
@@ -331,7 +330,6 @@ class PanelServices : public DisplayServices {
         if (m_panel)
             m_panel->ToggleMaximizeHostedWindow(serial);
     }
-    BOOL IsHostedWindowMaximized() override { return m_panel ? m_panel->IsHostedWindowMaximized() : FALSE; }
 
     BOOL GetViewportsNoDegrade() override { return m_panel ? m_panel->GetRedrawPass().GetViewportsNoDegrade() : FALSE; }
     void SetViewportsNoDegrade(BOOL on) override
@@ -466,15 +464,6 @@ class PanelServices : public DisplayServices {
         if (vp)
             ::MagnifyCommand(*vp, command);
     }
-    void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY) override
-    {
-        if (vp)
-            ::SetViewportMagnifyParams(*vp, factor, centreX, centreY);
-    }
-    float GetViewportMagnifyParam(Viewport* vp, int which) override
-    {
-        return vp ? ::GetViewportMagnifyParam(*vp, which) : 0.0f;
-    }
 
     // ---- display switches the main window's commands flip and its menus show ----
     int GetViewportDisplaySwitch(Viewport* vp, int chunk) override
@@ -575,10 +564,6 @@ class PanelServices : public DisplayServices {
     {
         if (m_navigation)
             m_navigation->SetViewControlButtonState(id, pressed);
-    }
-    BOOL IsViewControlButtonPressed(int id) override
-    {
-        return m_navigation ? m_navigation->IsViewControlButtonPressed(id) : FALSE;
     }
     HCURSOR GetNavigationCursor(int id) override
     {
