@@ -49,8 +49,3 @@ INode* SelectServicesImpl::ImportContextNode()
 {
     return DragDrop::Manager().ImportContextNode();
 }
-
-BOOL SelectServicesImpl::DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags)
-{
-    return DragDrop::Manager().DownloadUrlToDisk(window, url, fileName, flags);
-}

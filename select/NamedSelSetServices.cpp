@@ -11,11 +11,6 @@ ReferenceTarget* SelectServicesImpl::NewNamedSelSetList()
     return Selection::NewNamedSelSetList();
 }
 
-ReferenceTarget* SelectServicesImpl::GetNamedSelSetList()
-{
-    return Selection::GetNamedSelSetList();
-}
-
 void SelectServicesImpl::RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*))
 {
     Selection::RegisterNamedSelSetClasses(addClass);

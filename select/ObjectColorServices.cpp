@@ -18,11 +18,6 @@ void SelectServicesImpl::SetRandomObjectColors(BOOL on)
     ObjectColors::SetRandomObjectColors(on);
 }
 
-BOOL SelectServicesImpl::GetRandomObjectColors()
-{
-    return ObjectColors::GetRandomObjectColors();
-}
-
 void SelectServicesImpl::SetActiveColorIndex(int entry)
 {
     ObjectColors::SetActiveColorIndex(entry);
@@ -36,11 +31,6 @@ void SelectServicesImpl::LoadCustomColors()
 void SelectServicesImpl::SetUseXCIPalette(BOOL on)
 {
     ObjectColors::SetUseXCIPalette(on ? ObjectColors::kPaletteXci : ObjectColors::kPalette64);
-}
-
-void SelectServicesImpl::SetUseDCIPalette(BOOL on)
-{
-    SetUseXCIPalette(on);
 }
 
 BOOL SelectServicesImpl::ShowObjectColorDialog(HWND owner, COLORREF& colour)

@@ -58,11 +58,6 @@ INode* SelectServicesImpl::HitNodeAtPoint(HWND window, TimeValue t, int x, int y
     return Selection::HitNodeAtPoint(window, t, x, y, flags, filter);
 }
 
-HCURSOR SelectServicesImpl::GetModeCursor(int kind)
-{
-    return Selection::GetModeCursor(kind);
-}
-
 void SelectServicesImpl::SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind)
 {
     Selection::SetSelectCursor(window, t, point, kind);
@@ -76,16 +71,6 @@ void SelectServicesImpl::RegisterSelectFilter(SelectFilterCallback* filter)
 void SelectServicesImpl::UnRegisterSelectFilter(SelectFilterCallback* filter)
 {
     Selection::UnRegisterSelectFilter(filter);
-}
-
-int SelectServicesImpl::GetSelectFilterCount()
-{
-    return Selection::GetSelectFilterCount();
-}
-
-SelectFilterCallback* SelectServicesImpl::GetSelectFilter(int index)
-{
-    return Selection::GetSelectFilter(index);
 }
 
 int SelectServicesImpl::SelectFilterComboCount()

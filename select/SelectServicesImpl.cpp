@@ -157,16 +157,6 @@ void SelectServicesImpl::NotifySelectionChanged()
     Selection::NotifySelectionChanged();
 }
 
-int SelectServicesImpl::CountSelectedDescendants()
-{
-    return Selection::CountSelectedDescendants();
-}
-
-int SelectServicesImpl::CountUnselectedDescendants()
-{
-    return Selection::CountUnselectedDescendants();
-}
-
 // ---- transform gizmo: the selection objects, centre and deletion ----
 
 ReferenceTarget* SelectServicesImpl::GetSelectionSetTarget()

@@ -32,8 +32,6 @@ class SelectServicesImpl : public SelectServices {
     BOOL IsNodeInSelection(INode* node) override;
     void LinkSelectionToParent(INode* parent) override;
     void NotifySelectionChanged() override;
-    int CountSelectedDescendants() override;
-    int CountUnselectedDescendants() override;
 
     // ---- transform gizmo: the selection objects, centre and deletion ----
     ReferenceTarget* GetSelectionSetTarget() override;
@@ -87,12 +85,9 @@ class SelectServicesImpl : public SelectServices {
 
     // ---- node hit test, cursors, selection filters and the axis tripod ----
     INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter) override;
-    HCURSOR GetModeCursor(int kind) override;
     void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind) override;
     void RegisterSelectFilter(SelectFilterCallback* filter) override;
     void UnRegisterSelectFilter(SelectFilterCallback* filter) override;
-    int GetSelectFilterCount() override;
-    SelectFilterCallback* GetSelectFilter(int index) override;
     // The stored combinations and class filters are the toolbar's list.
     int SelectFilterComboCount() override;
     DWORD SelectFilterComboHitFlags(int combo) override;
@@ -109,17 +104,14 @@ class SelectServicesImpl : public SelectServices {
     COLORREF GetActiveObjectColor() override;
     COLORREF GetNewObjectColor() override;
     void SetRandomObjectColors(BOOL on) override;
-    BOOL GetRandomObjectColors() override;
     void SetActiveColorIndex(int entry) override;
     void LoadCustomColors() override;
     void SetUseXCIPalette(BOOL on) override;
-    void SetUseDCIPalette(BOOL on) override;
     BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour) override;
     void SetSelectionWireColor(HWND owner) override;
 
     // ---- named selection sets ----
     ReferenceTarget* NewNamedSelSetList() override;
-    ReferenceTarget* GetNamedSelSetList() override;
     void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)) override;
     void DeleteAllNamedSelSets() override;
     void NamedSelSetSelectByName(const char* name) override;
@@ -150,7 +142,6 @@ class SelectServicesImpl : public SelectServices {
     void EndDropPlacement(MouseCallBack* callback) override;
     int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m) override;
     INode* ImportContextNode() override;
-    BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags) override;
 
     // ---- select by name and the selection floater ----
     int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;

@@ -252,9 +252,6 @@ class SelectServices {
     virtual void LinkSelectionToParent(INode* parent) = 0;
     // Marks the selection changed and redraws all views.
     virtual void NotifySelectionChanged() = 0;
-    // Selected nodes with a selected ancestor, and unselected ones (the viewport menu's children items).
-    virtual int CountSelectedDescendants() = 0;
-    virtual int CountUnselectedDescendants() = 0;
 
     // ---- selection processor ----
     // The selection-side actions of the transform and pick modes' selection
@@ -275,15 +272,11 @@ class SelectServices {
     // application's crossing setting); null when the window is no
     // viewport's or nothing is hit.
     virtual INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter) = 0;
-    // The current mode's cursor for kind 0 (select), 1 (bind) or 2 (link).
-    virtual HCURSOR GetModeCursor(int kind) = 0;
     // Sets the cursor for what lies under the point.
     virtual void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind) = 0;
     // The selection-filter objects plug-ins add to the toolbar's list.
     virtual void RegisterSelectFilter(SelectFilterCallback* filter) = 0;
     virtual void UnRegisterSelectFilter(SelectFilterCallback* filter) = 0;
-    virtual int GetSelectFilterCount() = 0;
-    virtual SelectFilterCallback* GetSelectFilter(int index) = 0;
     // Clears the gizmo's highlighted handle while it is displayed.
     virtual void ClearGizmoHighlight() = 0;
 
@@ -342,8 +335,6 @@ class SelectServices {
     virtual int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m) = 0;
     // The node under the drop in progress, else null.
     virtual INode* ImportContextNode() = 0;
-    // Fetches an address into a file; FALSE when it could not.
-    virtual BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags) = 0;
 
     // ---- start-up preferences: object colours ----
     // New objects' colours: random or the active one of the palette, the palette's custom colours (read
@@ -351,7 +342,6 @@ class SelectServices {
     virtual void SetRandomObjectColors(BOOL on) = 0;
     virtual void SetActiveColorIndex(int index) = 0;
     virtual void LoadCustomColors() = 0;
-    virtual void SetUseDCIPalette(BOOL on) = 0;
 
     // ---- object colours ----
     // The wire colour of a new object: a random palette colour when random
@@ -359,14 +349,11 @@ class SelectServices {
     virtual COLORREF GetNewObjectColor() = 0;
     // 0 the 64-colour palette, 1 the 255-colour one (no ini write).
     virtual void SetUseXCIPalette(BOOL on) = 0;
-    virtual BOOL GetRandomObjectColors() = 0;
     // The modal object colour dialog on the selection; true on OK with the
     // chosen colour.
     virtual BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour) = 0;
 
     // ---- named selection sets: the list and its classes ----
-    // The scene's named selection set list (null while there is none).
-    virtual ReferenceTarget* GetNamedSelSetList() = 0;
     // The named selection set classes, through the built-in-class callback.
     virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) = 0;
     // Removes every named selection set of the scene (a scene reset), not
@@ -507,8 +494,6 @@ inline BOOL IsAncestorSelected(NodeSelection* selection, INode* node) { return G
 inline BOOL IsNodeInSelection(INode* node) { return GetSelectServices().IsNodeInSelection(node); }
 inline void LinkSelectionToParent(INode* parent) { GetSelectServices().LinkSelectionToParent(parent); }
 inline void NotifySelectionChanged() { GetSelectServices().NotifySelectionChanged(); }
-inline int CountSelectedDescendants() { return GetSelectServices().CountSelectedDescendants(); }
-inline int CountUnselectedDescendants() { return GetSelectServices().CountUnselectedDescendants(); }
 
 // ---- selection processor ----
 inline void SelProcEndDrag(SelProcState& state) { GetSelectServices().SelProcEndDrag(state); }
@@ -522,12 +507,9 @@ inline void SelProcSelectChildren(SelProcState& state, ViewExp* vpt) { GetSelect
 
 // ---- node hit test, cursors and selection filters ----
 inline INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter) { return GetSelectServices().HitNodeAtPoint(window, t, x, y, flags, filter); }
-inline HCURSOR GetModeCursor(int kind) { return GetSelectServices().GetModeCursor(kind); }
 inline void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind) { GetSelectServices().SetSelectCursor(window, t, point, kind); }
 inline void RegisterSelectFilter(SelectFilterCallback* filter) { GetSelectServices().RegisterSelectFilter(filter); }
 inline void UnRegisterSelectFilter(SelectFilterCallback* filter) { GetSelectServices().UnRegisterSelectFilter(filter); }
-inline int GetSelectFilterCount() { return GetSelectServices().GetSelectFilterCount(); }
-inline SelectFilterCallback* GetSelectFilter(int index) { return GetSelectServices().GetSelectFilter(index); }
 inline void ClearGizmoHighlight() { GetSelectServices().ClearGizmoHighlight(); }
 
 // ---- Modify task: name and colour ----
@@ -557,25 +539,21 @@ inline void BeginDropPlacement(MouseCallBack* callback, BYTE singleNode) { GetSe
 inline void EndDropPlacement(MouseCallBack* callback) { GetSelectServices().EndDropPlacement(callback); }
 inline int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m) { return GetSelectServices().DropPlaceMouseProc(callback, hwnd, msg, point, flags, m); }
 inline INode* ImportContextNode() { return GetSelectServices().ImportContextNode(); }
-inline BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags) { return GetSelectServices().DownloadUrlToDisk(window, url, fileName, flags); }
 
 // ---- start-up preferences: object colours ----
 inline void SetRandomObjectColors(BOOL on) { GetSelectServices().SetRandomObjectColors(on); }
 inline void SetActiveColorIndex(int index) { GetSelectServices().SetActiveColorIndex(index); }
 inline void LoadCustomColors() { GetSelectServices().LoadCustomColors(); }
-inline void SetUseDCIPalette(BOOL on) { GetSelectServices().SetUseDCIPalette(on); }
 
 // ---- object colours ----
 inline COLORREF GetNewObjectColor() { return GetSelectServices().GetNewObjectColor(); }
 inline void SetUseXCIPalette(BOOL on) { GetSelectServices().SetUseXCIPalette(on); }
-inline BOOL GetRandomObjectColors() { return GetSelectServices().GetRandomObjectColors(); }
 inline BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour) { return GetSelectServices().ShowObjectColorDialog(owner, colour); }
 // The application interface's entry to the same dialog: the chosen colour,
 // or `colour` unchanged when cancelled (picked false).
 inline COLORREF PickObjectColor(COLORREF colour, BOOL& picked) { picked = GetSelectServices().ShowObjectColorDialog(nullptr, colour); return colour; }
 
 // ---- named selection sets: the list and its classes ----
-inline ReferenceTarget* GetNamedSelSetList() { return GetSelectServices().GetNamedSelSetList(); }
 inline void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)) { GetSelectServices().RegisterNamedSelSetClasses(addClass); }
 inline void DeleteAllNamedSelSets() { GetSelectServices().DeleteAllNamedSelSets(); }
 

@@ -254,16 +254,6 @@ class NeutralSelectServices : public SelectServices {
     }
     void LinkSelectionToParent(INode* /*parent*/) override { NEUTRAL_ANSWER(); }
     void NotifySelectionChanged() override { NEUTRAL_ANSWER(); }
-    int CountSelectedDescendants() override
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    int CountUnselectedDescendants() override
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
 
     // ---- selection processor ----
     void SelProcEndDrag(SelProcState& /*state*/) override { NEUTRAL_ANSWER(); }
@@ -298,27 +288,12 @@ class NeutralSelectServices : public SelectServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    HCURSOR GetModeCursor(int /*kind*/) override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     void SetSelectCursor(HWND /*window*/, TimeValue /*t*/, const IPoint2& /*point*/, int /*kind*/) override
     {
         NEUTRAL_ANSWER();
     }
     void RegisterSelectFilter(SelectFilterCallback* /*filter*/) override { NEUTRAL_ANSWER(); }
     void UnRegisterSelectFilter(SelectFilterCallback* /*filter*/) override { NEUTRAL_ANSWER(); }
-    int GetSelectFilterCount() override
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    SelectFilterCallback* GetSelectFilter(int /*index*/) override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     void ClearGizmoHighlight() override { NEUTRAL_ANSWER(); }
 
     // ---- Modify task: name and colour ----
@@ -378,17 +353,11 @@ class NeutralSelectServices : public SelectServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    BOOL DownloadUrlToDisk(HWND /*window*/, const char* /*url*/, const char* /*fileName*/, DWORD /*flags*/) override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 
     // ---- start-up preferences: object colours ----
     void SetRandomObjectColors(BOOL /*on*/) override { NEUTRAL_ANSWER(); }
     void SetActiveColorIndex(int /*index*/) override { NEUTRAL_ANSWER(); }
     void LoadCustomColors() override { NEUTRAL_ANSWER(); }
-    void SetUseDCIPalette(BOOL /*on*/) override { NEUTRAL_ANSWER(); }
 
     // ---- object colours ----
     COLORREF GetNewObjectColor() override
@@ -397,11 +366,6 @@ class NeutralSelectServices : public SelectServices {
         return 0;
     }
     void SetUseXCIPalette(BOOL /*on*/) override { NEUTRAL_ANSWER(); }
-    BOOL GetRandomObjectColors() override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     BOOL ShowObjectColorDialog(HWND /*owner*/, COLORREF& /*colour*/) override
     {
         NEUTRAL_ANSWER();
@@ -409,11 +373,6 @@ class NeutralSelectServices : public SelectServices {
     }
 
     // ---- named selection sets: the list and its classes ----
-    ReferenceTarget* GetNamedSelSetList() override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) override { NEUTRAL_ANSWER(); }
     void DeleteAllNamedSelSets() override { NEUTRAL_ANSWER(); }
 
