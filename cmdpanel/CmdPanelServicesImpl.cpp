@@ -183,22 +183,6 @@ void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)
         task->TaskStepStackLevel(up ? TRUE : FALSE);
 }
 
-void CmdPanelServicesImpl::LeaveModifySubObjectLevel()
-{
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    if (CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr)
-        LeaveModifyTaskSubObjectLevel(*modify);
-}
-
-// Nothing at object level: a change to the same level would still write
-// 0 over the level remembered for the next click on the modifier.
-void LeaveModifyTaskSubObjectLevel(CommandPanelTask& modifyTask)
-{
-    auto* task = dynamic_cast<ModifyTask*>(&modifyTask);
-    if (task && task->TaskGetSubObjectLevel() != 0)
-        task->ModifySetSubObjectLevel(0, TRUE, FALSE);
-}
-
 // ---- Utilities task ----
 
 int CmdPanelServicesImpl::UtilOpenByName(const char* name, const char* argument)

@@ -39,12 +39,6 @@ void CmdPanelServicesImpl::UpdateCreateTypeButtons()
         task->UpdateCreateTypeButtons();
 }
 
-void CmdPanelServicesImpl::PickCreateClass(ClassDesc* cd)
-{
-    if (CreateTask* task = TheCreateTask())
-        task->PickCreateClass(cd);
-}
-
 // The switch is the Create task's own; it stays on without a panel.
 BOOL CmdPanelServicesImpl::GetStartNewShape()
 {

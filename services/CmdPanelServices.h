@@ -51,8 +51,6 @@ class CmdPanelServices {
     virtual int GetModifyPanelSubObjectLevel() = 0;
     // Asks before a non-uniform scale mode; true when the user agrees.
     virtual BOOL ConfirmNonUniformScale() = 0;
-    // The Modify task goes back to object level, whichever task is current.
-    virtual void LeaveModifySubObjectLevel() = 0;
     // Moves the modifier stack selection one entry (1 up, 0 down).
     virtual void ModifyStepStackSelection(int up) = 0;
     virtual BOOL ModifyGetShowDependencies() = 0;
@@ -270,8 +268,6 @@ class CmdPanelServices {
     virtual void DeleteCommandPanelFrame(CommandPanelFrame* frame) = 0;
     // The Create task's object type buttons show whether they can be used now.
     virtual void UpdateCreateTypeButtons() = 0;
-    // Presses the Create task's button of the class (making the task current).
-    virtual void PickCreateClass(ClassDesc* cd) = 0;
     // The Create task's "Start New Shape" switch: each new shape starts a
     // new object while it is on.
     virtual BOOL GetStartNewShape() = 0;
@@ -310,7 +306,6 @@ inline int GetCurrentTaskId() { return GetCmdPanelServices().GetCurrentTaskId();
 // ---- Modify task ----
 inline int GetModifyPanelSubObjectLevel() { return GetCmdPanelServices().GetModifyPanelSubObjectLevel(); }
 inline BOOL ConfirmNonUniformScale() { return GetCmdPanelServices().ConfirmNonUniformScale(); }
-inline void LeaveModifySubObjectLevel() { GetCmdPanelServices().LeaveModifySubObjectLevel(); }
 inline void ModifyStepStackSelection(int up) { GetCmdPanelServices().ModifyStepStackSelection(up); }
 inline BOOL ModifyGetShowDependencies() { return GetCmdPanelServices().ModifyGetShowDependencies(); }
 inline void ModifySetShowDependencies(BOOL on) { GetCmdPanelServices().ModifySetShowDependencies(on); }
@@ -451,7 +446,6 @@ inline CommandPanelTask* GetCurrentPanelTask() { return GetCmdPanelServices().Ge
 inline CommandPanelTask* GetPanelTask(int taskId) { return GetCmdPanelServices().GetPanelTask(taskId); }
 inline void DeleteCommandPanelFrame(CommandPanelFrame* frame) { GetCmdPanelServices().DeleteCommandPanelFrame(frame); }
 inline void UpdateCreateTypeButtons() { GetCmdPanelServices().UpdateCreateTypeButtons(); }
-inline void PickCreateClass(ClassDesc* cd) { GetCmdPanelServices().PickCreateClass(cd); }
 inline BOOL GetStartNewShape() { return GetCmdPanelServices().GetStartNewShape(); }
 
 // ---- Modify task: collapsing and converting the stack of nodes ----

@@ -12,8 +12,6 @@ class CommandPanelTask;
 void CycleTaskSubObjectLevel(CommandPanelTask& task);
 // The Modify task's stack selection one level up (1) or down (0).
 void StepModifyTaskStack(CommandPanelTask& modifyTask, int up);
-// The Modify task goes back to object level, telling its object.
-void LeaveModifyTaskSubObjectLevel(CommandPanelTask& modifyTask);
 
 class CmdPanelServicesImpl : public CmdPanelServices {
   public:
@@ -27,7 +25,6 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- Modify task ----
     int GetModifyPanelSubObjectLevel() override;
     BOOL ConfirmNonUniformScale() override;
-    void LeaveModifySubObjectLevel() override;
     BOOL ModifyGetShowDependencies() override;
     void ModifySetShowDependencies(BOOL on) override;
     void BindSelectionToSpaceWarp(INode* warp) override;
@@ -120,7 +117,6 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     BOOL CreateTaskIsCreating() override;
     void StopCreating() override;
     void UpdateCreateTypeButtons() override;
-    void PickCreateClass(ClassDesc* cd) override;
     BOOL GetStartNewShape() override;
 
     // ---- display attributes (DisplayServices.cpp) ----

@@ -99,25 +99,6 @@ TEST_F(SubObjectLevelTest, CyclingGoesToTheNextLevelAndNeverBackToObjectLevel)
     EXPECT_EQ((std::vector<int>{1, 2, 1, 2}), levels);
 }
 
-// Leaving the level, as the set's service does for other subsystems: the
-// object hears level 0 and the level it left is kept for the next click,
-// also through a second leave at object level.
-TEST_F(SubObjectLevelTest, LeavingTheLevelTellsTheObjectAndKeepsTheLevelItLeft)
-{
-    m_task->ModifySetSubObjectLevel(2, TRUE, FALSE);
-    Recorded();
-    LeaveModifyTaskSubObjectLevel(*m_task);
-    EXPECT_EQ(0, m_task->TaskGetSubObjectLevel());
-    EXPECT_EQ((std::vector<int>{2, 0}), m_modifier->activated);
-    EXPECT_EQ(2, ReadSubObjectLevelChunk(m_modifier, true));
-    EXPECT_EQ(0, ReadSubObjectLevelChunk(m_modifier, false));
-    EXPECT_NE(std::string::npos, Recorded().find("subobjectLevel = 0"));
-
-    LeaveModifyTaskSubObjectLevel(*m_task);
-    EXPECT_EQ((std::vector<int>{2, 0}), m_modifier->activated);
-    EXPECT_EQ(2, ReadSubObjectLevelChunk(m_modifier, true));
-}
-
 TEST_F(SubObjectLevelTest, TheStackSelectionStepsDownAndUpThroughTheLevels)
 {
     // The modifier (1), its derived object's end (2), the base object (3).

@@ -36,7 +36,6 @@ class NeutralCmdPanelServices : public CmdPanelServices {
         NEUTRAL_ANSWER();
         return TRUE;
     }
-    void LeaveModifySubObjectLevel() override { NEUTRAL_ANSWER(); }
     void ModifyStepStackSelection(int /*up*/) override { NEUTRAL_ANSWER(); }
     BOOL ModifyGetShowDependencies() override
     {
@@ -289,7 +288,6 @@ class NeutralCmdPanelServices : public CmdPanelServices {
     }
     void DeleteCommandPanelFrame(CommandPanelFrame* /*frame*/) override { NEUTRAL_ANSWER(); }
     void UpdateCreateTypeButtons() override { NEUTRAL_ANSWER(); }
-    void PickCreateClass(ClassDesc* /*cd*/) override { NEUTRAL_ANSWER(); }
     BOOL GetStartNewShape() override
     {
         NEUTRAL_ANSWER();
