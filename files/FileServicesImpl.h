@@ -91,7 +91,6 @@ class SceneFileServices : public FileServices {
     void RegisterXRefClassDesc(AddClassCallback addClass) override;
     void MakeXRefObjectsFromTree(const char* file, INode* node, INodeTab& made, BOOL proxy) override;
     BOOL AddXRefScene(const char* path, BOOL showDialog) override;
-    void SetXRefSceneBindNode(int index, INode* node) override;
     void BrowseAddXRefScene() override;
     BOOL GetDeferXRefUpdates() override;
     void SetDeferXRefUpdates(BOOL on) override;

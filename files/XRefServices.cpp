@@ -137,11 +137,6 @@ BOOL SceneFileServices::AddXRefScene(const char* path, BOOL showDialog)
     return xref::AddXRefScene(path, showDialog);
 }
 
-void SceneFileServices::SetXRefSceneBindNode(int index, INode* node)
-{
-    xref::SetXRefSceneBindNode(index, node);
-}
-
 void SceneFileServices::BrowseAddXRefScene()
 {
     xref::BrowseAddXRefScene();

@@ -128,8 +128,6 @@ class FileServices {
     // Adds the file as an xref scene (with its settings dialog when
     // `showDialog`); true when added.
     virtual BOOL AddXRefScene(const char* path, BOOL showDialog) = 0;
-    // Binds the xref scene at `index` to a node that then carries it.
-    virtual void SetXRefSceneBindNode(int index, INode* node) = 0;
 
     // ---- import and export ----
     // A null name asks for the file; answers the importer's result.
@@ -348,7 +346,6 @@ inline void ShowXRefScenesDialog() { GetFileServices().ShowXRefScenesDialog(); }
 inline void AddXRefObjectsFromFile(const char* path, DWORD options) { GetFileServices().AddXRefObjectsFromFile(path, options); }
 inline void BrowseAddXRefScene() { GetFileServices().BrowseAddXRefScene(); }
 inline BOOL AddXRefScene(const char* path, BOOL showDialog) { return GetFileServices().AddXRefScene(path, showDialog); }
-inline void SetXRefSceneBindNode(int index, INode* node) { GetFileServices().SetXRefSceneBindNode(index, node); }
 
 // ---- import and export ----
 inline int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options) { return GetFileServices().ImpExpImportFile(path, suppressPrompts, options); }

@@ -108,7 +108,6 @@ class NeutralFileServices : public FileServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    void SetXRefSceneBindNode(int /*index*/, INode* /*node*/) override { NEUTRAL_ANSWER(); }
 
     // ---- import and export ----
     int ImpExpImportFile(const char*, BOOL, DWORD) override
