@@ -202,7 +202,6 @@ class ModeSubsystemServices : public ModeServices {
     // ---- transform state ----
     int XformGetRefCoordSys(int resolve) override { return Xform().GetRefCoordSys(resolve); }
     void XformSetRefCoordSys(int index) override { Xform().SetRefCoordSys(index); }
-    BOOL XformIsViewDependentCoordSys() override { return Xform().IsViewDependentCoordSys(); }
     int XformGetAxisConstraint() override { return Xform().GetAxisConstraint(); }
     void XformSetAxisConstraint(int button, int noCycle) override { Xform().SetAxisConstraint(button, noCycle); }
     void XformCycleAxisConstraint() override { Xform().CycleAxisConstraint(); }
@@ -211,11 +210,9 @@ class ModeSubsystemServices : public ModeServices {
     int XformGetPlaneConstraint() override { return Xform().GetPlaneConstraint(); }
     void XformSetPlaneConstraint(int type) override { Xform().SetPlaneConstraint(type); }
     void XformCyclePlaneConstraint() override { Xform().CyclePlaneConstraint(); }
-    void XformSetPlaneConstraintByIndex(int index) override { Xform().SetPlaneConstraintByIndex(index); }
     int XformGetCenterType() override { return Xform().GetCenterType(); }
     void XformSetCenterType(int type) override { Xform().SetCenterType(type); }
     void XformSetCenterTypeByIndex(int index) override { Xform().SetCenterTypeByIndex(index); }
-    BOOL XformUsesCommonCenter() override { return Xform().UsesCommonCenter(); }
     void XformAddCoordSysListener(CoordSysChangeCallback* listener) override { Xform().AddCoordSysListener(listener); }
     void XformRemoveCoordSysListener(CoordSysChangeCallback* listener) override
     {
@@ -260,8 +257,6 @@ class ModeSubsystemServices : public ModeServices {
     // ---- transform axes ----
     int InvalidateTransformAxes() override { return Gizmo().GizmoRebuild(); }
     void InvalidateAxesForConstraint() override { Gizmo().GizmoRebuild(); }
-    void InvalidateAxesForCentre() override { Gizmo().GizmoRebuild(); }
-    void InvalidateAxesForPlane() override { Gizmo().GizmoRebuild(); }
     int LockTransformAxes(int lock) override { return Gizmo().GizmoSuspendRebuild(lock); }
     int AreTransformAxesLocked() override { return Gizmo().AreAxesLocked(); }
     Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred) override
@@ -344,8 +339,6 @@ class ModeSubsystemServices : public ModeServices {
     void SnapSetAngleStep(float degrees) override { Snaps().SetAngleStep(degrees); }
     float SnapGetPercentStep() override { return Snaps().GetPercentStep(); }
     void SnapSetPercentStep(float percent) override { Snaps().SetPercentStep(percent); }
-    int SnapGetStrength() override { return Snaps().GetStrength(); }
-    void SnapSetStrength(int pixels) override { Snaps().SetStrength(pixels); }
     float HomeGridGetSpacing() override { return Snaps().GetGridSpacing(); }
     void HomeGridSetSpacing(float spacing) override { Snaps().SetGridSpacing(spacing); }
     int HomeGridGetMajorLines() override { return Snaps().GetGridMajorLines(); }

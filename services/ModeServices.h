@@ -125,16 +125,11 @@ class ModeServices {
     virtual int XformGetAxisConstraint() = 0;
     virtual int XformGetPlaneConstraint() = 0;
     virtual void XformSetPlaneConstraint(int type) = 0;
-    virtual void XformSetPlaneConstraintByIndex(int index) = 0;
     virtual void XformPushAxisConstraint(int button) = 0;
     virtual void XformPopAxisConstraint() = 0;
     // Listeners told whenever the coordinate system, constraint or centre changes.
     virtual void XformAddCoordSysListener(CoordSysChangeCallback* listener) = 0;
     virtual void XformRemoveCoordSysListener(CoordSysChangeCallback* listener) = 0;
-    // Whether one common centre serves the whole selection, and whether the
-    // coordinate system follows the view.
-    virtual BOOL XformUsesCommonCenter() = 0;
-    virtual BOOL XformIsViewDependentCoordSys() = 0;
 
     // ---- animation preferences and key brackets ----
     // The "LocalCenterAnimate" preference.
@@ -420,8 +415,6 @@ class ModeServices {
     // constraint, the centre or the plane); answers the selection count.
     virtual int InvalidateTransformAxes() = 0;
     virtual void InvalidateAxesForConstraint() = 0;
-    virtual void InvalidateAxesForCentre() = 0;
-    virtual void InvalidateAxesForPlane() = 0;
     // 1 builds the cache and freezes it; 0 unfreezes and invalidates it.
     virtual int LockTransformAxes(int lock) = 0;
     virtual int AreTransformAxesLocked() = 0;
@@ -497,8 +490,6 @@ class ModeServices {
     virtual void SnapSetAngleStep(float degrees) = 0;
     virtual float SnapGetPercentStep() = 0;
     virtual void SnapSetPercentStep(float percent) = 0;
-    virtual int SnapGetStrength() = 0;
-    virtual void SnapSetStrength(int pixels) = 0;
     // The home grid as the user sets it: setters redraw every viewport and
     // refuse a spacing that is not positive or fewer than 2 major lines.
     virtual float HomeGridGetSpacing() = 0;
@@ -622,13 +613,10 @@ inline int XformGetRefCoordSys(int resolve) { return GetModeServices().XformGetR
 inline int XformGetAxisConstraint() { return GetModeServices().XformGetAxisConstraint(); }
 inline int XformGetPlaneConstraint() { return GetModeServices().XformGetPlaneConstraint(); }
 inline void XformSetPlaneConstraint(int type) { GetModeServices().XformSetPlaneConstraint(type); }
-inline void XformSetPlaneConstraintByIndex(int index) { GetModeServices().XformSetPlaneConstraintByIndex(index); }
 inline void XformPushAxisConstraint(int button) { GetModeServices().XformPushAxisConstraint(button); }
 inline void XformPopAxisConstraint() { GetModeServices().XformPopAxisConstraint(); }
 inline void XformAddCoordSysListener(CoordSysChangeCallback* listener) { GetModeServices().XformAddCoordSysListener(listener); }
 inline void XformRemoveCoordSysListener(CoordSysChangeCallback* listener) { GetModeServices().XformRemoveCoordSysListener(listener); }
-inline BOOL XformUsesCommonCenter() { return GetModeServices().XformUsesCommonCenter(); }
-inline BOOL XformIsViewDependentCoordSys() { return GetModeServices().XformIsViewDependentCoordSys(); }
 
 // ---- animation preferences and key brackets ----
 inline BOOL GetLocalCenterAnimate() { return GetModeServices().GetLocalCenterAnimate(); }
@@ -830,8 +818,6 @@ inline void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) { GetModeServices().C
 // ---- transform axes: the cache the transforms and the gizmo share ----
 inline int InvalidateTransformAxes() { return GetModeServices().InvalidateTransformAxes(); }
 inline void InvalidateAxesForConstraint() { GetModeServices().InvalidateAxesForConstraint(); }
-inline void InvalidateAxesForCentre() { GetModeServices().InvalidateAxesForCentre(); }
-inline void InvalidateAxesForPlane() { GetModeServices().InvalidateAxesForPlane(); }
 inline int LockTransformAxes(int lock) { return GetModeServices().LockTransformAxes(lock); }
 inline int AreTransformAxesLocked() { return GetModeServices().AreTransformAxesLocked(); }
 inline Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred) { return GetModeServices().GetNodeTransformAxis(node, key, pivotCentred); }
@@ -873,8 +859,6 @@ inline float SnapGetAngleStep() { return GetModeServices().SnapGetAngleStep(); }
 inline void SnapSetAngleStep(float degrees) { GetModeServices().SnapSetAngleStep(degrees); }
 inline float SnapGetPercentStep() { return GetModeServices().SnapGetPercentStep(); }
 inline void SnapSetPercentStep(float percent) { GetModeServices().SnapSetPercentStep(percent); }
-inline int SnapGetStrength() { return GetModeServices().SnapGetStrength(); }
-inline void SnapSetStrength(int pixels) { GetModeServices().SnapSetStrength(pixels); }
 inline float HomeGridGetSpacing() { return GetModeServices().HomeGridGetSpacing(); }
 inline void HomeGridSetSpacing(float spacing) { GetModeServices().HomeGridSetSpacing(spacing); }
 inline int HomeGridGetMajorLines() { return GetModeServices().HomeGridGetMajorLines(); }

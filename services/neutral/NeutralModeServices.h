@@ -105,21 +105,10 @@ class NeutralModeServices : public ModeServices {
         return 1;
     }
     void XformSetPlaneConstraint(int /*type*/) override { NEUTRAL_ANSWER(); }
-    void XformSetPlaneConstraintByIndex(int /*index*/) override { NEUTRAL_ANSWER(); }
     void XformPushAxisConstraint(int /*button*/) override { NEUTRAL_ANSWER(); }
     void XformPopAxisConstraint() override { NEUTRAL_ANSWER(); }
     void XformAddCoordSysListener(CoordSysChangeCallback* /*listener*/) override { NEUTRAL_ANSWER(); }
     void XformRemoveCoordSysListener(CoordSysChangeCallback* /*listener*/) override { NEUTRAL_ANSWER(); }
-    BOOL XformUsesCommonCenter() override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    BOOL XformIsViewDependentCoordSys() override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 
     // ---- animation preferences and key brackets ----
     BOOL GetLocalCenterAnimate() override
@@ -509,8 +498,6 @@ class NeutralModeServices : public ModeServices {
         return 0;
     }
     void InvalidateAxesForConstraint() override { NEUTRAL_ANSWER(); }
-    void InvalidateAxesForCentre() override { NEUTRAL_ANSWER(); }
-    void InvalidateAxesForPlane() override { NEUTRAL_ANSWER(); }
     int LockTransformAxes(int /*lock*/) override
     {
         NEUTRAL_ANSWER();
@@ -630,12 +617,6 @@ class NeutralModeServices : public ModeServices {
         return 10.0f;
     }
     void SnapSetPercentStep(float /*percent*/) override { NEUTRAL_ANSWER(); }
-    int SnapGetStrength() override
-    {
-        NEUTRAL_ANSWER();
-        return 8;
-    }
-    void SnapSetStrength(int /*pixels*/) override { NEUTRAL_ANSWER(); }
     float HomeGridGetSpacing() override
     {
         NEUTRAL_ANSWER();
