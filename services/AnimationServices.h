@@ -106,8 +106,6 @@ class AnimationServices {
     virtual void SetPlayModeIndex(int index) = 0;
     // Remembers an entry to restore after a playback that switched the flyout.
     virtual void SetPendingPlayModeIndex(int index) = 0;
-    // Releases the time panel's controls and notifications (at shutdown).
-    virtual void TimePanelDestroy() = 0;
     // The Animate button's enabled state, and its repaint after a set-key
     // mode change.
     virtual void EnableAnimateButton(BOOL enable) = 0;
@@ -324,7 +322,6 @@ inline int GetPlayModeIndex() { return GetAnimationServices().GetPlayModeIndex()
 inline void ApplyPendingPlayModeIndex() { GetAnimationServices().ApplyPendingPlayModeIndex(); }
 inline void SetPlayModeIndex(int index) { GetAnimationServices().SetPlayModeIndex(index); }
 inline void SetPendingPlayModeIndex(int index) { GetAnimationServices().SetPendingPlayModeIndex(index); }
-inline void TimePanelDestroy() { GetAnimationServices().TimePanelDestroy(); }
 inline void EnableAnimateButton(BOOL enable) { GetAnimationServices().EnableAnimateButton(enable); }
 inline BOOL IsAnimateButtonEnabled() { return GetAnimationServices().IsAnimateButtonEnabled(); }
 inline void UpdateAnimateButton() { GetAnimationServices().UpdateAnimateButton(); }

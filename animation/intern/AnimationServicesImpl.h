@@ -33,7 +33,9 @@ class AnimationServicesImpl : public AnimationServices {
     HWND TimePanelGetWindow() override;
     HWND GetTimePanelWindow() override;
     void TimePanelMove(int x, int y, int width, int height) override;
-    void TimePanelDestroy() override;
+    // Releases the time panel alone (ShutdownAnimationSubsystem releases
+    // every control at exit).
+    void TimePanelDestroy();
     int GetPlayModeIndex() override;
     void SetPlayModeIndex(int index) override;
     void SetPendingPlayModeIndex(int index) override;

@@ -88,7 +88,6 @@ class NeutralAnimationServices : public AnimationServices {
     void ApplyPendingPlayModeIndex() override { NEUTRAL_ANSWER(); }
     void SetPlayModeIndex(int /*index*/) override { NEUTRAL_ANSWER(); }
     void SetPendingPlayModeIndex(int /*index*/) override { NEUTRAL_ANSWER(); }
-    void TimePanelDestroy() override { NEUTRAL_ANSWER(); }
     void EnableAnimateButton(BOOL /*enable*/) override { NEUTRAL_ANSWER(); }
     BOOL IsAnimateButtonEnabled() override
     {
