@@ -9,6 +9,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
+#include <testsupport/SceneRun.h>
 
 #include <gtest/gtest.h>
 
@@ -71,21 +72,19 @@ bool SaveAndWait(HWND window, const std::wstring& scene)
     return WaitUntil([&] { return WriteTime(scene) != before; });
 }
 
-TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
+// Each case runs a private copy of the program on its own copy of the
+// fixture scene.
+class HierarchyRun : public runtest::SceneRun {};
+
+TEST_F(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
 {
-    lumotest::TempDir dir;
+    ASSERT_TRUE(CopyScene());
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::map<std::string, std::string> original = Transforms(fixture::SceneReport(scene, &error));
+    const std::map<std::string, std::string> original = Transforms(fixture::SceneReport(m_scene, &error));
     ASSERT_EQ(original.size(), std::size(fixture::kNodeNames)) << error;
 
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kPlugins);
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
     HWND center = nullptr;
@@ -96,14 +95,14 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     ClickHierarchyControl(runtest::FindTaskControl(window, "HierarchyTask", kAffectPivotOnlyButton));
     EXPECT_TRUE(IsWindowEnabled(center));
     ClickHierarchyControl(center);
-    ASSERT_TRUE(SaveAndWait(window, scene));
-    const std::map<std::string, std::string> centred = Transforms(fixture::SceneReport(scene, &error));
+    ASSERT_TRUE(SaveAndWait(window, m_scene));
+    const std::map<std::string, std::string> centred = Transforms(fixture::SceneReport(m_scene, &error));
     ASSERT_EQ(centred.size(), original.size()) << error;
     EXPECT_NE(centred.at("Box01"), original.at("Box01"));
 
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
-    ASSERT_TRUE(SaveAndWait(window, scene));
-    EXPECT_EQ(Transforms(fixture::SceneReport(scene, &error)), original) << error;
+    ASSERT_TRUE(SaveAndWait(window, m_scene));
+    EXPECT_EQ(Transforms(fixture::SceneReport(m_scene, &error)), original) << error;
 
     HWND linkInfo = runtest::FindTaskControl(window, "HierarchyTask", kLinkInfoButton);
     ASSERT_TRUE(linkInfo != nullptr);
@@ -117,26 +116,19 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     EXPECT_EQ(BST_CHECKED, SendMessageW(lock, BM_GETCHECK, 0, 0));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_EQ("", m_program.Transcript());
 }
 
-TEST(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
+TEST_F(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(CopyScene());
     // The save question at the end: no.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kPlugins, L"OK,NO");
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kApplyIKCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return program.Transcript().find("Apply IK") != std::string::npos; }))
-        << "nothing selected: " << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] { return m_program.Transcript().find("Apply IK") != std::string::npos; }))
+        << "nothing selected: " << m_program.Transcript();
 
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
@@ -154,12 +146,12 @@ TEST(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
     ClickHierarchyControl(bindOrientation);
     EXPECT_EQ(BST_CHECKED, SendMessageW(bindOrientation, BM_GETCHECK, 0, 0));
 
-    const std::string asked = program.Transcript();
+    const std::string asked = m_program.Transcript();
     ClickHierarchyControl(runtest::FindTaskControl(window, "HierarchyTask", kApplyIKButton));
-    EXPECT_EQ(program.Transcript(), asked) << "with a selection Apply IK runs without a question";
+    EXPECT_EQ(m_program.Transcript(), asked) << "with a selection Apply IK runs without a question";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // The page of the Hierarchy task holding the control `id`.
@@ -172,18 +164,12 @@ HWND HierarchyPageOf(HWND window, int id)
 // Box02 keyed at frames 0, 50 and 100 binds its position and Apply IK runs
 // over the animation range with Clear Keys ticked: its old keys go, and as
 // it stays where it was at the start, its goal, the solve keys nothing new.
-TEST(HierarchyRun, ApplyIKWithClearKeysTakesTheRangesOldKeysAway)
+TEST_F(HierarchyRun, ApplyIKWithClearKeysTakesTheRangesOldKeysAway)
 {
-    lumotest::TempDir dir;
+    ASSERT_TRUE(CopyScene());
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_KEYS=Box02"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kReportPlugins, L"", L"LUMO_FIXTURE_KEYS=Box02");
+    ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(WaitUntil([&] { return GetPropA(window, fixture::kStartedProperty) != nullptr; }));
     PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
     HWND ik = nullptr;
@@ -206,11 +192,11 @@ TEST(HierarchyRun, ApplyIKWithClearKeysTakesTheRangesOldKeysAway)
     SendMessageW(clearKeys, BM_SETCHECK, BST_CHECKED, 0);
     ClickHierarchyControl(GetDlgItem(applyPage, kApplyIKButton));
 
-    ASSERT_TRUE(SaveAndWait(window, scene));
+    ASSERT_TRUE(SaveAndWait(window, m_scene));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ("", program.Transcript());
-    const std::string report = fixture::SceneReport(scene, &error, L"LUMO_SCENE_REPORT_KEYS=1");
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_EQ("", m_program.Transcript());
+    const std::string report = fixture::SceneReport(m_scene, &error, L"LUMO_SCENE_REPORT_KEYS=1");
     const size_t box02 = report.find("Box02 parent=");
     ASSERT_NE(std::string::npos, box02) << report << error;
     const std::string line = report.substr(box02, report.find('\n', box02) - box02);

@@ -18,6 +18,7 @@
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
+#include <testsupport/SceneRun.h>
 
 #include <gtest/gtest.h>
 
@@ -63,19 +64,16 @@ bool SaveAndWaitForWrite(HWND window, const std::wstring& scene)
     return WaitUntil([&] { return runtest::WriteTime(scene) != before; });
 }
 
-TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
-{
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
+// Each case runs a private copy of the program on its own copy of the
+// fixture scene.
+class MotionRun : public runtest::SceneRun {};
 
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+TEST_F(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
+{
+    ASSERT_TRUE(CopyScene());
+
+    HWND window = StartOnScene(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
@@ -111,24 +109,17 @@ TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
     EXPECT_TRUE(IsWindowEnabled(subObject));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_NE(std::string::npos, program.Transcript().find("save your changes"));
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_NE(std::string::npos, m_program.Transcript().find("save your changes"));
 }
 
-TEST(MotionRun, ConvertToAddsOneShapeNodeThatUndoTakesBack)
+TEST_F(MotionRun, ConvertToAddsOneShapeNodeThatUndoTakesBack)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const size_t nodes = ReportedNodes(scene);
+    ASSERT_TRUE(CopyScene());
+    const size_t nodes = ReportedNodes(m_scene);
     ASSERT_EQ(nodes, std::size(fixture::kNodeNames));
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
@@ -145,14 +136,14 @@ TEST(MotionRun, ConvertToAddsOneShapeNodeThatUndoTakesBack)
     HWND convertTo = GetDlgItem(page, kConvertToButton);
     ASSERT_TRUE(convertTo != nullptr);
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(kConvertToButton, BN_CLICKED), reinterpret_cast<LPARAM>(convertTo));
-    ASSERT_TRUE(SaveAndWaitForWrite(window, scene));
-    EXPECT_EQ(ReportedNodes(scene), nodes + 1);
+    ASSERT_TRUE(SaveAndWaitForWrite(window, m_scene));
+    EXPECT_EQ(ReportedNodes(m_scene), nodes + 1);
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
-    ASSERT_TRUE(SaveAndWaitForWrite(window, scene));
-    EXPECT_EQ(ReportedNodes(scene), nodes);
+    ASSERT_TRUE(SaveAndWaitForWrite(window, m_scene));
+    EXPECT_EQ(ReportedNodes(m_scene), nodes);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // The top line of the Command Mode Stack window.
@@ -171,21 +162,14 @@ std::string TopMode(HWND stackWindow)
 // The key level puts the trajectory key modes in place of the toolbar's
 // transforms; Add Key's button makes its mode current; level 0 gives the
 // standard modes back.
-TEST(MotionRun, TheKeyLevelPutsTheTrajectoryKeyModesInPlace)
+TEST_F(MotionRun, TheKeyLevelPutsTheTrajectoryKeyModesInPlace)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    ASSERT_TRUE(CopyScene());
+    HWND window = StartOnScene(fixture::kPlugins, L"NO");
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kModeStackCommand, 0);
-    HWND stack = runtest::WaitForDialog(program, L"Command Mode Stack");
-    ASSERT_TRUE(stack != nullptr) << program.Transcript();
+    HWND stack = runtest::WaitForDialog(m_program, L"Command Mode Stack");
+    ASSERT_TRUE(stack != nullptr) << m_program.Transcript();
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
@@ -215,7 +199,7 @@ TEST(MotionRun, TheKeyLevelPutsTheTrajectoryKeyModesInPlace)
         << "leaving the sub-panel ends Add Key: " << TopMode(stack);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, m_program.Wait());
 }
 
 // ---- the keys of a path in a viewport ----
@@ -283,8 +267,7 @@ class MotionKeysRun : public ::testing::Test {
         // ended, which the fixture plug-in marks.
         ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
         ASSERT_TRUE(WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
-        ASSERT_TRUE(WaitUntil([&] { return KeysRunKeys(KeysRunLine(ReportNow())) == "0,50,100"; }))
-            << ReportNow();
+        ASSERT_TRUE(WaitUntil([&] { return KeysRunKeys(KeysRunLine(ReportNow())) == "0,50,100"; })) << ReportNow();
         PostMessageW(main, WM_COMMAND, kMotionTaskCommand, 0);
         HWND trajectories = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
@@ -319,8 +302,9 @@ class MotionKeysRun : public ::testing::Test {
             HWND answers =
                 runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
             DWORD_PTR packed = 0;
-            if (!answers || !SendMessageTimeoutW(answers, kKeysRunPathPointMessage, reinterpret_cast<WPARAM>(viewport),
-                                                 frame, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed) ||
+            if (!answers ||
+                !SendMessageTimeoutW(answers, kKeysRunPathPointMessage, reinterpret_cast<WPARAM>(viewport), frame,
+                                     SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed) ||
                 static_cast<LRESULT>(packed) == -1)
                 return false;
             at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
@@ -371,9 +355,8 @@ TEST_F(MotionKeysRun, ADraggedKeyMovesAloneAndUndoPutsItBack)
     const POINT key = PathPoint(50);
     ASSERT_GT(key.x, 0) << before;
     Click(WM_LBUTTONDOWN, WM_LBUTTONUP, key);
-    ASSERT_EQ("0,50*,100", KeysRunKeys(WaitForLine([](const std::string& line) {
-                  return KeysRunKeys(line) == "0,50*,100";
-              })));
+    ASSERT_EQ("0,50*,100",
+              KeysRunKeys(WaitForLine([](const std::string& line) { return KeysRunKeys(line) == "0,50*,100"; })));
 
     // The toolbar's Move: at the key level, the trajectory keys' move.
     PostMessageW(main, WM_COMMAND, kKeysRunMoveCommand, 0);
@@ -382,18 +365,16 @@ TEST_F(MotionKeysRun, ADraggedKeyMovesAloneAndUndoPutsItBack)
         PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
                      MAKELPARAM(key.x + kKeysRunDragPixels * step / kKeysRunDragSteps, key.y));
     PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(key.x + kKeysRunDragPixels, key.y));
-    const std::string moved = WaitForLine([&](const std::string& line) {
-        return KeysRunPlace(line, "8000") != KeysRunPlace(before, "8000");
-    });
+    const std::string moved = WaitForLine(
+        [&](const std::string& line) { return KeysRunPlace(line, "8000") != KeysRunPlace(before, "8000"); });
     EXPECT_NE(KeysRunPlace(moved, "8000"), KeysRunPlace(before, "8000")) << moved;
     EXPECT_EQ(KeysRunPlace(moved, "0"), KeysRunPlace(before, "0")) << moved;
     EXPECT_EQ(KeysRunPlace(moved, "16000"), KeysRunPlace(before, "16000")) << moved;
     EXPECT_EQ("0,50*,100", KeysRunKeys(moved));
 
     PostMessageW(main, WM_COMMAND, kUndoCommand, 0);
-    const std::string undone = WaitForLine([&](const std::string& line) {
-        return KeysRunPlace(line, "8000") == KeysRunPlace(before, "8000");
-    });
+    const std::string undone = WaitForLine(
+        [&](const std::string& line) { return KeysRunPlace(line, "8000") == KeysRunPlace(before, "8000"); });
     EXPECT_EQ(KeysRunPlace(undone, "8000"), KeysRunPlace(before, "8000")) << undone;
 }
 
@@ -404,7 +385,8 @@ TEST_F(MotionKeysRun, AddKeyOnAFramesTickAddsAKeyAtThatFrame)
     const std::string before = WaitForLine([](const std::string& line) { return !line.empty(); });
     const POINT tick = PathPoint(25);
     ASSERT_GT(tick.x, 0) << before;
-    SendMessageW(GetParent(addKey), WM_COMMAND, MAKEWPARAM(kAddKeyButton, BN_CLICKED), reinterpret_cast<LPARAM>(addKey));
+    SendMessageW(GetParent(addKey), WM_COMMAND, MAKEWPARAM(kAddKeyButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(addKey));
     Click(WM_LBUTTONDOWN, WM_LBUTTONUP, tick);
     const std::string added = WaitForLine([](const std::string& line) {
         const std::string keys = KeysRunKeys(line);
@@ -429,7 +411,8 @@ TEST_F(MotionKeysRun, ARightClickOnAKeySelectsItAndOpensTheMenu)
     const std::string line = WaitForLine([](const std::string& l) { return KeysRunKeys(l) == "0,50,100*"; });
     EXPECT_EQ("0,50,100*", KeysRunKeys(line)) << line;
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_TRUE(WaitUntil([&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
 }
 
 // ---- a plug-in controller's motion page and sub-object level ----
@@ -444,21 +427,14 @@ std::string ControlRunText(HWND label)
     return text;
 }
 
-TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParametersPanel)
+TEST_F(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParametersPanel)
 {
-    lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"control.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
-                              L"LUMO_FIXTURE_CONTROL=Bent01\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT=" +
-                                  reportFile));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"control.lumo"));
+    ASSERT_TRUE(CopyScene(L"control.lumo"));
+    const std::wstring reportFile = m_dir.File(L"report.txt");
+    HWND window =
+        StartOnScene(fixture::kReportPlugins, L"NO",
+                     L"LUMO_FIXTURE_CONTROL=Bent01\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT=" + reportFile);
+    ASSERT_TRUE(window != nullptr);
     // The fixture has given Bent01 the controller and selected it.
     ASSERT_TRUE(WaitUntil([&] {
         const std::string report = lumotest::ReadFileBytes(reportFile);
@@ -469,7 +445,8 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
     HWND label = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         return (label = runtest::FindTaskControl(window, "MotionTask", kControlRunLabel)) != nullptr;
-    })) << "the controller's motion page" << program.Transcript();
+    })) << "the controller's motion page"
+        << m_program.Transcript();
     // The Assign Controller page embeds a track view rooted at the
     // controller, its label pane inside the page's frame.
     constexpr int kTrackViewFrame = 1148;
@@ -486,8 +463,8 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
         int command;
         const char* shown;
     } steps[] = {
-        {kSubObjectCommand, "level 1"},  {kSelectAllCommand, "all 1"},  {kSelectInvertCommand, "invert 1"},
-        {kSelectNoneCommand, "none 1"},  {kSubObjectCommand, "level 0"},
+        {kSubObjectCommand, "level 1"}, {kSelectAllCommand, "all 1"},   {kSelectInvertCommand, "invert 1"},
+        {kSelectNoneCommand, "none 1"}, {kSubObjectCommand, "level 0"},
     };
     for (const auto& step : steps) {
         PostMessageW(window, WM_COMMAND, step.command, 0);
@@ -495,7 +472,7 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
             << "after " << step.command << ": " << ControlRunText(label);
     }
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program)) << m_program.Transcript();
 }
 
 // The Assign Controller page of a copy on the fixture scene with Box01
@@ -566,7 +543,7 @@ constexpr int kAssignClassList = 1032;
 constexpr int kAssignMakeDefault = 1532;
 constexpr int kAssignDefaultName = 1533;
 
-TEST(MotionRun, AssignControllerReplacesThePositionControllerAndMakesADefaultTheIniKeeps)
+TEST_F(MotionRun, AssignControllerReplacesThePositionControllerAndMakesADefaultTheIniKeeps)
 {
     lumotest::TempDir dir;
     std::string error;
