@@ -9,6 +9,7 @@
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
+#include <testsupport/SceneRun.h>
 
 #include <gtest/gtest.h>
 
@@ -91,49 +92,41 @@ bool PostAndSave(HWND window, const std::wstring& scene, std::initializer_list<i
     return WaitUntil([&] { return WriteTime(scene) != before; });
 }
 
-TEST(DisplayRun, HideSelectedHidesEveryNodeAndUndoShowsThemAgain)
-{
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+// Each case runs a private copy of the program on its own copy of the
+// fixture scene.
+class DisplayRun : public runtest::SceneRun {};
 
-    ASSERT_TRUE(PostAndSave(window, scene, {kSelectAllCommand, kHideSelectionCommand}));
-    const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(scene, &error));
+TEST_F(DisplayRun, HideSelectedHidesEveryNodeAndUndoShowsThemAgain)
+{
+    ASSERT_TRUE(CopyScene());
+    std::string error;
+    HWND window = StartOnScene(fixture::kPlugins);
+    ASSERT_TRUE(window != nullptr);
+
+    ASSERT_TRUE(PostAndSave(window, m_scene, {kSelectAllCommand, kHideSelectionCommand}));
+    const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(m_scene, &error));
     EXPECT_GT(hidden.second, 0) << error;
     EXPECT_EQ(hidden.first, hidden.second);
 
-    ASSERT_TRUE(PostAndSave(window, scene, {kUndoCommand}));
-    const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(scene, &error));
+    ASSERT_TRUE(PostAndSave(window, m_scene, {kUndoCommand}));
+    const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(m_scene, &error));
     EXPECT_EQ(shown.first, 0) << error;
     EXPECT_EQ(shown.second, hidden.second);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // Hide by Hit over a grid of clicks in a viewport: the nodes hit are hidden,
 // and ending the mode records them as one step that a single undo takes
 // back.
-TEST(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
+TEST_F(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(CopyScene());
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kPlugins);
+    ASSERT_TRUE(window != nullptr);
     HWND view = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (view = runtest::FirstShownViewport(window)) != nullptr; }));
     RECT client{};
@@ -147,32 +140,26 @@ TEST(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
     }
     // The command again ends the mode when it still runs.
     PostMessageW(window, WM_COMMAND, kHideByHitCommand, 0);
-    ASSERT_TRUE(PostAndSave(window, scene, {}));
-    const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(scene, &error));
+    ASSERT_TRUE(PostAndSave(window, m_scene, {}));
+    const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(m_scene, &error));
     EXPECT_GT(hidden.first, 0) << error;
 
-    ASSERT_TRUE(PostAndSave(window, scene, {kUndoCommand}));
-    const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(scene, &error));
+    ASSERT_TRUE(PostAndSave(window, m_scene, {kUndoCommand}));
+    const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(m_scene, &error));
     EXPECT_EQ(shown.first, 0) << error;
     EXPECT_EQ(shown.second, hidden.second);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_EQ("", m_program.Transcript());
 }
 
-TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
+TEST_F(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(CopyScene());
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnScene(fixture::kPlugins);
+    ASSERT_TRUE(window != nullptr);
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
     HWND box = nullptr;
@@ -194,12 +181,12 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
 
     HWND freeze = runtest::FindTaskControl(window, "DisplayTask", kFreezeSelectedButton, false);
     ASSERT_TRUE(freeze != nullptr);
-    const ULONGLONG before = WriteTime(scene);
+    const ULONGLONG before = WriteTime(m_scene);
     Sleep(1100);
     ClickControl(freeze);
     PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return WriteTime(scene) != before; }));
-    const std::string report = fixture::SceneReport(scene, &error);
+    ASSERT_TRUE(WaitUntil([&] { return WriteTime(m_scene) != before; }));
+    const std::string report = fixture::SceneReport(m_scene, &error);
     std::istringstream lines(report);
     std::string line;
     int frozen = 0;
@@ -212,25 +199,21 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
     EXPECT_EQ(frozen, all) << report;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, m_program.Wait());
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // Hide and Freeze by Name take the nodes picked in the real Select Objects
 // dialog, the filter dialogs add a class to the page's filter list and take
 // it away again, and Unhide All and Unfreeze All give every node back.
-TEST(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEveryNodeBack)
+TEST_F(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEveryNodeBack)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    program.LeaveQuestionsUnscripted();
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + reportFile));
-    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(CopyScene());
+    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    m_program.LeaveQuestionsUnscripted();
+    const std::wstring reportFile = m_dir.File(L"report.txt");
+    ASSERT_TRUE(m_program.Start(L"\"" + m_scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + reportFile));
+    HWND window = m_program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr);
     PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
@@ -254,13 +237,13 @@ TEST(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEver
             return button && IsWindowEnabled(button);
         })) << b.node;
         PostClickControl(button);
-        HWND dialog = runtest::WaitForDialog(program, b.title);
+        HWND dialog = runtest::WaitForDialog(m_program, b.title);
         ASSERT_TRUE(dialog != nullptr) << b.node;
         std::wstring node(b.node, b.node + std::strlen(b.node));
         ASSERT_TRUE(runtest::PickListLine(dialog, kSelectObjectsList, node.c_str())) << b.node;
         runtest::PressButton(dialog, IDOK);
         EXPECT_TRUE(WaitUntil([&] {
-            report = runtest::RunningSceneReport(program, reportFile);
+            report = runtest::RunningSceneReport(m_program, reportFile);
             return Contains(lineOf(report, b.node), b.mark);
         })) << report;
         EXPECT_EQ(1u, CountOf(report, b.mark)) << report;
@@ -279,7 +262,7 @@ TEST(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEver
                          {kFilterRemoveButton, L"Remove Display Filter", kRemoveFilterList, LB_ERR}};
     for (const auto& f : filterDialogs) {
         PostClickControl(runtest::FindTaskControl(window, "DisplayTask", f.button, false));
-        HWND dialog = runtest::WaitForDialog(program, f.title);
+        HWND dialog = runtest::WaitForDialog(m_program, f.title);
         ASSERT_TRUE(dialog != nullptr) << f.button;
         ASSERT_TRUE(runtest::PickListLine(dialog, f.list, L"Test Box")) << f.button;
         runtest::PressButton(dialog, IDOK);
@@ -298,7 +281,7 @@ TEST(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEver
         PostClickControl(button);
     }
     EXPECT_TRUE(WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
+        report = runtest::RunningSceneReport(m_program, reportFile);
         return Contains(report, "Box01 parent=") && !Contains(report, " hidden") && !Contains(report, " frozen");
     })) << report;
     // The changed scene would ask to be saved on closing: the copy ends
