@@ -1,6 +1,7 @@
 #include <modes/Align.h>
 
 #include <modes/NormalAlign.h>
+#include <modes/Playback.h>
 #include <modes/TransformMouseProc.h>
 
 #include <scene/SceneServices.h>
@@ -208,7 +209,7 @@ void AlignShowChoices(HWND dialog)
 void AlignPreview()
 {
     ApplyAlign();
-    RedrawViews(CmdGetTime(), kAlignRedraw);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kAlignRedraw);
 }
 
 void OnAlignInit(HWND dialog)
@@ -279,7 +280,7 @@ BOOL OnAlignCommand(HWND dialog, int id)
         AlignShowChoices(dialog);
         LockTransformAxes(0);
         LockTransformAxes(1);
-        RedrawViews(CmdGetTime(), kAlignRedraw);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kAlignRedraw);
         theHold.Begin();
         return TRUE;
     case IDOK:
@@ -293,7 +294,7 @@ BOOL OnAlignCommand(HWND dialog, int id)
         theHold.Cancel();
         theHold.SuperCancel();
         LockTransformAxes(0);
-        RedrawViews(CmdGetTime(), kAlignRedraw);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kAlignRedraw);
         EndDialog(dialog, 0);
         return TRUE;
     default:
@@ -305,7 +306,7 @@ class AlignPickMode : public PickModeCallback {
   public:
     BOOL HitTest(Interface*, HWND hwnd, ViewExp*, IPoint2 m, int flags) override
     {
-        m_lastHit = HitNodeAtPoint(hwnd, CmdGetTime(), m.x, m.y, flags, nullptr);
+        m_lastHit = HitNodeAtPoint(hwnd, GetTimeAndPlayback().GetTime(), m.x, m.y, flags, nullptr);
         return m_lastHit ? TRUE : FALSE;
     }
     // The viewport's hit log, or, where the hit test logged nothing there,
@@ -378,10 +379,10 @@ PickModeCallback* GetAlignPickMode()
 Box3 GetNodeBoxUnderTM(INode* node, const Matrix3& tm)
 {
     Box3 box;
-    Object* object = node ? node->EvalWorldState(CmdGetTime()).obj : nullptr;
+    Object* object = node ? node->EvalWorldState(GetTimeAndPlayback().GetTime()).obj : nullptr;
     if (object) {
         Matrix3 under = tm;
-        object->GetDeformBBox(CmdGetTime(), box, &under, FALSE);
+        object->GetDeformBBox(GetTimeAndPlayback().GetTime(), box, &under, FALSE);
     }
     return box;
 }
@@ -390,7 +391,7 @@ Point3 GetAlignPoint(INode* node, int choice, const Matrix3& frame)
 {
     if (!node)
         return Point3(0.0f, 0.0f, 0.0f);
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const Matrix3 toFrame = Inverse(frame);
     switch (choice) {
     case kAlignCurrentPivot:
@@ -434,7 +435,7 @@ void ApplyAlign()
 {
     if (!s_alignTarget)
         return;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const bool subObject = TaskGetSubObjectLevel() != 0;
     const int count = subObject ? 1 : NodeSelGetCount(GetSelectionSet());
     AlignTurnAndScale(t, subObject, count);

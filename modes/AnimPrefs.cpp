@@ -263,12 +263,12 @@ int AnimationPreferences::SetKeysForTransform(INode* node)
             channels = kKeyChannelsAll;
     }
     Control* control = node->GetTMController();
-    return control ? control->CreateKeys(CmdGetTime(), channels) : 0;
+    return control ? control->CreateKeys(GetTimeAndPlayback().GetTime(), channels) : 0;
 }
 
 void AnimationPreferences::CreateLockKey(int which)
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     theHold.Begin();
     NodeSelection* selection = GetSelectionSet();
     const int count = NodeSelGetCount(selection);

@@ -2,6 +2,8 @@
 // cursor during creation, shown by an axis tripod after the scene.
 #include <modes/GridManager.h>
 
+#include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/SceneOps.h>
 
 #include <services/CmdPanelServices.h>
@@ -87,7 +89,7 @@ class TrackFilter : public HitNodeFilter {
   public:
     BOOL AcceptsNode(INode* node) override
     {
-        const TimeValue t = CmdGetTime();
+        const TimeValue t = GetTimeAndPlayback().GetTime();
         if (IsGridNode(node, t))
             return FALSE;
         Object* object = node->EvalWorldState(t).obj;
@@ -184,7 +186,7 @@ void GridMgrTrackSurface(ViewExp* vpt, const IPoint2& m, Matrix3* out, ULONG hit
             *out = PlaneUnderMouse(vpt, m);
         return;
     }
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     GraphicsWindow* gw = vpt->getGW();
     const DWORD limits = gw ? gw->getRndLimits() : 0;
     if (gw)
@@ -217,7 +219,7 @@ void GridMgrPlaceFloatingGrid(ViewExp* vpt, const IPoint2& m, BOOL keep, Matrix3
             *out = manager.floatingTM;
         return;
     }
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     theHold.Suspend();
     if (macroRecorder)
         macroRecorder->Disable();
@@ -281,7 +283,7 @@ void GridMgrResetFloatingGrid()
 
 BOOL MouseProcWantsAutoGrid()
 {
-    CommandMode* mode = ModeStackGetTop();
+    CommandMode* mode = GetCommandModeStack().GetTop();
     if (!mode)
         return FALSE;
     int points = 0;
@@ -301,7 +303,7 @@ BOOL GridMgrToggleFloating()
             DeleteSceneNode(floating, TRUE);
         }
         RemoveSceneDisplayCallback(kPostSceneCallbacks, &s_floatingDisplay);
-        RedrawViews(CmdGetTime(), kRedrawKindForced);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawKindForced);
         m.options &= ~kGridOptFloating;
     }
     UpdateCreateTypeButtons();

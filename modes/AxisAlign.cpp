@@ -1,5 +1,7 @@
 #include <modes/AxisAlign.h>
 
+#include <modes/Playback.h>
+#include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/intern/SelectionWalk.h>
 
@@ -106,13 +108,13 @@ void Reapply()
 
 void ApplyAxisAlign(int axis, BOOL flip)
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     Viewport* view = GetActiveViewport();
     const Matrix3 viewAxes = view ? view->viewToWorld : Matrix3();
     const Matrix3 target = TargetOrientation(viewAxes, axis, flip);
     if (TaskGetSubObjectLevel() != 0) {
         Matrix3 a;
-        GetTransformAxisByIndex(a, 0);
+        GetTransformGizmo().GetTransformAxisByIndex(a, 0);
         Matrix3 about;
         AngAxis turn(TurnFrom(a, target, about));
         TaskRotateSubObjects(t, about, turn);
@@ -150,7 +152,7 @@ INT_PTR CALLBACK AxisAlignDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
             return TRUE;
         case IDCANCEL:
             theHold.Cancel();
-            RedrawViews(CmdGetTime(), kAxisAlignRedraw);
+            RedrawViews(GetTimeAndPlayback().GetTime(), kAxisAlignRedraw);
             EndDialog(dialog, 0);
             return TRUE;
         default:

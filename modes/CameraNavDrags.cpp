@@ -1,5 +1,6 @@
 #include <modes/CameraNavDrags.h>
 
+#include <modes/Playback.h>
 #include <modes/ViewNavDrags.h>
 #include <modes/ViewNavigation.h>
 #include <modes/intern/NavigationIds.h>
@@ -331,7 +332,7 @@ int CameraNavProc::Press(HWND hwnd, IPoint2 m)
         ResetDegradeTimes(vp);
     }
     SuspendPlaybackTicks();
-    m_time = CmdGetTime();
+    m_time = GetTimeAndPlayback().GetTime();
     m_target = node->GetTarget();
     m_startTM = node->GetNodeTM(m_time);
     s_redrawHandler.SetNodes(m_node, m_target, m_time);

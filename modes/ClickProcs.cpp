@@ -1,6 +1,7 @@
 #include <modes/ClickProcs.h>
 
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -69,7 +70,7 @@ bool OptionFlagBlocksRelease()
 
 bool MenuWanted(HWND hwnd, int flags, IPoint2 m)
 {
-    INode* hit = HitNodeAtPoint(hwnd, CmdGetTime(), m.x, m.y, kMenuHitFlags, nullptr);
+    INode* hit = HitNodeAtPoint(hwnd, GetTimeAndPlayback().GetTime(), m.x, m.y, kMenuHitFlags, nullptr);
     if (NodeSelIsLocked() && NodeSelGetCount(GetSelectionSet()) > 0)
         return true;
     if (CommandPanelRightClick(hwnd, m.x, m.y, flags))

@@ -2,6 +2,7 @@
 
 #include <modes/GridManager.h>
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/SceneOps.h>
 
 #include <services/CmdPanelServices.h>
@@ -356,7 +357,7 @@ void CreationManager::ChooseAttachAndSelect()
     bool keepSelection = false;
     if (!GetStartNewShape() && m_object->SuperClassID() == SHAPE_CLASS_ID && m_ip->GetSelNodeCount() == 1) {
         INode* selected = m_ip->GetSelNode(0);
-        if (ShapeOfNode(selected, CmdGetTime())) {
+        if (ShapeOfNode(selected, GetTimeAndPlayback().GetTime())) {
             m_attachTarget = selected;
             keepSelection = true;
         }
@@ -409,7 +410,7 @@ Object* CreationManager::CreateNodeAt(const Matrix3& tm)
     ApplyNodeTransformFromPlane(tm);
     theHold.Accept(kCreateUndoId);
     ResumeSetKeyMode();
-    m_ip->RedrawViewsAt(CmdGetTime(), kRedrawKindForced, nullptr);
+    m_ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kRedrawKindForced, nullptr);
     return m_object;
 }
 
@@ -466,7 +467,7 @@ void CreationManager::AttachOnCreate(INode* newNode)
 {
     INode* target = m_attachTarget;
     m_attachTarget = nullptr;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     ShapeObject* targetShape = ShapeOfNode(target, t);
     ShapeObject* newShape = ShapeOfNode(newNode, t);
     if (!targetShape || !newShape) {
@@ -522,7 +523,7 @@ int CreationManager::Abort()
     theHold.Cancel();
     if (m_clean && theHold.GetGlobalPutCount() != m_savedPutCount)
         ResetUndoKeepingSaveFlag();
-    m_ip->RedrawViewsAt(CmdGetTime(), kRedrawKindEnd, nullptr);
+    m_ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kRedrawKindEnd, nullptr);
     NewObject();
     m_creating = false;
     m_clean = true;
@@ -598,7 +599,7 @@ int CreationManager::OnClick(ViewExp* vpt, HWND hwnd, int point, int flags, IPoi
     const int result = AfterCallback(CallCallback(vpt, MOUSE_POINT, point, flags, m), true, endStep);
     // Every view is drawn again once per object, when it is finished; a
     // click that only takes the drag on shows it as a move does.
-    m_ip->RedrawViewsAt(CmdGetTime(), *endStep ? kRedrawKindForced : kRedrawKindInteractive, nullptr);
+    m_ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), *endStep ? kRedrawKindForced : kRedrawKindInteractive, nullptr);
     return result;
 }
 
@@ -611,7 +612,7 @@ int CreationManager::OnMove(ViewExp* vpt, int point, int flags, IPoint2 m, bool*
         return Abort();
     }
     const int result = AfterCallback(CallCallback(vpt, MOUSE_MOVE, point, flags, m), false, endStep);
-    m_ip->RedrawViewsAt(CmdGetTime(), kRedrawKindInteractive, nullptr);
+    m_ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kRedrawKindInteractive, nullptr);
     return result;
 }
 
@@ -626,7 +627,7 @@ int CreationManager::OnAbortOrRightClick(ViewExp* vpt, int msg, int point, int f
         return 1;
     }
     const int result = AfterCallback(CallCallback(vpt, msg, point, flags, m), true, endStep);
-    m_ip->RedrawViewsAt(CmdGetTime(), kRedrawKindEnd, nullptr);
+    m_ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kRedrawKindEnd, nullptr);
     return result;
 }
 

@@ -1,7 +1,9 @@
 #include <modes/GridManager.h>
 
 #include <modes/HomeGrid.h>
+#include <modes/Playback.h>
 #include <modes/SceneOps.h>
+#include <modes/TransformGizmo.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -136,7 +138,7 @@ void RedrawPerspectiveViewports()
     while (Viewport* vp = NextViewportToRedraw()) {
         if (vp->IsPerspective() || vp->viewType == kViewPerspective) {
             InvalidateViewport(vp, 0);
-            SceneRedrawViewport(vp, CmdGetTime(), kRedrawKindForced);
+            SceneRedrawViewport(vp, GetTimeAndPlayback().GetTime(), kRedrawKindForced);
         }
     }
     EndRedrawTimer(0);
@@ -234,7 +236,7 @@ void GridManager::DeactivateCurrent(INode* current, INode* next)
     }
     if (HasFloatingMark(next))
         return;
-    IGridObject* grid = GridObjectOfNode(current, CmdGetTime());
+    IGridObject* grid = GridObjectOfNode(current, GetTimeAndPlayback().GetTime());
     if ((options & kGridOptAutoDeletion) && grid && grid->IsAutoCreated()) {
         DeleteReference(kGridActiveRef);
         m_active = nullptr;
@@ -292,7 +294,7 @@ void GridActivateRestore::Redo()
 int GridMgrActivate(INode* node)
 {
     TheGridManager().SetActive(node);
-    InvalidateAxesForConstraint();
+    GetTransformGizmo().GizmoRebuild();
     return 1;
 }
 
@@ -302,14 +304,14 @@ INode* GridMgrSingleSelectedGrid()
     if (NodeSelGetCount(selection) != 1)
         return nullptr;
     INode* node = NodeSelGetNode(selection, 0);
-    return IsGridNode(node, CmdGetTime()) ? node : nullptr;
+    return IsGridNode(node, GetTimeAndPlayback().GetTime()) ? node : nullptr;
 }
 
 INode* GridMgrNodeByIndex(int index)
 {
     if (index < 0)
         return nullptr;
-    GridNodeFinder finder(index, CmdGetTime());
+    GridNodeFinder finder(index, GetTimeAndPlayback().GetTime());
     if (Scene* scene = GetScene())
         EnumSceneNodes(scene, &finder, 1, 0);
     return finder.found;
@@ -318,13 +320,13 @@ INode* GridMgrNodeByIndex(int index)
 INode* GridMgrActiveIfAutoCreated()
 {
     INode* node = TheGridManager().GetActive();
-    IGridObject* grid = GridObjectOfNode(node, CmdGetTime());
+    IGridObject* grid = GridObjectOfNode(node, GetTimeAndPlayback().GetTime());
     return grid && grid->IsAutoCreated() ? node : nullptr;
 }
 
 void GridMgrClearAutoCreated(INode* node)
 {
-    if (IGridObject* grid = GridObjectOfNode(node, CmdGetTime()))
+    if (IGridObject* grid = GridObjectOfNode(node, GetTimeAndPlayback().GetTime()))
         grid->SetAutoCreated(FALSE);
 }
 
@@ -333,7 +335,7 @@ void GridMgrNudge(float distance)
     INode* node = TheGridManager().GetActive();
     if (!node)
         return;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     theHold.Begin();
     node->Move(t, node->GetNodeTM(t), Point3(0.0f, 0.0f, distance), FALSE, TRUE, 0, FALSE);
     theHold.Accept(kNudgeUndoName);

@@ -3,6 +3,7 @@
 #include <modes/GridManager.h>
 #include <modes/GridSnapFloater.h>
 #include <modes/HomeGrid.h>
+#include <modes/Playback.h>
 #include <modes/SnapSettings.h>
 
 #include <services/ModeServices.h>
@@ -270,7 +271,7 @@ void InvalidateChosenViewports()
             InvalidateViewport(vp, 0);
     }
     EndRedrawTimer(0);
-    RedrawViews(CmdGetTime(), kPagesRedrawKind);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kPagesRedrawKind);
 }
 
 void HomeGridCommand(HWND page, int id)

@@ -1,5 +1,8 @@
 #include <modes/HomeGrid.h>
 
+#include <modes/GridManager.h>
+#include <modes/Playback.h>
+
 #include <services/ModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
@@ -139,8 +142,8 @@ GridFrame PerspectiveFrame(Viewport& vp)
     Point3 left;
     Point3 right;
     Point3 centre;
-    if (GetGridDisplayToggle() && HomeGridRayHit(vp, 0.0f, h / 2.0f, left) && HomeGridRayHit(vp, w, h / 2.0f, right) &&
-        HomeGridRayHit(vp, w / 2.0f, h / 2.0f, centre)) {
+    if (GridMgrGetDisplaySwitch() && HomeGridRayHit(vp, 0.0f, h / 2.0f, left) &&
+        HomeGridRayHit(vp, w, h / 2.0f, right) && HomeGridRayHit(vp, w / 2.0f, h / 2.0f, centre)) {
         const double d = (right - left).Length();
         return {centre.x - d / 2.0, centre.x + d / 2.0, centre.y - d / 2.0, centre.y + d / 2.0, d / w};
     }
@@ -283,7 +286,7 @@ void ApplyHomeGridParams(float spacing, int majorLines, int inhibit, int allView
             vp->ResetDegradeTimes();
         }
         InvalidateViewport(vp, 0);
-        SceneRedrawViewport(vp, CmdGetTime(), kRedrawKindForced);
+        SceneRedrawViewport(vp, GetTimeAndPlayback().GetTime(), kRedrawKindForced);
         if (fastRedraw) {
             vp->displayLevel = vp->currentLevel = level;
             vp->ResetDegradeTimes();

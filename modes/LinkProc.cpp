@@ -1,5 +1,6 @@
 #include <modes/LinkProc.h>
 
+#include <modes/Playback.h>
 #include <modes/SceneOps.h>
 #include <scene/SceneServices.h>
 #include <services/CmdPanelServices.h>
@@ -99,7 +100,7 @@ class LinkMouseProc : public MouseCallBack {
   public:
     int proc(HWND hwnd, int msg, int point, int, IPoint2 m) override
     {
-        const TimeValue t = CmdGetTime();
+        const TimeValue t = GetTimeAndPlayback().GetTime();
         switch (msg) {
         case MOUSE_ABORT:
             theHold.Cancel();

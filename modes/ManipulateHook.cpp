@@ -1,6 +1,7 @@
 // The manipulate mode's hook: hover, drag, cancel and double click on the
 // manipulators, before the current mode's procedure sees the message.
 #include <modes/ManipulateMode.h>
+#include <modes/Playback.h>
 
 #include <scene/BaseNode.h>
 #include <scene/NodeDisplay.h>
@@ -37,7 +38,7 @@ constexpr const char* kManipUndoName = "Manipulate";
 void HookRedraw(DWORD kind)
 {
     if (Interface* ip = GetCOREInterface())
-        ip->RedrawViewsAt(CmdGetTime(), kind, nullptr);
+        ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kind, nullptr);
 }
 
 bool IsManipulatableClass(int modeClass)
@@ -65,7 +66,7 @@ bool CreationInProgress()
     if (ManipCurrentModeClass() != CREATE_COMMAND || !ip || ip->GetSelNodeCount() != 1)
         return false;
     INode* node = ip->GetSelNode(0);
-    Object* obj = node ? node->EvalWorldState(CmdGetTime()).obj : nullptr;
+    Object* obj = node ? node->EvalWorldState(GetTimeAndPlayback().GetTime()).obj : nullptr;
     return obj && obj->TestObjectFlag(OBJECT_NOT_IN_NODE | OBJECT_BEING_CREATED);
 }
 
@@ -148,8 +149,8 @@ BOOL ManipulateMode::HitTest(ViewExp* vpt, IPoint2 m)
     log.Clear();
     HitRegion region;
     MakeHitRegion(region, kHitRegionPoint, kHitWindow, kManipPickEpsilon, &m);
-    const BOOL answer = HitTestSceneNodes(GetScene(), CmdGetTime(), kHitRegionPoint, kHitWindow, &region,
-                                          kHitManipulatorsOnly, nullptr, ViewportOfViewExp(vpt), nullptr);
+    const BOOL answer = HitTestSceneNodes(GetScene(), GetTimeAndPlayback().GetTime(), kHitRegionPoint, kHitWindow,
+                                          &region, kHitManipulatorsOnly, nullptr, ViewportOfViewExp(vpt), nullptr);
     m_proc.hover = false;
     ManipHitData* hit = ClosestManipHit(log);
     if (!hit) {
@@ -174,7 +175,7 @@ LRESULT ManipulateMode::OnMove(ViewExp* vpt, IPoint2 m)
     if (ip && ip->IsObjectSnapActive())
         vpt->SnapPoint(m, at, nullptr, 0);
     if (Manipulator* manip = ManipOf(m_proc.hit))
-        manip->OnMouseMove(CmdGetTime(), vpt, at, 0, m_proc.hit);
+        manip->OnMouseMove(GetTimeAndPlayback().GetTime(), vpt, at, 0, m_proc.hit);
     HookRedraw(kHookRedrawStep);
     return 1;
 }
@@ -184,7 +185,7 @@ LRESULT ManipulateMode::OnIdleMove(ViewExp* vpt, IPoint2 m)
     const bool wasOver = m_proc.hover;
     ManipHitData* before = m_proc.hit ? m_proc.hit->Copy() : nullptr;
     Manipulator* beforeManip = ManipOf(before);
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     IPoint2 at = m;
     if (HitTest(vpt, m)) {
         Interface* ip = GetCOREInterface();
@@ -217,7 +218,7 @@ LRESULT ManipulateMode::OnPress(HWND hwnd, ViewExp* vpt, IPoint2 m)
     m_proc.idle = 0;
     theHold.Begin();
     if (Manipulator* manip = ManipOf(m_proc.hit))
-        manip->OnButtonDown(CmdGetTime(), vpt, m, 0, m_proc.hit);
+        manip->OnButtonDown(GetTimeAndPlayback().GetTime(), vpt, m, 0, m_proc.hit);
     HookRedraw(kHookRedrawBegin);
     m_captured = hwnd;
     SetCapture(hwnd);
@@ -232,7 +233,7 @@ LRESULT ManipulateMode::OnRelease(ViewExp* vpt, IPoint2 m)
     }
     HookRedraw(kHookRedrawEnd);
     if (Manipulator* manip = ManipOf(m_proc.hit))
-        manip->OnButtonUp(CmdGetTime(), vpt, m, 0, m_proc.hit);
+        manip->OnButtonUp(GetTimeAndPlayback().GetTime(), vpt, m, 0, m_proc.hit);
     theHold.Accept(kManipUndoName);
     ReleaseOwnCapture();
     m_proc.idle = 1;
@@ -244,7 +245,7 @@ LRESULT ManipulateMode::OnCancel(ViewExp* vpt, IPoint2 m)
     if (m_proc.idle)
         return 0;
     if (Manipulator* manip = ManipOf(m_proc.hit))
-        manip->OnButtonUp(CmdGetTime(), vpt, m, 0, m_proc.hit);
+        manip->OnButtonUp(GetTimeAndPlayback().GetTime(), vpt, m, 0, m_proc.hit);
     theHold.Cancel();
     HookRedraw(kHookRedrawFull);
     m_proc.idle = 1;

@@ -1,6 +1,8 @@
 // The manipulate mode's switch, its scene notices and its mouse hook.
 #include <modes/ManipulateMode.h>
 
+#include <modes/Playback.h>
+
 #include <scene/BaseNode.h>
 #include <scene/Redraw.h>
 
@@ -29,7 +31,7 @@ ManipulateMode* s_hookTarget = nullptr;
 void RedrawManipulated(DWORD kind)
 {
     if (Interface* ip = GetCOREInterface())
-        ip->RedrawViewsAt(CmdGetTime(), kind, nullptr);
+        ip->RedrawViewsAt(GetTimeAndPlayback().GetTime(), kind, nullptr);
 }
 
 void OnRebuildNotice(void*, NotifyInfo*)
@@ -161,7 +163,7 @@ void ManipulateMode::Rebuild()
         return;
     for (int i = 0; i < ip->GetSelNodeCount(); ++i)
         GiveManipulators(ip->GetSelNode(i));
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     ForEachSceneNode(ip->GetRootNode(), [t](INode* node) {
         if (node->Selected())
             return;

@@ -1,6 +1,7 @@
 #include <modes/Mirror.h>
 
 #include <modes/Align.h>
+#include <modes/Playback.h>
 #include <modes/TransformSelectionProcessor.h>
 #include <modes/intern/SelectionWalk.h>
 
@@ -190,7 +191,7 @@ void MirrorMakeClones(int kind)
 void MirrorPreview()
 {
     ApplyMirror(s_mirror.axis, s_mirrorOffset);
-    RedrawViews(CmdGetTime(), kMirrorRedraw);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kMirrorRedraw);
 }
 
 void MirrorRestoreAndPreview()
@@ -270,7 +271,7 @@ void OnMirrorCancel(HWND dialog)
     s_mirror = s_mirrorAtOpening;
     CancelSelectionClones(GetSelectionCloner()->CloneState());
     theHold.SuperCancel();
-    RedrawViews(CmdGetTime(), kMirrorRedraw);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kMirrorRedraw);
     EndDialog(dialog, 0);
 }
 
@@ -370,7 +371,7 @@ bool NoSelectedSpecialController()
 void ApplyMirror(int axis, float offset)
 {
     const MirrorParams& p = ParamsOf(axis);
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     NodeSelection* selection = GetSelectionSet();
     const int count = NodeSelGetCount(selection);
     std::vector<Matrix3> axes(static_cast<size_t>(count));

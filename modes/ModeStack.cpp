@@ -3,6 +3,7 @@
 #include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
+#include <modes/TransformTypeIn.h>
 #include <modes/XformState.h>
 
 #include <scene/Redraw.h>
@@ -99,6 +100,12 @@ int CommandModeStack::GetTopID() const
     return top ? top->ID() : 0;
 }
 
+int CommandModeStack::TopIDOrZero() const
+{
+    CommandMode* top = GetTop();
+    return top ? top->ID() : 0;
+}
+
 CommandMode* CommandModeStack::GetEntry(int i) const
 {
     DbgAssert(i >= 0 && i < GetSize());
@@ -147,7 +154,7 @@ void CommandModeStack::Activate(CommandMode* oldMode, CommandMode* newMode)
 
     TaskCommandModeChanged(oldMode, newMode);
     InvalidateAxesAndRedraw();
-    UpdateTransformTypeIn();
+    MarkTypeInForRefresh();
 
     // A copy: a listener may add or remove listeners.
     const std::vector<CommandModeChangedCallback*> listeners = m_listeners;
@@ -338,9 +345,9 @@ void CommandModeStack::InstallRightClickProc()
 void CommandModeStack::InitCommandModes()
 {
     PushStd(MODE_ID_SELECT);
-    XformSetAxisConstraint(kAxisConstraintButtonXY, 0);
-    XformSetPlaneConstraint(kPlaneXY);
-    XformSetCenterType(kCenterPivot);
+    GetXformState().SetAxisConstraint(kAxisConstraintButtonXY, 0);
+    GetXformState().SetPlaneConstraint(kPlaneXY);
+    GetXformState().SetCenterType(kCenterPivot);
     MainToolbarSetButtonCheck(kAxisConstraintButtonXY, TRUE);
     InstallRightClickProc();
     ConfigManager* config = getCfgMgr();

@@ -65,6 +65,8 @@ class CommandModeStack {
     CommandMode* GetTop() const { return m_modes.empty() ? nullptr : m_modes.back(); }
     // 0 on an empty stack (after an assertion report).
     int GetTopID() const;
+    // 0 on an empty stack, with no report: for callers that ask at any time.
+    int TopIDOrZero() const;
     int GetSize() const { return static_cast<int>(m_modes.size()); }
     // Entry i from the top; null (after an assertion report) out of range.
     CommandMode* GetEntry(int i) const;

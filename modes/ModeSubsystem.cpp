@@ -125,7 +125,7 @@ class ModeSubsystemServices : public ModeServices {
     int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
     void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }
     CommandMode* ModeStackGetTop() override { return Stack().GetTop(); }
-    int ModeStackGetTopID() override { return Stack().GetTop() ? Stack().GetTopID() : 0; }
+    int ModeStackGetTopID() override { return Stack().TopIDOrZero(); }
     void ModeStackSetStd(int id) override { Stack().SetStd(id); }
     void ModeStackPushStd(int id) override { Stack().PushStd(id); }
     BOOL RepeatTransformStep() override

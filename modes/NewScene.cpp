@@ -2,6 +2,7 @@
 
 #include <modes/CreationManager.h>
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/SceneOps.h>
 
 #include <services/AnimationServices.h>
@@ -165,7 +166,7 @@ Animatable* SceneRootAnim()
 // members' group bits with them.
 void FlattenScene()
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     std::vector<INode*> nodes = SceneNodesInOrder();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         INode* parent = (*it)->GetParentNode();
@@ -215,7 +216,7 @@ void ShowNewScene()
         }
     }
     InvalidateEveryViewport();
-    RedrawViews(CmdGetTime(), kRedrawKindInteractive);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawKindInteractive);
     CountSceneObjects();
     BroadcastNotification(kNotifyPostNewScene);
 }
@@ -294,7 +295,7 @@ void CloseSceneTreeEntries()
 // mode may sit under another one, whose exit alone the stack calls.
 static void EndCreationUnderWay()
 {
-    if (GetPanelTaskId() == kCreateTaskId)
+    if (GetCommandModeStack().GetPanelTaskId() == kCreateTaskId)
         StopCreating();
     GetCommandModeStack().Remove(GetCreateCommandMode());
     TheCreationManager().End();
@@ -329,7 +330,7 @@ void MakeNewScene(int choice)
         DbgAssert(!"a New Scene choice");
         return;
     }
-    if (GetPanelTaskId() == kCreateTaskId)
+    if (GetCommandModeStack().GetPanelTaskId() == kCreateTaskId)
         StopCreating();
     BroadcastNotification(kNotifyPreNewScene);
     SetLoadingFlag(1);

@@ -1,6 +1,7 @@
 #include <modes/NormalAlign.h>
 
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/ViewNavDrags.h>
 #include <modes/intern/AlignMarkers.h>
@@ -144,7 +145,7 @@ class NormalAlignProc : public MouseCallBack {
   private:
     int Step(HWND hwnd, Viewport* vp, int msg, int point, IPoint2 m)
     {
-        const TimeValue t = CmdGetTime();
+        const TimeValue t = GetTimeAndPlayback().GetTime();
         AlignMarkers& markers = Markers();
         switch (msg) {
         case MOUSE_ABORT:
@@ -292,7 +293,7 @@ float NormalAlignSpinnerValue(HWND dialog, int spin)
 void NormalAlignPreview()
 {
     ApplyNormalAlign(s_normalAngle, s_normalOffset, s_normalFlip);
-    RedrawViews(CmdGetTime(), kNormalAlignRedraw);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNormalAlignRedraw);
 }
 
 void OnNormalAlignInit(HWND dialog)
@@ -371,7 +372,7 @@ BOOL FaceNormalAtPoint(Viewport* vp, int x, int y, INode* node, Point3& point, P
 {
     if (!vp || !node)
         return FALSE;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     Object* object = node->EvalWorldState(t).obj;
     if (!object)
         return FALSE;
@@ -407,7 +408,7 @@ void RunNormalAlignDialog()
 
 void ApplyNormalAlign(float angle, const Point3& offset, BOOL flip)
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const Point3 sourceNormal = flip ? s_normalPicks.sourceNormal : -s_normalPicks.sourceNormal;
     Matrix3 target;
     SetMatrixFromNormal(s_normalPicks.targetNormal, target);
@@ -468,7 +469,7 @@ INT_PTR CALLBACK NormalAlignDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM
             return TRUE;
         case IDCANCEL:
             theHold.Cancel();
-            RedrawViews(CmdGetTime(), kNormalAlignRedraw);
+            RedrawViews(GetTimeAndPlayback().GetTime(), kNormalAlignRedraw);
             EndDialog(dialog, 0);
             return TRUE;
         default:

@@ -2,6 +2,7 @@
 
 #include <modes/ModeStack.h>
 #include <modes/NormalAlign.h>
+#include <modes/Playback.h>
 #include <modes/ViewNavDrags.h>
 #include <modes/intern/AlignMarkers.h>
 
@@ -74,7 +75,7 @@ class PickFaceProc : public MouseCallBack {
         Viewport* vp = NavigationViewportOfWindow(hwnd);
         if (!vp)
             return FALSE;
-        const TimeValue t = CmdGetTime();
+        const TimeValue t = GetTimeAndPlayback().GetTime();
         switch (msg) {
         case MOUSE_ABORT:
             // Leaving the mode aborts too, after the release has closed
@@ -171,7 +172,7 @@ class PickFaceProc : public MouseCallBack {
     {
         markers.targetValid = false;
         markers.Changed();
-        RedrawViews(CmdGetTime(), kPickFaceClosingRedraw);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kPickFaceClosingRedraw);
     }
 
     bool m_placeWhileDragging;
@@ -261,7 +262,7 @@ Point3 HighlightDirection(const Viewport& vp, const Point3& point, const Point3&
 
 void PlaceSelectionOnLine(const Point3& point, const Point3& direction)
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     Matrix3 frame;
     SetMatrixFromNormal(direction, frame);
     const Matrix3 world;

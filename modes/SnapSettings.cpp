@@ -2,6 +2,7 @@
 
 #include <modes/GridManager.h>
 #include <modes/HomeGrid.h>
+#include <modes/Playback.h>
 
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
@@ -170,7 +171,7 @@ void SnapState::SetOsnapActive(BOOL on)
         manager->setactive(on);
     StatusSetButtonCheck(kOsnapButton, on);
     if (!on)
-        RedrawViews(CmdGetTime(), kRedrawKindInteractive);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawKindInteractive);
 }
 
 void SnapState::CycleOsnap()

@@ -4,6 +4,7 @@
 #include <modes/ClickProcs.h>
 #include <modes/LinkProc.h>
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
 #include <modes/ViewNavDrags.h>
@@ -186,13 +187,13 @@ class NavigationMode : public RowMode<CommandMode> {
         EnableArcRotateGizmo(1);
         SetCursor(getResMgr()->getCursor(kArcRotateCursorId));
         InvalidateViewport(GetActiveViewport(), 0);
-        RedrawViews(CmdGetTime(), kRedrawAll);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawAll);
     }
     void ExitRotateView()
     {
         InvalidateViewport(GetActiveViewport(), 0);
         EnableArcRotateGizmo(0);
-        RedrawViews(CmdGetTime(), kRedrawAll);
+        RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawAll);
     }
 
     HookMouseProc m_proc;

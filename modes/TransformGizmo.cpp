@@ -3,6 +3,7 @@
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
+#include <modes/TransformTypeIn.h>
 #include <modes/WorldAxisTripod.h>
 #include <modes/XformState.h>
 
@@ -154,7 +155,7 @@ int TransformGizmo::GizmoSuspendRebuild(int lock)
     m_suspended = lock;
     if (!lock) {
         GizmoRebuild();
-        UpdateTransformTypeIn();
+        MarkTypeInForRefresh();
     }
     return lock;
 }

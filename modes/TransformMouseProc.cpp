@@ -1,6 +1,7 @@
 #include <modes/TransformMouseProc.h>
 
 #include <modes/AnimPrefs.h>
+#include <modes/Playback.h>
 
 #include <scene/BaseNode.h>
 #include <scene/SceneServices.h>
@@ -220,7 +221,7 @@ int TransformMouseProc::proc(HWND, int msg, int point, int flags, IPoint2 m)
     Viewport* active = GetActiveViewport();
     ViewExpAdapter adapter(active);
     ViewExp* view = DragView(active ? &adapter : nullptr);
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     AnimateModeScope animate(s_pivotMode != 0);
     switch (msg) {
     case MOUSE_POINT:
@@ -255,7 +256,7 @@ void TransformMouseProc::RepeatStep()
     Viewport* active = GetActiveViewport();
     ViewExpAdapter adapter(active);
     ViewExp* view = DragView(active ? &adapter : nullptr);
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     AnimateModeScope animate(s_pivotMode != 0);
     Step(view, t);
 }

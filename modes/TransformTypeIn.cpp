@@ -1,6 +1,7 @@
 #include <modes/TransformTypeIn.h>
 
 #include <modal/CallbackBoundary.h>
+#include <modes/Playback.h>
 #include <modes/intern/FloatingWindows.h>
 
 #include <scene/SceneServices.h>
@@ -362,7 +363,7 @@ void TransformTypeInDialog::Refresh()
 
 void TransformTypeInDialog::FillNodeValues(int mode)
 {
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const float neutral = mode == kTypeInScale ? kPercent : 0.0f;
     Point3 shown(neutral, neutral, neutral);
     const int count = CountTransformableNodes();
@@ -427,7 +428,7 @@ void TransformTypeInDialog::FillSubObjectValues(int mode)
         else if (mode == kTypeInRotate)
             shown = EulerDegrees(axis);
         else if (mode == kTypeInScale)
-            shown = RelativeScale(axis, ParentOfFirst(CmdGetTime()));
+            shown = RelativeScale(axis, ParentOfFirst(GetTimeAndPlayback().GetTime()));
     }
     const bool live = axes == 1 && (mode == kTypeInMove || mode == kTypeInRotate);
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 // What a value dragged or typed into the transform type-in does: one hold
 // per change, restored and re-applied from the state at the press on every
 // new value, accepted under the mode's name or cancelled.
+#include <modes/Playback.h>
 #include <modes/TransformTypeIn.h>
 
 #include <modes/TransformMouseProc.h>
@@ -70,7 +71,6 @@ Matrix3 RotationXYZ(const Point3& degrees)
     return r;
 }
 
-
 } // namespace
 
 Point3 TransformTypeInDialog::Values(ISpinnerControl* const spinners[3]) const
@@ -85,7 +85,7 @@ void TransformTypeInDialog::BeginChange()
 {
     if (closing)
         return;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const bool sub = AtSubObjectLevel();
     if (sub)
         TaskTransformBegin(t);
@@ -106,7 +106,7 @@ void TransformTypeInDialog::SpinnerChanged(int id)
         inDrag = 0;
     }
     theHold.Restore();
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const int mode = GetTypeInMode();
     const bool sub = AtSubObjectLevel();
     for (int i = 0; i < 3; ++i) {
@@ -137,7 +137,7 @@ void TransformTypeInDialog::EndChange(int, bool cancel)
     if (closing)
         return;
     inDrag = 0;
-    const TimeValue t = CmdGetTime();
+    const TimeValue t = GetTimeAndPlayback().GetTime();
     const bool sub = AtSubObjectLevel();
     if (cancel) {
         if (sub)

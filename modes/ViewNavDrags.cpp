@@ -2,6 +2,7 @@
 
 #include <modes/CameraNavDrags.h>
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/ViewNavigation.h>
 #include <modes/intern/NavigationIds.h>
 #include <scene/SceneServices.h>
@@ -80,7 +81,7 @@ NavigationPointer* s_pointer = &s_realPointer;
 
 TimeValue Now()
 {
-    return CmdGetTime();
+    return GetTimeAndPlayback().GetTime();
 }
 
 bool IsViewThroughNode(const Viewport* vp)

@@ -1,6 +1,8 @@
 #include <modes/ViewNavSteps.h>
 
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
+#include <modes/TransformGizmo.h>
 #include <modes/ViewNavDrags.h>
 #include <modes/ViewNavigation.h>
 #include <modes/intern/NavigationIds.h>
@@ -42,10 +44,10 @@ Point3 StepPivot(Viewport* vp, bool subObject)
     if (GetNavigationPreferences().rotUseSelSet && selected > 0) {
         Point3 centre(0.0f, 0.0f, 0.0f);
         if (subObject && selected == 1 && TaskGetSubObjectLevel() > 0) {
-            centre = GetNodeTransformAxis(0, -1, nullptr).GetTrans();
+            centre = GetTransformGizmo().GizmoGetNodeTM(0, -1, nullptr).GetTrans();
         } else {
             ViewExpAdapter adapter(vp);
-            GetSelectionCenter(CmdGetTime(), &adapter, centre, 0);
+            GetSelectionCenter(GetTimeAndPlayback().GetTime(), &adapter, centre, 0);
         }
         return vp->worldToView.VectorTransform(centre);
     }
@@ -99,7 +101,7 @@ void ZoomActiveViewStepNow(int widen)
     }
     RecordViewUndo(vp, 1, kNavZoomUndo);
     InvalidateViewport(vp, 0);
-    RedrawViews(CmdGetTime(), kNavRedrawQuick);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNavRedrawQuick);
 }
 
 void WheelZoomActiveViewNow(int wheelDelta)
@@ -129,7 +131,7 @@ void RotateActiveViewStepNow(int axis, int reverse, int big)
     RotateViewByQuat(vp, Quat(r), pivot);
     RecordViewUndo(vp, 1, kNavRotateUndo);
     InvalidateViewport(vp, 0);
-    RedrawViews(CmdGetTime(), kNavRedrawQuick);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNavRedrawQuick);
 }
 
 void NavigateViewByArrowKeyNow(int virtualKey)
@@ -163,7 +165,7 @@ void NavigateViewByArrowKeyNow(int virtualKey)
     if (turn)
         RotateViewByQuat(vp, Quat(r), pivot);
     InvalidateViewport(vp, 0);
-    RedrawViews(CmdGetTime(), kNavRedrawFinal);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNavRedrawFinal);
     RecordViewUndo(vp, 1, kNavRotateUndo);
 }
 
@@ -189,5 +191,5 @@ void PanViewToCursorNow()
     pointer.SetPosition(cursor.x - dx, cursor.y - dy);
     RecordViewUndo(vp, 1, kNavPanUndo);
     InvalidateViewport(vp, 0);
-    RedrawViews(CmdGetTime(), kNavRedrawQuick);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNavRedrawQuick);
 }

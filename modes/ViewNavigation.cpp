@@ -1,5 +1,7 @@
 #include <modes/ViewNavigation.h>
 
+#include <modes/Playback.h>
+
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/HostedSlotWindow.h>
@@ -141,6 +143,6 @@ void ToggleSingleView()
     InvalidateViewport(GetActiveViewport(), 0);
     if (scene)
         scene->waitCursorOnRedraw = savedWaitCursor;
-    RedrawViews(CmdGetTime(), kRedrawAll);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawAll);
     RefreshRenderDialog();
 }

@@ -1,7 +1,9 @@
 #include <modes/XformState.h>
 
 #include <modes/ModeStack.h>
+#include <modes/Playback.h>
 #include <modes/TransformGizmo.h>
+#include <modes/TransformTypeIn.h>
 
 #include <scene/Redraw.h>
 #include <scene/SceneServices.h>
@@ -102,7 +104,7 @@ void XformState::SetRefCoordSys(int index)
         return;
     m_refCoordSys = index;
     GetTransformGizmo().GizmoRebuild();
-    UpdateTransformTypeIn();
+    MarkTypeInForRefresh();
     BroadcastNotification(NOTIFY_SPACEMODE_CHANGE);
     NotifyCoordSysListeners();
     RecordRefCoordSys(index);
@@ -136,7 +138,7 @@ bool XformState::IsViewDependentCoordSys() const
 
 void XformState::RedrawAllViews()
 {
-    RedrawViews(CmdGetTime(), kRedrawKindAll);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kRedrawKindAll);
 }
 
 void XformState::SetAxisConstraint(int button, int noCycle)
@@ -247,7 +249,7 @@ void XformState::SetCenterType(int type)
     m_centerType = type;
     GetTransformGizmo().GizmoRebuild();
     NotifyCoordSysListeners();
-    UpdateTransformTypeIn();
+    MarkTypeInForRefresh();
 }
 
 void XformState::SetCenterTypeByIndex(int index)

@@ -1,5 +1,6 @@
 #include <modes/ZoomExtents.h>
 
+#include <modes/Playback.h>
 #include <modes/ViewNavigation.h>
 #include <scene/BaseNode.h>
 #include <modes/intern/NavigationIds.h>
@@ -60,7 +61,7 @@ bool IsEmptyBox(const float box[4])
 // Walks the nodes that count for extents, handing each to Take.
 class ExtentsWalk : public SceneNodeCallback {
   public:
-    explicit ExtentsWalk(BOOL useSelection) : m_time(CmdGetTime())
+    explicit ExtentsWalk(BOOL useSelection) : m_time(GetTimeAndPlayback().GetTime())
     {
         Interface* ip = GetCOREInterface();
         m_useSelection = useSelection && ip && ip->GetSelNodeCount() > 0;
@@ -230,7 +231,7 @@ void EndPass()
 {
     ResetNodeDisplayCaches();
     RefreshViewDependentAxes();
-    RedrawViews(CmdGetTime(), kNavRedrawQuick);
+    RedrawViews(GetTimeAndPlayback().GetTime(), kNavRedrawQuick);
     s_currentExtUseSelSet = FALSE;
 }
 

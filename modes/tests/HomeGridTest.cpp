@@ -3,6 +3,7 @@
 // it reports, the parameters' redraw and their refusal of values that would
 // never settle, the scripts' "gridPrefs", and its place in the scene's
 // pre-scene table.
+#include <modes/GridManager.h>
 #include <modes/GridPrefs.h>
 #include <modes/HomeGrid.h>
 
@@ -54,10 +55,8 @@ class GridStateDouble : public NeutralModeServices {
   public:
     BOOL homeActive = TRUE;
     BOOL floatingOnly = FALSE;
-    int displayToggle = 1;
     BOOL IsHomeGridActive() override { return homeActive; }
     BOOL GridManagerIsFloatingOnly() override { return floatingOnly; }
-    int GetGridDisplayToggle() override { return displayToggle; }
 };
 
 // One colour and the lines drawn in it.
@@ -127,6 +126,7 @@ class HomeGridTest : public ::testing::Test {
         GridSetUseGridColor(0);
         Point3 grid = GetDefaultUIColor(kUIColorGrid);
         SetUIColor(kUIColorGrid, grid);
+        GridMgrSetDisplaySwitch(1);
         InstallViewportServices(nullptr);
         InstallModeServices(nullptr);
     }
@@ -356,13 +356,13 @@ TEST_F(HomeGridTest, APerspectiveViewAtTheHorizonShowsTheFixedSquare)
 
     // Switching the grid display off also takes the fixed square, even
     // when the view looks down on the plane.
-    modes.displayToggle = 0;
+    GridMgrSetDisplaySwitch(0);
     viewToWorld.IdentityMatrix();
     viewToWorld.SetTrans(Point3(0.0f, 0.0f, 50.0f));
     vp.SetViewportTM(Inverse(viewToWorld));
     Draw();
     EXPECT_FLOAT_EQ(vp.gridExtent[1], 1000.0f);
-    modes.displayToggle = 1;
+    GridMgrSetDisplaySwitch(1);
     Draw();
     EXPECT_LT(vp.gridExtent[1], 1000.0f);
 }

@@ -2,6 +2,7 @@
 // hierarchy and keys (New All also taking the render effects, the named
 // sets and the scene's materials), the question's own procedure through the modal seam,
 // the key removal and the note tracks and application data.
+#include <modes/ModeStack.h>
 #include <modes/NewScene.h>
 
 #include <services/neutral/NeutralCmdPanelServices.h>
@@ -38,12 +39,6 @@ std::vector<std::string>& NewLog()
     static std::vector<std::string> s_log;
     return s_log;
 }
-
-class NewModes : public FixedTimeModeServices {
-  public:
-    int GetPanelTaskId() override { return task; }
-    int task = 60001;
-};
 
 class NewFiles : public NeutralFileServices {
   public:
@@ -92,6 +87,7 @@ class NewSceneTest : public ::testing::Test {
         InstallSceneServices(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallFileServices(nullptr);
+        GetCommandModeStack().SetPanelTaskId(0);
         SetSaveRequiredFlag(0);
     }
 
@@ -129,7 +125,7 @@ class NewSceneTest : public ::testing::Test {
 
     MtlBaseLib* SceneMaterials() { return static_cast<MtlBaseLib*>(m_scene.refs[SCENE_REF_SCENE_MATERIALS]); }
 
-    NewModes m_modes;
+    FixedTimeModeServices m_modes;
     NewFiles m_files;
     NewPanel m_panel;
     NewSceneServices m_sceneServices;
@@ -219,7 +215,7 @@ TEST_F(NewSceneTest, TheThreeChoicesKeepWhatTheyNameAndDropTheKeys)
 
 TEST_F(NewSceneTest, ACurrentCreateTaskEndsItsCreationFirst)
 {
-    m_modes.task = 60000;
+    GetCommandModeStack().SetPanelTaskId(60000);
     MakeNewScene(kNewKeepHierarchy);
     ASSERT_GE(NewLog().size(), 2u);
     EXPECT_EQ("stop creating", NewLog()[0]);
