@@ -20,8 +20,8 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Log.h>
 
-
 #include <app/init/SystemLog.h>
+#include <app/prefs/ScriptPrefs.h>
 
 namespace {
 
@@ -250,7 +250,7 @@ int ApplicationInterface::ConvertNode(INode* node, int conversion)
 
 KivScriptPrefs* ApplicationInternals::GetScriptPrefs()
 {
-    return static_cast<KivScriptPrefs*>(GetAppShellServices().GetScriptPrefsRecord());
+    return &GetKivScriptPrefs();
 }
 
 // The scene files' loading flag: raised through an open, a reset and the

@@ -11,6 +11,8 @@
 #include <app/MainWindowOps.h>
 #include <app/Preferences.h>
 #include <app/UrlCache.h>
+#include <app/init/AppDirectories.h>
+#include <app/paths/PathConfigDialog.h>
 
 #include <cmdpanel/CommandPanelTask.h>
 
@@ -200,7 +202,7 @@ int ApplicationInterface::DeleteClass(ClassDesc* cd)
 
 int ApplicationInterface::DoMapPathsDialog()
 {
-    return GetAppShellServices().RunMapPathsDialog(GetMainWindow());
+    return static_cast<int>(RunSearchPathsDialog(GetMainWindow(), kMapPathList));
 }
 
 // ---- 486, 489-493: the spacing tool, the command stack, the Modify node ----

@@ -6,6 +6,7 @@
 #include <app/ApplicationInterface.h>
 
 #include <app/Application.h>
+#include <app/AutoBackup.h>
 #include <app/InterfaceBoundary.h>
 #include <app/MainWindowOps.h>
 #include <modes/HomeGrid.h>
@@ -347,25 +348,25 @@ void ApplicationInterface::DoChooseDirectoryDialog(HWND parent, const char* titl
 
 float ApplicationInterface::GetAutoBackupTime()
 {
-    return GetAutoBackupMinutes();
+    return GetAutoBackup().GetMinutes();
 }
 
 // The new interval takes effect at once: switching on again restarts the
 // timer with it.
 void ApplicationInterface::SetAutoBackupTime(float minutes)
 {
-    SetAutoBackupMinutes(minutes);
-    SetAutoBackupOn(IsAutoBackupOn());
+    GetAutoBackup().SetMinutes(minutes);
+    GetAutoBackup().SetOn(GetAutoBackup().IsOn());
 }
 
 BOOL ApplicationInterface::IsAutoBackupEnabled()
 {
-    return IsAutoBackupOn();
+    return GetAutoBackup().IsOn();
 }
 
 void ApplicationInterface::EnableAutoBackup(BOOL on)
 {
-    SetAutoBackupOn(on);
+    GetAutoBackup().SetOn(on);
 }
 
 int ApplicationInterface::ProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument)

@@ -7,7 +7,9 @@
 #include <app/ApplicationInterface.h>
 
 #include <app/Application.h>
+#include <app/ClassIcons.h>
 #include <app/MainWindowOps.h>
+#include <app/UIColors.h>
 #include <app/init/AppDirectories.h>
 
 #include <cmdpanel/CreateTask.h>
@@ -444,15 +446,15 @@ bool IsCreateTaskSuperClass(SClass_ID superClass)
 
 int ApplicationInternals::GetClassIconIndex(SClass_ID superClass, Class_ID id)
 {
-    return GetAppShellServices().FindClassIconIndex(superClass, id);
+    return FindClassIcon(superClass, id).iconIndex;
 }
 
 const char* ApplicationInternals::GetClassIconFile(SClass_ID superClass, Class_ID id)
 {
-    return GetAppShellServices().FindClassIconFile(superClass, id);
+    return FindClassIcon(superClass, id).iconFile.c_str();
 }
 
-void ApplicationInternals::RefreshUIColors(int a, int b, int c)
+void ApplicationInternals::RefreshUIColors(int, int, int)
 {
-    GetAppShellServices().RefreshUIColors(a, b, c);
+    ApplyUIColorChange();
 }

@@ -4,6 +4,7 @@
 #include <app/MainWindowOps.h>
 
 #include <app/Application.h>
+#include <app/UIColors.h>
 #include <app/resource.h>
 
 #include <services/AppShellServices.h>
@@ -62,7 +63,7 @@ void LoadLayoutFromPath(const char* path)
     frames->CreateSystemWindows(FALSE);
     TakeLayoutReadResult(frames->ReadConfig());
     MainToolbarInitControls();
-    LoadUIColors(1);
+    ReadUIColors(1);
     frames->RecalcLayout(TRUE);
     RaiseMainWindowChildren();
 }

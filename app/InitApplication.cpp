@@ -5,6 +5,7 @@
 #include <app/MainWindow.h>
 #include <app/ServiceObjects.h>
 #include <app/Startup.h>
+#include <app/StartupPreferences.h>
 #include <app/StartupScreen.h>
 #include <services/AppShellServices.h>
 #include <services/SelectServices.h>
@@ -32,8 +33,12 @@
 
 #include <cstring>
 
+#include <app/UIColors.h>
+#include <app/actions/ActionManager.h>
 #include <app/init/AppDirectories.h>
 #include <app/init/PluginIni.h>
+#include <app/prefs/GammaPreferences.h>
+#include <app/prefs/ScriptPrefs.h>
 
 const SClass_ID kInitSuperClasses[] = {
     0x1,    0x10,   0x20,   0x30,   0x40,   0x810,  0x820,  0x830,  0x50,   0x60,   0x100,  0x200,  0xC00,  0xC10,
@@ -210,13 +215,13 @@ void Application::CreateObjectSnaps()
 void Application::LoadLatePreferences()
 {
     m_scene.sceneActive = 0;
-    LoadGammaPreferences();
+    ReadGammaPreferences();
     MtlEditorLoadIni();
     MtlEditorReset(1);
     m_shapeViewTracker = CreateShapeViewTracker();
     GetCoreCallHooks().ShapeObjectInit();
-    LoadUIColors(1);
-    GetAppShellServices().LoadScriptPrefs();
+    ReadUIColors(1);
+    GetKivScriptPrefs().Load();
     m_scene.sceneActive = 1;
 }
 
@@ -259,8 +264,8 @@ int Application::InitApplication(HINSTANCE previousInstance)
     DropScriptDropType::dragQuestion = DragDrop::AskDropScript;
     CreateFrontEnd();
     CreateObjectSnaps();
-    RegisterClassActionTables();
-    GetAppShellServices().LoadIniPreferences();
+    ActionManagerRegisterClassTables();
+    ReadStartupPreferences();
     LoadLatePreferences();
     return 1;
 }

@@ -4,6 +4,7 @@
 // that subsystem's service set; a panel the set did not make stays null and
 // is left out of the layout.
 #include <app/Application.h>
+#include <app/AutoBackup.h>
 #include <app/MainWindowOps.h>
 #include <app/PanelsIntern.h>
 #include <app/RecentFiles.h>
@@ -150,17 +151,17 @@ void ReadPanelSettings()
         else
             HideAxisTripod();
     }
-    SetAutoBackupOn(IsAutoBackupOn());
+    GetAutoBackup().SetOn(GetAutoBackup().IsOn());
     int autoBackup = 0;
     if (config->getInt(ResString(kAutoBackupKeyString), &autoBackup))
-        SetAutoBackupOn(autoBackup);
+        GetAutoBackup().SetOn(autoBackup);
     // HideAxisTripod writes its key; the section is chosen again.
     config->setSection(ResString(kPerformanceSectionString));
     char text[kIniTextMax] = "";
     if (config->getString("ArchiveProgram", text, sizeof text))
         SetArchiveProgram(text);
     if (config->getString("AutoBackFile", text, sizeof text))
-        SetAutoBackupBaseName(text);
+        GetAutoBackup().SetBaseName(text);
     int obsoleteMessage = 0;
     if (config->getInt("DisplayObsoleteMsg", &obsoleteMessage))
         SetDisplayObsoleteMsg(obsoleteMessage);

@@ -5,6 +5,7 @@
 
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
+#include <app/SceneRedrawSwitch.h>
 
 #include <services/AppShellServices.h>
 #include <services/StatusServices.h>
@@ -58,13 +59,13 @@ LRESULT OnSize(HWND window, WPARAM wParam, LPARAM lParam)
     }
     if (wParam == SIZE_MINIMIZED) {
         if (GetViewPanelLayoutCode() != kKeepDrawingLayout)
-            DisableSceneRedraw();
+            DisableAppSceneRedraw();
         return 0;
     }
     if (wParam == SIZE_MAXIMIZED) {
-        EnableSceneRedraw();
+        EnableAppSceneRedraw();
     } else if (wParam == SIZE_RESTORED) {
-        EnableSceneRedraw();
+        EnableAppSceneRedraw();
         SaveRestoredSize(window);
         StatusSetCancelFlag(TRUE);
     }

@@ -1,12 +1,16 @@
 // The Customize menu and the commands that show, hide and switch the UI:
 // layout files, the menu file, expert mode, UI frames, the command panel's
 // tasks, the preference dialogs and switches.
+#include <app/Preferences.h>
 #include <app/commands/intern/AppCommandHandlers.h>
 
 #include <app/Application.h>
 #include <app/KeyRouting.h>
 #include <app/MainWindow.h>
 #include <app/MainWindowOps.h>
+#include <app/paths/PathConfigDialog.h>
+#include <app/prefs/ClassDefaults.h>
+#include <app/prefs/PreferencesDialog.h>
 
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
@@ -110,19 +114,19 @@ LRESULT OnUICustomization(const CommandMessage&)
 
 LRESULT OnLockUILayout(const CommandMessage&)
 {
-    SetLockUILayoutPref(!GetLockUILayoutPref());
+    SetLockUILayoutPreference(!GetLockUILayoutPreference());
     return 0;
 }
 
 LRESULT OnConfigurePaths(const CommandMessage& message)
 {
-    RunPathConfigDialog(message.window, getResMgr()->getHInst());
+    RunPathConfiguration(message.window);
     return 0;
 }
 
 LRESULT OnPreferences(const CommandMessage& message)
 {
-    OpenPreferencesDialog(message.window);
+    RunPreferencesDialog(message.window);
     RedrawAllViewports(FALSE, TRUE);
     return 0;
 }
@@ -254,8 +258,8 @@ LRESULT OnFirstTab(const CommandMessage&)
 
 LRESULT OnViewportTips(const CommandMessage&)
 {
-    const BOOL on = !GetViewportTipsPref();
-    SetViewportTipsPref(on);
+    const BOOL on = !GetPreference(Preference::ViewportTips);
+    SetPreference(Preference::ViewportTips, on);
     StatusReplacePrompt(CommandString(on ? kViewportTipsOnText : kViewportTipsOffText));
     return 0;
 }
@@ -270,6 +274,6 @@ LRESULT OnPluginKeys(const CommandMessage&)
 
 LRESULT OnClassDefaults(const CommandMessage&)
 {
-    ShowClassDefaultsDialog(GetViewPanelWindow());
+    RunClassDefaultsDialog(GetViewPanelWindow());
     return 0;
 }

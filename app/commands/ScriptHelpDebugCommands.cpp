@@ -1,5 +1,6 @@
 // The scripting, Help and Debug menus' commands.  The Debug menu is taken
 // off the menu bar at start-up; its commands stay reachable by id.
+#include <app/ShellDialogs.h>
 #include <app/commands/intern/AppCommandHandlers.h>
 
 #include <app/Application.h>
@@ -129,7 +130,7 @@ LRESULT OnContextHelp(const CommandMessage& message)
 
 LRESULT OnAdditionalHelp(const CommandMessage& message)
 {
-    ShowAdditionalHelpDialog(message.window);
+    RunAdditionalHelpDialog(message.window);
     return 0;
 }
 
@@ -147,7 +148,7 @@ LRESULT OnPluginInfoPage(const CommandMessage&)
 
 LRESULT OnAbout(const CommandMessage& message)
 {
-    ShowAboutBox(message.window);
+    RunAboutBox(message.window);
     return 0;
 }
 

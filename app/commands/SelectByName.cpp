@@ -1,6 +1,7 @@
 // Select by Name (40112, 50029): the select-by-name dialog, serving the pick
 // of the current command mode when that mode picks a node, else a plain
 // selection.  It works on an unlocked selection and locks it again after.
+#include <app/PickByNameCallbacks.h>
 #include <app/commands/intern/AppCommandHandlers.h>
 
 #include <scene/Scene.h>
@@ -29,7 +30,7 @@ HitByNameDlgCallback* CallbackForMode(int modeId)
     case kModeIdRefCoordPick:
     case kModeIdInterfacePick:
     case kModeIdHierarchyPick:
-        return GetPickByNameCallback(modeId);
+        return PickByNameCallbackForMode(modeId);
     default:
         return nullptr;
     }

@@ -206,9 +206,9 @@ void ReadCurrent()
     v.gizmoLabels = GetTransformGizmoLabels();
     v.gizmoCenter = GetTransformGizmoCenter();
     v.gizmoPlanes = GetTransformGizmoPlanes();
-    v.ghostNumbers = GetGhostFrameNumbersPref();
-    v.backcull = GetBackcullOnCreatePref();
-    v.worldAxis = GetShowWorldAxisPref();
+    v.ghostNumbers = GetPreference(Preference::GhostFrameNumbers);
+    v.backcull = GetPreference(Preference::BackcullOnCreate);
+    v.worldAxis = GetPreference(Preference::ShowWorldAxis);
     v.vertexDots = getUseVertexDots();
     v.vertexDotType = getVertexDotType();
     v.visEdge = getUseVisEdge();
