@@ -300,6 +300,10 @@
 //                             nodes alive in the program, in the scene or
 //                             kept only by its undo list (-1 when the
 //                             program does not export the count);
+//   LUMO_SCENE_REPORT_TOOLS=1  ends the report with "tools axis=<n>
+//                             hide=<hex>": the transform's axis constraint
+//                             and the hide-by-category mask, as the
+//                             interface gives them;
 //   LUMO_FIXTURE_MAGNIFIER=1  makes every graphics window report that it
 //                             has a magnifier; the screen window then also
 //                             answers message WM_APP + 27 (wParam a viewport
@@ -1500,6 +1504,14 @@ void WriteReport(const std::string& path)
         }
         if (EnvironmentSet("LUMO_SCENE_REPORT_NODES", nullptr))
             text += "nodes alive=" + std::to_string(LiveNodeCount()) + "\n";
+        if (EnvironmentSet("LUMO_SCENE_REPORT_TOOLS", nullptr)) {
+            if (Interface* core = GetCOREInterface()) {
+                char line[64] = "";
+                snprintf(line, sizeof line, "tools axis=%d hide=%lx\n", core->GetAxisConstraints(),
+                         static_cast<unsigned long>(core->GetHideByCategoryMask()));
+                text += line;
+            }
+        }
         if (g_mergeResult >= 0)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
