@@ -23,7 +23,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <select/SelectServicesImpl.h>
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>
@@ -73,9 +73,9 @@ int PumpNothing()
 
 void NoWrap(BYTE) {}
 
-class Shell : public NeutralAppShellServices {
+class Shell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return FALSE; }
+    Shell() : BatchModeShellServices(FALSE) {}
     MouseManager* GetMouseManager() override { return &s_mouse; }
     // The gizmo style, as a fresh ini file has it.
     int GetTransformGizmoPref() override { return 1; }

@@ -1,7 +1,7 @@
 // The current scene file's name, numbered names and the file options.
 #include <files/FileOptions.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,13 @@
 
 namespace {
 
-class RecordingShell : public NeutralAppShellServices {
+class RecordingShell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return batch; }
+    RecordingShell() : BatchModeShellServices(FALSE) {}
     void AddRecentFile(const char* path) override { recent.push_back(path); }
     const char* GetAppTitleText() override { return "lumo"; }
     BOOL HasCaptionOwner() override { return FALSE; }
 
-    BOOL batch = FALSE;
     std::vector<std::string> recent;
 };
 

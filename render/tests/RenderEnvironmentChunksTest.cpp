@@ -7,7 +7,7 @@
 #include <render/RenderGlobals.h>
 #include <render/testing/EnvironmentFakes.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -195,11 +195,9 @@ TEST_F(RenderEnvironmentChunksTest, DamagedCountsAndIndicesLoseNothing)
 
 // ---- adopting the file's gamma ----
 
-class GammaShell : public NeutralAppShellServices {
+class GammaShell : public BatchModeShellServices {
   public:
-    GammaShell() { InstallAppShellServices(this); }
-    ~GammaShell() override { InstallAppShellServices(nullptr); }
-    BOOL IsAppBatchMode() override { return batch; }
+    GammaShell() : BatchModeShellServices(FALSE) {}
     BOOL IsAppLoadingStartupScene() override { return startup; }
     const char* GetAppTitleText() override { return "Lumo"; }
     void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text) override
@@ -212,7 +210,6 @@ class GammaShell : public NeutralAppShellServices {
         std::string title;
         std::string text;
     };
-    BOOL batch = FALSE;
     BOOL startup = FALSE;
     std::vector<Entry> log;
 };

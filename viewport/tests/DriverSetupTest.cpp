@@ -2,7 +2,7 @@
 // with, what it lists and what reaches the ini file.
 #include <viewport/DriverSetup.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kGfxTestSection = 20166;
 
-class DriverShell : public NeutralAppShellServices {
+class DriverShell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return batch; }
+    DriverShell() : BatchModeShellServices(FALSE) {}
     int GetDisplayDriverChoice() override { return choice; }
     const char* GetAppDir(int id) override
     {
@@ -31,7 +31,6 @@ class DriverShell : public NeutralAppShellServices {
             return programDir.c_str();
         return id == 12 ? driversDir.c_str() : nullptr;
     }
-    BOOL batch = FALSE;
     int choice = -1;
     std::string programDir;
     std::string driversDir;

@@ -5,7 +5,7 @@
 // hosted windows' focus; and the active border's colour.
 #include <viewport/ViewPanel.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/HostedSlotWindow.h>
 #include <services/neutral/NeutralModeServices.h>
 #include <services/Viewport.h>
@@ -19,9 +19,8 @@
 
 namespace {
 
-class MaximizeShell : public NeutralAppShellServices {
+class MaximizeShell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return TRUE; }
     int GetAppAnimateMode() override { return animate; }
     int animate = 0;
 };

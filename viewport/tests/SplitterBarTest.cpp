@@ -5,7 +5,7 @@
 #include <viewport/SplitterSet.h>
 #include <viewport/ViewPanel.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/Viewport.h>
 
 #include <orvane/controls/UIServices.h>
@@ -16,9 +16,8 @@
 
 namespace {
 
-class SplitterShell : public NeutralAppShellServices {
+class SplitterShell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return TRUE; }
     void RedrawAllViewports() override { ++redraws; }
     int redraws = 0;
 };

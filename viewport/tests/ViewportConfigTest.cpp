@@ -13,7 +13,7 @@
 #include <viewport/ViewWindows.h>
 #include <viewport/ViewsMenu.h>
 
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 #include <services/neutral/NeutralCmdPanelServices.h>
 #include <services/testing/RecordingRenderServices.h>
 #include <services/Viewport.h>
@@ -33,9 +33,8 @@
 
 namespace {
 
-class ConfigShell : public NeutralAppShellServices {
+class ConfigShell : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return TRUE; }
     HWND GetAppMainWindow() override { return mainWindow; }
     HWND mainWindow = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <files/properties/tests/ThumbnailTestSupport.h>
 
 #include <scene/SceneServices.h>
-#include <services/neutral/NeutralAppShellServices.h>
+#include <services/testing/BatchModeShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <pravel/ConfigManager.h>
@@ -25,11 +25,10 @@ using namespace proptest;
 
 namespace {
 
-class ShellDouble : public NeutralAppShellServices {
+class ShellDouble : public BatchModeShellServices {
   public:
-    BOOL IsAppBatchMode() override { return batch; }
+    ShellDouble() : BatchModeShellServices(FALSE) {}
     int GetThumbnailsPref() override { return thumbnails; }
-    BOOL batch = FALSE;
     int thumbnails = 1;
 };
 
