@@ -48,18 +48,6 @@ Options& State()
     return s_options;
 }
 
-// Reads an int of the ini, keeping `value` when the key is missing.
-void ReadOption(const char* section, const char* key, int* value)
-{
-    ConfigManager* config = getCfgMgr();
-    if (!config || !*key)
-        return;
-    const std::string previous = config->getSection();
-    config->setSection(section);
-    config->getInt(key, value);
-    config->setSection(previous.c_str());
-}
-
 void WriteOption(const char* section, const char* key, int value)
 {
     ConfigManager* config = getCfgMgr();
@@ -159,16 +147,6 @@ void SetMainWindowTitle(const char* name)
 }
 
 // ---- file options ----
-
-void LoadFileOptions()
-{
-    Options& options = State();
-    ReadOption(OptionsSection(), kDisplayObsoleteKey, &options.displayObsoleteMsg);
-    ReadOption(OptionsSection(), FileString(IDS_WRITE_COMPRESSED_KEY), &options.compressOnSave);
-    ReadOption(OptionsSection(), FileString(IDS_SAVER_OPTION_KEY), &options.saverFileOption);
-    ReadOption(FileString(IDS_ZOOM_ON_IMPORT_SECTION), FileString(IDS_ZOOM_ON_IMPORT_KEY),
-               &options.zoomExtentsOnImport);
-}
 
 int GetDisplayObsoleteMsg()
 {

@@ -1,11 +1,11 @@
 // The current scene file's name, the main window caption and the
 // process-wide file options.
 //
-// The options are read from the ini at start-up (LoadFileOptions); the
-// setters that have an ini key write it at once.  The file services'
-// implementation forwards its file-name and option operations here (the
-// names are in a namespace of their own so that they do not meet the
-// service set's free functions).
+// The start-up preferences (app/) read the options from the ini and hand
+// them to the setters; the setters that have an ini key write it at once.
+// The file services' implementation forwards its file-name and option
+// operations here (the names are in a namespace of their own so that they
+// do not meet the service set's free functions).
 #pragma once
 
 #include <baskel/CStr.h>
@@ -30,7 +30,6 @@ void SetMainWindowTitle(const char* name);
 CStr MainWindowCaption(const char* name);
 
 // ---- file options ----
-void LoadFileOptions();
 int GetDisplayObsoleteMsg();
 void SetDisplayObsoleteMsg(int on);
 int GetZoomExtentsOnImport();
