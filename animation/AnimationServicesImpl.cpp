@@ -42,11 +42,6 @@ TrackBar* GetTrackBar()
     return s_trackBar.get();
 }
 
-TimePanel* GetTimePanel()
-{
-    return s_timePanel.get();
-}
-
 void ShutdownAnimationSubsystem()
 {
     s_timePanel.reset();

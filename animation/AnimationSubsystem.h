@@ -13,5 +13,3 @@ void ShutdownAnimationSubsystem();
 TimeSlider* GetTimeSlider();
 // The one trackbar, null until the main window made it.
 TrackBar* GetTrackBar();
-// The one time panel, null until the main window made it.
-TimePanel* GetTimePanel();

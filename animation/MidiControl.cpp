@@ -281,8 +281,3 @@ void MidiControlSetSettings(const MIDITimeSliderSettings& settings)
     config->putInt(kChannelKey, settings.channel);
     config->endBatch();
 }
-
-HWND MidiControlWindow()
-{
-    return s_midiWindow;
-}

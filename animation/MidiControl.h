@@ -28,7 +28,6 @@ BOOL MidiControlIsEnabled();
 const MIDITimeSliderSettings& MidiControlSettings();
 // Takes new settings and writes them to the ini.
 void MidiControlSetSettings(const MIDITimeSliderSettings& settings);
-HWND MidiControlWindow();
 
 // Dialog 219 of resource module 3 on a copy of the live settings; 1 for OK
 // (the copy then holds the dialog's values), 0 for Cancel.

@@ -51,9 +51,6 @@ void SplitTimePanelTip(const char* text, CStr& tip, CStr& prompt);
 // The Animate button's caption: set-key or animate text, short or long
 // by the dialog base unit width.
 int AnimateCaptionId(BOOL setKeyMode, int baseUnitWidth);
-// The dialog base unit width the caption is chosen by; tests replace it.
-using DialogBaseUnitReader = int (*)();
-void SetDialogBaseUnitReader(DialogBaseUnitReader reader);
 
 // The play flyout's images for one entry: normal and pressed.
 struct PlayFlyoutImages {

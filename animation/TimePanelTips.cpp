@@ -31,8 +31,6 @@ int ReadDialogBaseUnitWidth()
     return LOWORD(GetDialogBaseUnits());
 }
 
-DialogBaseUnitReader s_baseUnitReader = ReadDialogBaseUnitWidth;
-
 CStr PlayTipText(const TimePanelTipState& state)
 {
     if (state.playing)
@@ -89,14 +87,9 @@ int AnimateCaptionId(BOOL setKeyMode, int baseUnitWidth)
     return setKeyMode ? IDS_TP_SET_KEY_SHORT : IDS_TP_AUTO_KEY_SHORT;
 }
 
-void SetDialogBaseUnitReader(DialogBaseUnitReader reader)
-{
-    s_baseUnitReader = reader ? reader : ReadDialogBaseUnitWidth;
-}
-
 int TimePanelBaseUnitWidth()
 {
-    return s_baseUnitReader();
+    return ReadDialogBaseUnitWidth();
 }
 
 PlayFlyoutImages PlayButtonImages(int entry, BOOL realTime, int speed, BOOL pressedLook)
