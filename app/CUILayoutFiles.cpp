@@ -33,7 +33,6 @@ const char kLayoutExtension[] = ".CUI";
 const char kDefaultLayoutFile[] = "KivUI.cui";
 // How long a docked frame's relayout is given to settle.
 constexpr DWORD kFrameRelayoutPauseMs = 250;
-FrameRelayoutPause s_frameRelayoutPause = nullptr;
 
 // The initial directory of the next dialog; the directory of the last file
 // chosen.
@@ -217,15 +216,7 @@ void RememberStartupLayout(const char* current, const char* copy)
     s_startupLayoutRead = app ? app->m_uiLayoutReadResult : FALSE;
 }
 
-void SetFrameRelayoutPause(FrameRelayoutPause pause)
-{
-    s_frameRelayoutPause = pause;
-}
-
 void PauseAfterFrameRelayout()
 {
-    if (s_frameRelayoutPause)
-        s_frameRelayoutPause(kFrameRelayoutPauseMs);
-    else
-        Sleep(kFrameRelayoutPauseMs);
+    Sleep(kFrameRelayoutPauseMs);
 }

@@ -94,8 +94,6 @@ LRESULT OnNamedSelListRefresh(UINT message);
 // A tooltip text "tip|prompt" is cut at the bar: `text` keeps the tip and
 // the answer is the prompt; a text without a bar is both.
 const char* SplitTooltipText(char* text);
-// The menu help table of WM_HELP: (command, help id) pairs ending (0, 3000).
-const int* MainMenuHelpTable();
 
 // Start-up's start of the global utility plug-ins (the manager's Init);
 // false closes the window.  Tests install their own; null restores it.

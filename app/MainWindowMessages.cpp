@@ -106,11 +106,6 @@ const char* SplitTooltipText(char* text)
     return bar + 1;
 }
 
-const int* MainMenuHelpTable()
-{
-    return kMenuHelpTable;
-}
-
 LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam)
 {
     const WORD state = LOWORD(wParam);

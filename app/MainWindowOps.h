@@ -72,9 +72,7 @@ BOOL SaveCUILayout();
 // Asks, then loads the start-up copy; changes nothing (and asks nothing)
 // when the copy is missing, since loading starts by removing the frames.
 void RevertToStartupUILayout();
-// The pause that lets a docked frame's relayout settle; tests put their own.
-using FrameRelayoutPause = void (*)(DWORD milliseconds);
-void SetFrameRelayoutPause(FrameRelayoutPause pause);
+// The pause that lets a docked frame's relayout settle.
 void PauseAfterFrameRelayout();
 // Where start-up keeps its copy of the layout: resource string 20980 in
 // the CUI directory (never the working directory).
