@@ -116,12 +116,6 @@ CommandPanelTask* NewMotionTask(HWND parent)
     }
 }
 
-MotionTask* TheMotionTask()
-{
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    return frame ? dynamic_cast<MotionTask*>(frame->GetMotionTask()) : nullptr;
-}
-
 MotionSubPanel* MotionTask::SubPanel(int index) const
 {
     return index >= 0 && index < motion_ids::kSubPanelCount ? m_panels[index] : nullptr;

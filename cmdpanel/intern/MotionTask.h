@@ -186,9 +186,6 @@ class MotionTask : public MotionTaskInterface, public ReferenceMaker {
     bool m_shown = false;
 };
 
-// The Motion task of the current frame; null without a frame.
-MotionTask* TheMotionTask();
-
 // ---- the sub-panels ----
 
 // The one node of the selection: the node itself, or the one selected
