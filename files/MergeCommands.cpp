@@ -119,11 +119,6 @@ const char* GetMergeDirectory()
     return s_mergeDirectory.c_str();
 }
 
-const char* GetMergeFileName()
-{
-    return s_mergeFileName.c_str();
-}
-
 void SetMergeDirectory(const char* folder)
 {
     s_mergeDirectory = folder ? folder : "";

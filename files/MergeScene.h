@@ -64,7 +64,6 @@ void ReplaceSceneCommand();
 int MergeIntoObjectDialog(INode* root);
 // The folder and name the merge dialogs chose last (empty at start).
 const char* GetMergeDirectory();
-const char* GetMergeFileName();
 // The render-item merges share the folder.
 void SetMergeDirectory(const char* folder);
 
