@@ -189,11 +189,6 @@ CreateCommandMode* GetCreateCommandMode()
     return &s_createMode;
 }
 
-CreationProc* GetCreationProc()
-{
-    return &s_creationProc;
-}
-
 CreationManager& TheCreationManager()
 {
     static CreationManager* manager = new CreationManager;

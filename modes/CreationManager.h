@@ -131,7 +131,6 @@ class CreationManager : public ReferenceMaker {
 
 CreationManager& TheCreationManager();
 CreateCommandMode* GetCreateCommandMode();
-CreationProc* GetCreationProc();
 
 // Registers and drops the manager's scene notifications (start-up and
 // shutdown); the shutdown also lets go of the object made in advance.

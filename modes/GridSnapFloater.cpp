@@ -126,11 +126,6 @@ GridSnapFloater* OpenGridSnapFloater()
     return s_gridSnapFloater;
 }
 
-POINT GridSnapFloaterPlace()
-{
-    return s_gridSnapPlace;
-}
-
 void ForgetGridSnapFloaterPlace()
 {
     s_gridSnapPlace = {kFloaterPlaceUnknown, kFloaterPlaceUnknown};

@@ -70,8 +70,7 @@ void CloseGridSnapFloater();
 void RefreshGridSnapFloater();
 // The open floater; null when closed.
 GridSnapFloater* OpenGridSnapFloater();
-// Where the next floater opens: (-1, -1) until one was closed.
-POINT GridSnapFloaterPlace();
+// The next floater opens at its first place, not where the last one closed.
 void ForgetGridSnapFloaterPlace();
 
 // The pages' procedures.

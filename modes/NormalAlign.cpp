@@ -488,8 +488,3 @@ INT_PTR CALLBACK NormalAlignDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM
         return FALSE;
     }
 }
-
-RECT NormalAlignLastPlace()
-{
-    return s_normalPlace;
-}

@@ -61,5 +61,3 @@ void RunNormalAlignDialog();
 // `flip` the normals point the same way instead of against each other.
 void ApplyNormalAlign(float angle, const Point3& offset, BOOL flip);
 INT_PTR CALLBACK NormalAlignDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-// Where the dialog closed; left is 0x7fffffff before its first opening.
-RECT NormalAlignLastPlace();

@@ -495,11 +495,6 @@ void MarkTypeInForRefresh()
         s_typeIn->MarkForRefresh();
 }
 
-POINT TypeInWindowPlace()
-{
-    return s_place;
-}
-
 void ForgetTypeInWindowPlace()
 {
     s_place = {kPlaceUnknown, kPlaceUnknown};

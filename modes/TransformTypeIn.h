@@ -110,9 +110,8 @@ void HideTypeInWindow(BOOL hide);
 void CloseTypeInWindow();
 // The open window refreshes at its next paint.
 void MarkTypeInForRefresh();
-// Where the next window opens when the ini file names no place: (-1, -1)
-// until one was closed.
-POINT TypeInWindowPlace();
+// The next window opens where the ini file says (or at its first place),
+// not where the last one closed.
 void ForgetTypeInWindowPlace();
 
 // The class of the mode on top of the stack (0 without one).

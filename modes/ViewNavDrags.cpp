@@ -1152,16 +1152,6 @@ MouseCallBack* GetMiddlePanViewProc()
     return &s_middlePan;
 }
 
-MouseCallBack* GetMiddleZoomViewProc()
-{
-    return &s_middleZoom;
-}
-
-MouseCallBack* GetMiddleRotateViewProc()
-{
-    return &s_middleRotate;
-}
-
 void AbortViewNavigationDragsNow()
 {
     for (ViewDragProc* proc : {static_cast<ViewDragProc*>(&s_rotate), static_cast<ViewDragProc*>(&s_middleRotate),

@@ -212,8 +212,6 @@ class RegionZoomMouseProc : public MouseCallBack {
 // The procedures of the modes and of the middle button.
 MouseCallBack* GetViewNavigationProc(int modeId);
 MouseCallBack* GetMiddlePanViewProc();
-MouseCallBack* GetMiddleZoomViewProc();
-MouseCallBack* GetMiddleRotateViewProc();
 // Every pan, zoom and rotate view instance abandons its drag.
 void AbortViewNavigationDragsNow();
 BOOL IsAnyViewNavigationDragActive();
