@@ -224,11 +224,6 @@ const char* GetRenderEndSoundFile()
     return s_endSoundFile.data();
 }
 
-void SetRenderEndSoundFile(const char* path)
-{
-    s_endSoundFile = path ? path : "";
-}
-
 int GetAdoptFileGamma()
 {
     return s_adoptFileGamma;

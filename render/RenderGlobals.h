@@ -54,7 +54,6 @@ void SetRenderEndBeepDuration(int milliseconds);
 int GetRenderEndSound();
 void SetRenderEndSound(int on);
 const char* GetRenderEndSoundFile();
-void SetRenderEndSoundFile(const char* path);
 
 // ---- the preferences' adopt-file-gamma switch ----
 int GetAdoptFileGamma();
