@@ -113,11 +113,6 @@ void SetShareTMControllerOnClone(BOOL on)
     s_shareTMControllerOnClone = on;
 }
 
-BOOL GetShareTMControllerOnClone()
-{
-    return s_shareTMControllerOnClone;
-}
-
 bool CountNodeDependents(ReferenceTarget* target)
 {
     if (!target)

@@ -23,7 +23,6 @@ constexpr DWORD NODE_AFLAG_REMAP_VISITED = 0x10000000;
 // Whether a clone may share its original's transform controller at all.
 // On; the mirror tool turns it off while it clones.
 void SetShareTMControllerOnClone(BOOL on);
-BOOL GetShareTMControllerOnClone();
 
 // True when more than one of the target's dependents is a node.
 bool CountNodeDependents(ReferenceTarget* target);

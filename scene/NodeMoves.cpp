@@ -377,11 +377,6 @@ Quat RotationBetween(const Quat& from, const Quat& to, const Point3& d)
     return QFromAngAxis(angle, Normalize(axis));
 }
 
-BOOL IsBoneFollowSuspended()
-{
-    return s_boneFollowSuspended;
-}
-
 void BaseNode::Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL, BOOL affectKids, int pivotMode,
                     BOOL ignoreLocks)
 {

@@ -23,10 +23,6 @@ constexpr DWORD kLockAxisBits = 0x7;
 int ApplyTransformLocks(Point3& value, const Matrix3& axisTM, const Matrix3& nodeTM, int lockBits, float fallback,
                         float lockedValue);
 
-// Set while a move, rotation or scale carries children on behalf of their
-// parent (pivot-only moves, hierarchy-only rotations and scales); the bone
-// behaviours are skipped meanwhile.
-BOOL IsBoneFollowSuspended();
 // The turn about the direction d that brings `from` onto `to` (seen across
 // d), for turning a bone back towards its children.
 Quat RotationBetween(const Quat& from, const Quat& to, const Point3& d);

@@ -260,11 +260,6 @@ void FreeNodeScriptInterface(BaseNode* node)
     parts.erase(found);
 }
 
-FPInterfaceDesc* GetNodeInterfaceDesc()
-{
-    return &g_nodeInterfaceDesc;
-}
-
 int DispatchNodeInterface(BaseNode* node, FunctionID fid, TimeValue t, FPValue& result, FPParams* params)
 {
     if (!node)

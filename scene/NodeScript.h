@@ -53,9 +53,6 @@ BaseInterface* GetNodeScriptInterface(BaseNode* node);
 // calls it.
 void FreeNodeScriptInterface(BaseNode* node);
 
-// The one "INode" descriptor, registered with the core interfaces.
-FPInterfaceDesc* GetNodeInterfaceDesc();
-
 // Runs one id on the node at the call time: FPS_OK when the id is known,
 // FPS_NO_SUCH_FUNCTION (and nothing changed) otherwise.
 int DispatchNodeInterface(BaseNode* node, FunctionID fid, TimeValue t, FPValue& result, FPParams* params);

@@ -64,8 +64,3 @@ void InvalidateSnapHitDisplay(BYTE bits)
     AddSceneRedrawFlags(bits);
     g_snapHitDisplay.DisplayCallbackMarkRedraw(bits);
 }
-
-SceneDisplayCallback* GetSnapHitDisplay()
-{
-    return &g_snapHitDisplay;
-}

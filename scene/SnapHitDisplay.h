@@ -10,5 +10,3 @@ class SceneDisplayCallback;
 void RegisterSnapDisplayCallback();
 // Marks the display (and the scene) for redraw in the viewports of `bits`.
 void InvalidateSnapHitDisplay(BYTE bits);
-// The one display, for tests and the redraw.
-SceneDisplayCallback* GetSnapHitDisplay();
