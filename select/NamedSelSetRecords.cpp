@@ -228,16 +228,6 @@ int NamedSelSetList::RemapRefOnLoad(int savedIndex)
 
 namespace Selection {
 
-ClassDesc* GetNodeNamedSelSetDesc()
-{
-    return &s_nodeNamedSelSetDesc;
-}
-
-ClassDesc* GetNamedSelSetListDesc()
-{
-    return &s_namedSelSetListDesc;
-}
-
 void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*))
 {
     if (!addClass)

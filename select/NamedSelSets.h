@@ -196,8 +196,6 @@ constexpr UINT kNamedSelListRefreshMessage = 37678;
 NamedSelSetList* GetNamedSelSetList();
 ReferenceTarget* NewNamedSelSetList();
 void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*));
-ClassDesc* GetNodeNamedSelSetDesc();
-ClassDesc* GetNamedSelSetListDesc();
 // Posts the toolbar list refresh to the main window.
 void RequestNamedSelListRefresh();
 

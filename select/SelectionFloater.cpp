@@ -208,11 +208,6 @@ void CloseSelectionFloater()
         SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
-POINT LastFloaterPosition()
-{
-    return g_lastPosition;
-}
-
 void ResetLastFloaterPosition()
 {
     g_lastPosition = {-1, -1};

@@ -39,8 +39,8 @@ HWND FloaterWindow();
 void ShowSelectionFloater();
 void UpdateSelectionFloater();
 void CloseSelectionFloater();
-// The last position of this run, (-1, -1) at start.
-POINT LastFloaterPosition();
+// Forgets the last position of this run: the next floater opens at its
+// first place.
 void ResetLastFloaterPosition();
 
 } // namespace SelectByName

@@ -407,11 +407,6 @@ INode* PickedLineNode()
     return s_pointPick ? s_pointPick->LineNode() : nullptr;
 }
 
-CommandMode* CurrentPointPickMode()
-{
-    return s_pointPick;
-}
-
 void SetPickedPath(INode* node)
 {
     const bool opened = !theHold.Holding();

@@ -229,9 +229,4 @@ void AcceptSpacingPreview()
     e.previewOpen = false;
 }
 
-BOOL SpacingPreviewOpen()
-{
-    return SpacingEngine().previewOpen ? TRUE : FALSE;
-}
-
 } // namespace Spacing

@@ -166,7 +166,6 @@ void PlaceSpacingCopies(const std::vector<SpacingItem>& items, int cloneType, BO
 void CancelSpacingPreview();
 // Accepts the preview as one undo step ("Array Creation").
 void AcceptSpacingPreview();
-BOOL SpacingPreviewOpen();
 
 // ---- the tool ----
 int ShowSpacingTool(HWND owner, SpacingToolState* settings);
@@ -226,7 +225,6 @@ void DeletePointPickMode();
 // it when `end`.
 BOOL PickModeCurrent(BOOL end);
 // The Pick Points mode while it exists, else null.
-CommandMode* CurrentPointPickMode();
 void SetPickedPath(INode* node);
 
 } // namespace Spacing
