@@ -69,17 +69,6 @@ std::string StatusResText(int id, int module)
     return text ? text : "";
 }
 
-int ReadDisplayDriverValue()
-{
-    ConfigManager* config = getCfgMgr();
-    int value = 0;
-    if (config) {
-        config->setSection(kDisplayDriverSection);
-        config->getInt(StatusText(kDisplayDriverKeyText).c_str(), &value);
-    }
-    return value;
-}
-
 void WriteDisplayDriverValue(int value)
 {
     if (ConfigManager* config = getCfgMgr()) {

@@ -33,8 +33,7 @@ constexpr int kStatusImageWidth = 16;
 constexpr int kStatusImageHeight = 15;
 constexpr int kStatusIconCount = 36;
 
-// The remembered integer of the display-driver section.
-int ReadDisplayDriverValue();
+// Writes the remembered integer of the display-driver section.
 void WriteDisplayDriverValue(int value);
 
 // The checked state of the main action table's action of that id; FALSE
