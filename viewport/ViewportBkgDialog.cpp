@@ -407,11 +407,6 @@ INT_PTR CALLBACK ViewportBkgDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     }
 }
 
-BOOL GetBkgApplyToAll()
-{
-    return s_bkgApplyToAll;
-}
-
 void SetBkgApplyToAll(BOOL on)
 {
     s_bkgApplyToAll = on ? TRUE : FALSE;

@@ -12,6 +12,6 @@
 int RunViewportBkgDialog(HWND owner, HINSTANCE instance);
 INT_PTR CALLBACK ViewportBkgDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Whether "All Views" is chosen; kept from one opening to the next.
-BOOL GetBkgApplyToAll();
+// Chooses "All Views" for the next opening (the choice is kept from one
+// opening to the next).
 void SetBkgApplyToAll(BOOL on);
