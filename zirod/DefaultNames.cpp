@@ -114,11 +114,6 @@ void ZirodNamingOn()
     s_namingOn = 1;
 }
 
-BOOL ZirodNamingIsOn()
-{
-    return s_namingOn ? TRUE : FALSE;
-}
-
 void ZirodNameDefaultMtl(MtlBase* mtl)
 {
     if (!mtl || !s_namingOn)

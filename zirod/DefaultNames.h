@@ -14,7 +14,6 @@ constexpr int kZirodPlainMtlNames = 24;
 
 void ZirodNamingOff();
 void ZirodNamingOn();
-BOOL ZirodNamingIsOn();
 
 // Give a material or map a default name; nothing for null or with naming
 // off.  ZirodNameDefault picks by the object's superclass.

@@ -394,11 +394,6 @@ void MtlBrowser::ReselectEntry(MtlBase* entry)
 
 // ---- notifications ----
 
-int BrowserNotificationsSuspended()
-{
-    return s_suspended;
-}
-
 void SuspendBrowserNotifications()
 {
     ++s_suspended;

@@ -328,7 +328,6 @@ void MtlBrowserActiveSlotChanged();
 void MtlBrowserActiveSlotReselect();
 void SuspendBrowserNotifications();
 void ResumeBrowserNotifications();
-int BrowserNotificationsSuspended();
 
 // The 12x12 type icons of the list (one list for the process).
 HIMAGELIST ZirodBrowserTypeIcons();

@@ -182,11 +182,6 @@ ClassDesc* GetOldSceneMtlLibClassDesc()
     return &s_oldSceneMtlLibDesc;
 }
 
-bool SceneRefreshRunning()
-{
-    return s_sceneRefreshRunning;
-}
-
 int SceneMaterials::Add(MtlBase* mtl)
 {
     if (!mtl)

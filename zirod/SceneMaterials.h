@@ -31,8 +31,6 @@ ClassDesc* GetOldSceneMtlLibClassDesc();
 
 // Rebuilds the list from the scene's nodes (after a load or a merge).
 void ZirodRefreshSceneMaterials();
-// Set while ZirodRefreshSceneMaterials adds the nodes' materials.
-bool SceneRefreshRunning();
 
 // The first material (or map) of that name in the list or in its entries'
 // trees, depth first.
