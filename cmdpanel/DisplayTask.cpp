@@ -263,7 +263,7 @@ void DisplayTask::Activate()
     UpdateHeader();
     UpdateControls();
     const bool any = NodeSelGetCount(GetSelectionSet()) > 0;
-    const bool canHide = any && NoOpenGroupSelected();
+    const bool canHide = any && DisplayAttrib::NoOpenGroupSelected();
     for (int id : {kHideSelected, kFreezeSelected}) {
         if (HWND page = PageOfControl(id))
             EnableWindow(GetDlgItem(page, id), canHide);

@@ -67,16 +67,16 @@ struct DisplayButton {
     Redraw redraw;
 };
 const DisplayButton kDisplayButtons[] = {
-    {kHideSelected, [] { HideSelection(); }, Redraw::kAll},
-    {kHideUnselected, [] { HideUnselected(); }, Redraw::kViews},
-    {kUnhideAll, [] { UnhideAll(); }, Redraw::kViews},
-    {kFreezeSelected, [] { FreezeSelection(); }, Redraw::kViews},
-    {kFreezeUnselected, [] { FreezeUnselected(); }, Redraw::kViews},
-    {kUnfreezeAll, [] { UnfreezeAll(); }, Redraw::kViews},
-    {kFreezeByName, [] { FreezeByName(); }, Redraw::kViews},
-    {kUnfreezeByName, [] { UnfreezeByName(); }, Redraw::kViews},
-    {kHideByName, [] { HideByName(); }, Redraw::kDisplayChange},
-    {kUnhideByName, [] { UnhideByName(); }, Redraw::kDisplayChange},
+    {kHideSelected, [] { DisplayAttrib::HideSelectedNodes(TRUE); }, Redraw::kAll},
+    {kHideUnselected, [] { DisplayAttrib::HideUnselected(); }, Redraw::kViews},
+    {kUnhideAll, [] { DisplayAttrib::UnhideAll(); }, Redraw::kViews},
+    {kFreezeSelected, [] { DisplayAttrib::FreezeSelection(); }, Redraw::kViews},
+    {kFreezeUnselected, [] { DisplayAttrib::FreezeUnselected(); }, Redraw::kViews},
+    {kUnfreezeAll, [] { DisplayAttrib::UnfreezeAll(); }, Redraw::kViews},
+    {kFreezeByName, [] { DisplayPicks::RunByName(DisplayPicks::ByName::kFreeze); }, Redraw::kViews},
+    {kUnfreezeByName, [] { DisplayPicks::RunByName(DisplayPicks::ByName::kUnfreeze); }, Redraw::kViews},
+    {kHideByName, [] { DisplayPicks::RunByName(DisplayPicks::ByName::kHide); }, Redraw::kDisplayChange},
+    {kUnhideByName, [] { DisplayPicks::RunByName(DisplayPicks::ByName::kUnhide); }, Redraw::kDisplayChange},
     {kHideByHit, [] { ToggleByHit(DisplayPicks::ByHit::kHide); }, Redraw::kViews},
     {kFreezeByHit, [] { ToggleByHit(DisplayPicks::ByHit::kFreeze); }, Redraw::kViews},
     {kUnfreezeByHit, [] { ToggleByHit(DisplayPicks::ByHit::kUnfreeze); }, Redraw::kViews},
@@ -118,8 +118,8 @@ const PropertyBox kPropertyBoxes[] = {
     // "Edges Only" off sets all edges.
     {kEdgesOnly, SummaryProperty::kAllEdges, false, [] { SetProperty(SelectionProperty::kEdgesOnly, false); },
      [] { SetProperty(SelectionProperty::kEdgesOnly, true); }},
-    {kTrajectory, SummaryProperty::kTrajectory, false, [] { ShowTrajectoryOnSelection(); },
-     [] { HideTrajectoryOnSelection(); }},
+    {kTrajectory, SummaryProperty::kTrajectory, false, [] { DisplayAttrib::SetTrajectoryOnSelection(TRUE); },
+     [] { DisplayAttrib::SetTrajectoryOnSelection(FALSE); }},
     {kDisplayLinks, SummaryProperty::kDisplayLinks, false, [] { SetProperty(SelectionProperty::kDisplayLinks, true); },
      [] {
          SetProperty(SelectionProperty::kDisplayLinks, false);
@@ -206,27 +206,27 @@ bool DisplayTask::OnCategoryControl(HWND dialog, int id)
             if (IsDlgButtonChecked(dialog, box.id) == BST_CHECKED)
                 bits |= box.bit;
         }
-        SetHideByCategory(bits, FALSE, TRUE, TRUE);
+        DisplayFilters::SetHideByCategory(bits, FALSE, TRUE, TRUE);
         UpdateDisplayFloater();
         return true;
     }
     HWND list = GetDlgItem(dialog, kFilterList);
     switch (id) {
     case kCategoryAll:
-        SetHideByCategory(kAllCategories, TRUE, TRUE, TRUE);
+        DisplayFilters::SetHideByCategory(kAllCategories, TRUE, TRUE, TRUE);
         return true;
     case kCategoryNone:
-        SetHideByCategory(0, TRUE, TRUE, TRUE);
+        DisplayFilters::SetHideByCategory(0, TRUE, TRUE, TRUE);
         return true;
     case kCategoryInvert:
-        SetHideByCategory(~SceneCategoryFlags(), TRUE, TRUE, TRUE);
+        DisplayFilters::SetHideByCategory(~SceneCategoryFlags(), TRUE, TRUE, TRUE);
         return true;
     case kFilterList:
-        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        DisplayFilters::SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
         return true;
     case kFilterNone:
         SendMessageA(list, LB_SETSEL, FALSE, -1);
-        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        DisplayFilters::SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
         return true;
     case kFilterAdd:
     case kFilterRemove: {
@@ -237,7 +237,7 @@ bool DisplayTask::OnCategoryControl(HWND dialog, int id)
                         owner,
                         add ? DisplayFilters::AddDisplayFilterDlgProc : DisplayFilters::RemoveDisplayFilterDlgProc,
                         reinterpret_cast<LPARAM>(list));
-        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        DisplayFilters::SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
         UpdateDisplayFloater();
         return true;
     }

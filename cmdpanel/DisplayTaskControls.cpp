@@ -191,10 +191,10 @@ void DisplayTask::UpdateSummaryBoxes()
 
 void DisplayTask::UpdateEnabling(bool anySelected)
 {
-    const BOOL noOpenGroup = NoOpenGroupSelected();
-    const BOOL unselected = AnyNodeInDisplayState(kStateUnselected);
-    const BOOL hidden = AnyNodeInDisplayState(kStateHidden);
-    const BOOL frozen = AnyNodeInDisplayState(kStateFrozen);
+    const BOOL noOpenGroup = DisplayAttrib::NoOpenGroupSelected();
+    const BOOL unselected = DisplayAttrib::AnyNodeInDisplayState(kStateUnselected);
+    const BOOL hidden = DisplayAttrib::AnyNodeInDisplayState(kStateHidden);
+    const BOOL frozen = DisplayAttrib::AnyNodeInDisplayState(kStateFrozen);
     auto enable = [this](int id, BOOL on) {
         if (HWND page = PageOfControl(id))
             EnableWindow(GetDlgItem(page, id), on);
@@ -214,7 +214,7 @@ void DisplayTask::UpdateEnabling(bool anySelected)
     } picks[] = {{kHideByHit, kStateVisible}, {kFreezeByHit, kStateUnfrozen}};
     for (const auto& pick : picks) {
         enable(pick.id, FALSE);
-        const BOOL any = AnyNodeInDisplayState(pick.state);
+        const BOOL any = DisplayAttrib::AnyNodeInDisplayState(pick.state);
         if (HWND page = PageOfControl(pick.id))
             SendMessageA(GetDlgItem(page, pick.id), BM_SETSTATE, any, 0);
         if (any)

@@ -2,6 +2,7 @@
 // pipeline, where its gizmo sits, the nodes refused, the undo step and the
 // macro line; adding world-space modifiers; which classes the set buttons
 // and the modifier list offer.
+#include <cmdpanel/intern/DisplayFilters.h>
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
@@ -96,8 +97,8 @@ DWORD CategoryBit(SClass_ID superClass)
         DWORD bit;
     };
     static const Row kRows[] = {
-        {GEOMOBJECT_CLASS_ID, 1}, {CAMERA_CLASS_ID, 8},     {LIGHT_CLASS_ID, 4},       {SHAPE_CLASS_ID, 2},
-        {HELPER_CLASS_ID, 16},    {SYSTEM_CLASS_ID, 64},    {WSM_OBJECT_CLASS_ID, 32},
+        {GEOMOBJECT_CLASS_ID, 1}, {CAMERA_CLASS_ID, 8},  {LIGHT_CLASS_ID, 4},       {SHAPE_CLASS_ID, 2},
+        {HELPER_CLASS_ID, 16},    {SYSTEM_CLASS_ID, 64}, {WSM_OBJECT_CLASS_ID, 32},
     };
     for (const Row& row : kRows)
         if (row.superClass == superClass)
@@ -387,7 +388,7 @@ void ModifyTask::RefreshHideByCategory()
     }
     // Nothing of the selection was hidden: the bits stand as they are.
     if (bits != before)
-        SetHideByCategory(static_cast<int>(bits), 1, 1, 1);
+        DisplayFilters::SetHideByCategory(static_cast<int>(bits), 1, 1, 1);
 }
 
 BOOL ModifyTask::ModifierUsesSubSelection(const ModStackLevel& level, int entry)
