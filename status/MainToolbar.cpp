@@ -806,7 +806,8 @@ LRESULT MainToolbar::OnNotify(LPARAM lParam)
     }
     if (header->code == kTipPop) {
         m_tipShowing = false;
-        StatusRemoveTempPrompt();
+        if (StatusPanel* panel = StatusPanel::Get())
+            panel->RemoveTempPrompt();
         return 0;
     }
     if (header->code != kTipGetText)
@@ -818,7 +819,8 @@ LRESULT MainToolbar::OnNotify(LPARAM lParam)
         return 0;
     std::string prompt;
     m_tipText = SplitTipText(text, prompt);
-    StatusDisplayTempPrompt(prompt.c_str(), 0);
+    if (StatusPanel* panel = StatusPanel::Get())
+        panel->DisplayTempPrompt(prompt.c_str(), 0);
     info->lpszText = const_cast<char*>(m_tipText.c_str());
     return 1;
 }

@@ -1,5 +1,6 @@
 // The panel's buttons by command id, its command routing and its
 // tooltips.
+#include <status/MainToolbar.h>
 #include <status/StatusPanel.h>
 #include <status/TimeTags.h>
 #include <status/intern/StatusIntern.h>
@@ -92,7 +93,8 @@ int StatusPanel::GetButtonFlyout(int id) const
 // The snap toggle is off while an animation plays with rotate or scale on.
 void StatusPanel::UpdateSnapToggle()
 {
-    const bool turning = MainToolbarIsButtonChecked(kRotateToolButton) || MainToolbarIsButtonChecked(kScaleToolButton);
+    MainToolbar* bar = MainToolbar::Get();
+    const bool turning = bar && (bar->IsButtonChecked(kRotateToolButton) || bar->IsButtonChecked(kScaleToolButton));
     EnableButton(kSnapButton, !(Animating() && turning));
 }
 

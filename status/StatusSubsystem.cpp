@@ -276,15 +276,11 @@ class StatusSubsystem final : public StatusServices {
     }
 
     // ---- time tags ----
-    void StatusUpdateTimeTagField() override
-    {
-        if (StatusPanel* p = StatusPanel::Get())
-            p->SetFieldText(statusids::kTimeTagField, TimeTagFieldText(CmdGetTime()).c_str());
-    }
+    void StatusUpdateTimeTagField() override { ShowTimeTagField(); }
     void ClearTimeTags() override
     {
         ClearAllTimeTags();
-        StatusUpdateTimeTagField();
+        ShowTimeTagField();
     }
     IOResult SaveTimeTags(ISave* isave) override { return SaveAllTimeTags(isave); }
     IOResult LoadTimeTags(ILoad* iload) override { return LoadAllTimeTags(iload); }

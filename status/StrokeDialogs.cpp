@@ -2,6 +2,7 @@
 // Object Not Found, Review Strokes, Stroke Preferences with the set box,
 // and the axis constraints picker; and the stroke preview two of them
 // draw.  Every one is modal and goes through the modal question seam.
+#include <status/StatusPanel.h>
 #include <status/Strokes.h>
 
 #include <services/StatusServices.h>
@@ -445,7 +446,8 @@ void ReorderReview(HWND dialog, int order)
 void EndReview(HWND dialog, INT_PTR result)
 {
     GetStrokePrefs().reviewOrder = s_savedReviewOrder;
-    StatusResumeCoordUpdates();
+    if (StatusPanel* panel = StatusPanel::Get())
+        panel->SuspendTypeIn(false);
     EndDialog(dialog, result);
 }
 
@@ -453,7 +455,8 @@ INT_PTR CALLBACK ReviewStrokesProc(HWND dialog, UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case WM_INITDIALOG: {
-        StatusSuspendCoordUpdates();
+        if (StatusPanel* panel = StatusPanel::Get())
+            panel->SuspendTypeIn(true);
         CenterWindow(dialog, MainWindowForStrokes());
         s_savedReviewOrder = GetStrokePrefs().reviewOrder;
         CheckRadioButton(dialog, kOrderByStroke, kOrderByCommand,

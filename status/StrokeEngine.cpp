@@ -3,6 +3,7 @@
 // the stroke the current set binds to that code.  Recognition is posted to a
 // hidden window, so that it runs after the mouse manager has finished the
 // release.
+#include <status/StatusPanel.h>
 #include <status/Strokes.h>
 #include <modal/CallbackBoundary.h>
 
@@ -254,14 +255,16 @@ class StrokeEngine final : public MouseCallBack {
     {
         if (Interface* core = GetCOREInterface())
             core->PushPrompt(getResMgr()->getString(kStrokePrompt));
-        StatusSuspendCoordUpdates();
+        if (StatusPanel* panel = StatusPanel::Get())
+            panel->SuspendTypeIn(true);
     }
 
     void ResumeInput()
     {
         if (Interface* core = GetCOREInterface())
             core->PopPrompt();
-        StatusResumeCoordUpdates();
+        if (StatusPanel* panel = StatusPanel::Get())
+            panel->SuspendTypeIn(false);
     }
 
     void StartOrEndStroke()

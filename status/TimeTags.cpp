@@ -1,6 +1,7 @@
 // Time tags: the table, absolute times, the scene-file chunks, rescaling,
 // the status field's text and its menu.
 #include <modal/CallbackBoundary.h>
+#include <status/StatusPanel.h>
 #include <status/TimeTags.h>
 #include <status/intern/StatusIntern.h>
 
@@ -240,7 +241,7 @@ int AddTimeTag(const char* name, int time, int relativeTo, int followsRescale)
     tag.time = base != TagIndex::kNone ? time - TimeTagAbsoluteTime(s_tags[base]) : time;
     s_tags.push_back(tag);
     SortTimeTags();
-    StatusUpdateTimeTagField();
+    ShowTimeTagField();
     return tag.id;
 }
 
@@ -305,7 +306,7 @@ IOResult LoadAllTimeTags(ILoad* iload)
             return r;
     }
     s_tags.insert(s_tags.end(), loaded.begin(), loaded.end());
-    StatusUpdateTimeTagField();
+    ShowTimeTagField();
     return IO_OK;
 }
 
@@ -318,7 +319,7 @@ void RemapAllTimeTags(TimeMap* map)
             tag.time = map->map(tag.time);
     }
     SortTimeTags();
-    StatusUpdateTimeTagField();
+    ShowTimeTagField();
 }
 
 // Runs on every time change, playback included: one pass over the table.
@@ -586,12 +587,12 @@ INT_PTR CALLBACK EditTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             return TRUE;
         case IDOK:
             SortTimeTags();
-            StatusUpdateTimeTagField();
+            ShowTimeTagField();
             EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
             s_tags = state->saved;
-            StatusUpdateTimeTagField();
+            ShowTimeTagField();
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         default:
@@ -650,4 +651,10 @@ void TimeTagBindField(HWND field)
     const LONG_PTR previous =
         SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<&TimeTagFieldProc>));
     SetPropA(field, kFieldProcProp, reinterpret_cast<HANDLE>(previous));
+}
+
+void ShowTimeTagField()
+{
+    if (StatusPanel* p = StatusPanel::Get())
+        p->SetFieldText(statusids::kTimeTagField, TimeTagFieldText(CmdGetTime()).c_str());
 }

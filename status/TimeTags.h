@@ -16,9 +16,9 @@
 class TimeMap;
 
 struct TimeTag {
-    int id = 0;          // the smallest positive id free when it was made
-    int time = 0;        // ticks: absolute, or the offset from `relativeTo`
-    int relativeTo = 0;  // the id of the tag it hangs on, 0 for none
+    int id = 0;         // the smallest positive id free when it was made
+    int time = 0;       // ticks: absolute, or the offset from `relativeTo`
+    int relativeTo = 0; // the id of the tag it hangs on, 0 for none
     int followsRescale = 0;
     std::string name;
 };
@@ -44,6 +44,9 @@ IOResult LoadAllTimeTags(ILoad* iload);
 void RemapAllTimeTags(TimeMap* map);
 // The name of the first tag at that time, or the field's "Add Time Tag".
 std::string TimeTagFieldText(int time);
+// Shows the current time's tag in the status panel's field (nothing
+// while there is no panel).
+void ShowTimeTagField();
 // The time-tag field's menu (add, edit, one entry per tag) and its commands.
 void TimeTagPopupMenu(HWND owner, HWND field);
 void TimeTagMenuCommand(int id);

@@ -140,7 +140,8 @@ void AddStoredClassFilter(SClass_ID superClass, ULONG classA, ULONG classB)
     if (static_cast<int>(s_classFilters.size()) >= kMaxClassFilters)
         return;
     s_classFilters.push_back({superClass, classA, classB, ClassNameOf(superClass, classA, classB)});
-    MainToolbarFillSelectFilterList();
+    if (MainToolbar* toolbar = MainToolbar::Get())
+        toolbar->FillSelectFilterList(0);
 }
 
 // Every class of the two listed superclasses that is public and named,
@@ -149,8 +150,8 @@ std::vector<ClassFilter> AvailableFilterClasses()
 {
     std::vector<ClassFilter> classes;
     for (const ClassFilter& fixed : kFixedClasses)
-        classes.push_back({fixed.superClass, fixed.classA, fixed.classB,
-                           ClassNameOf(fixed.superClass, fixed.classA, fixed.classB)});
+        classes.push_back(
+            {fixed.superClass, fixed.classA, fixed.classB, ClassNameOf(fixed.superClass, fixed.classA, fixed.classB)});
     Interface* core = GetCOREInterface();
     DllDir* plugins = core ? core->GetDllDir() : nullptr;
     if (plugins) {
@@ -166,8 +167,9 @@ std::vector<ClassFilter> AvailableFilterClasses()
             }
         }
     }
-    std::sort(classes.begin(), classes.end(),
-              [](const ClassFilter& a, const ClassFilter& b) { return std::strcmp(a.name.c_str(), b.name.c_str()) < 0; });
+    std::sort(classes.begin(), classes.end(), [](const ClassFilter& a, const ClassFilter& b) {
+        return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
+    });
     return classes;
 }
 
@@ -356,9 +358,10 @@ INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         const int i = static_cast<int>(SendDlgItemMessageA(dialog, kClassList, LB_GETCURSEL, 0, 0));
         if (i >= 0 && i < static_cast<int>(state->available.size())) {
             const ClassFilter& c = state->available[i];
-            const bool present = std::any_of(state->classFilters.begin(), state->classFilters.end(), [&](const ClassFilter& f) {
-                return f.superClass == c.superClass && f.classA == c.classA && f.classB == c.classB;
-            });
+            const bool present =
+                std::any_of(state->classFilters.begin(), state->classFilters.end(), [&](const ClassFilter& f) {
+                    return f.superClass == c.superClass && f.classA == c.classA && f.classB == c.classB;
+                });
             if (!present && static_cast<int>(state->classFilters.size()) < kMaxClassFilters)
                 state->classFilters.push_back(c);
         }
@@ -395,7 +398,7 @@ int RunFilterCombinationsDialog(HWND owner)
     state.classFilters = s_classFilters;
     state.available = AvailableFilterClasses();
     const INT_PTR result = ModalDialogBoxA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kFilterDialog), owner,
-                                                FilterDialogProc, reinterpret_cast<LPARAM>(&state));
+                                           FilterDialogProc, reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? state.chosen : -1;
 }
 
