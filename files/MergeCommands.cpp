@@ -4,6 +4,7 @@
 
 #include <files/FileOptions.h>
 #include <files/OpenCommands.h>
+#include <files/XRefFiles.h>
 #include <files/intern/FileStrings.h>
 
 #include <scene/SceneServices.h>
@@ -74,9 +75,9 @@ class DropsOff {
 void MergeWithXRefs(int replace)
 {
     DropsOff drops;
-    MarkXRefFiles();
+    xref::GetXRefFileTable().MarkXRefFiles();
     MergeFileDialog(replace, 0, nullptr);
-    if (UpdateUnmarkedXRefFiles() > 0) {
+    if (xref::UpdateUnmarkedXRefFiles() > 0) {
         Interface* ip = GetCOREInterface();
         RedrawViews(ip ? ip->GetTime() : 0, kRedrawAllViews);
     }
