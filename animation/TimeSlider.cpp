@@ -4,6 +4,7 @@
 #include <animation/TimeSlider.h>
 
 #include <modal/CallbackBoundary.h>
+#include <animation/MidiControl.h>
 #include <animation/intern/TimeSliderIntern.h>
 
 #include <services/AnimationServices.h>
@@ -154,7 +155,7 @@ void TimeSlider::TimeSliderDestroy()
     if (!m_registered)
         return;
     m_registered = false;
-    StopMIDITimeSliderControl();
+    MidiControlStop();
     UnRegisterNotification(OnUnitsChanged, this, NOTIFY_TIMEUNITS_CHANGE);
     if (m_window && IsWindow(m_window)) {
         // The window data must not outlive this object.
