@@ -715,7 +715,7 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code)
     case kBrowserButton:
     case kBrowserButtonToo:
     case kBrowserButtonThird:
-        OpenMtlBrowser();
+        OpenMtlBrowserWindow();
         break;
     default:
         break;
