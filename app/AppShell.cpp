@@ -158,11 +158,9 @@ class AppShell : public AppShellServices {
     void DeleteTaskInterface(Interface* ip) override { delete static_cast<ApplicationInterface*>(ip); }
 
     // ---- the preference store ----
-    void LoadIniPreferences() override { ReadStartupPreferences(); }
     int GetThumbnailsPref() override { return GetPreference(Preference::Thumbnails); }
     void SetThumbnailsPrefNoSave(int on) override { StorePreference(Preference::Thumbnails, on); }
     BOOL GetViewportTipsPref() override { return GetPreference(Preference::ViewportTips); }
-    void SetViewportTipsPref(BOOL on) override { SetPreference(Preference::ViewportTips, on); }
     BOOL GetTopoMessagePref() override { return GetPreference(Preference::TopoMessage); }
     void SetTopoMessagePref(BOOL on) override { SetPreference(Preference::TopoMessage, on); }
     BOOL GetCollapseMessagePref() override { return GetPreference(Preference::CollapseMessage); }
@@ -181,7 +179,6 @@ class AppShell : public AppShellServices {
     int GetBackcullOnCreatePref() override { return GetPreference(Preference::BackcullOnCreate); }
     int GetAutoUnitConvertPref() override { return GetPreference(Preference::AutoUnitConvert); }
     BOOL GetLockUILayoutPref() override { return GetLockUILayoutPreference(); }
-    void SetLockUILayoutPref(BOOL locked) override { SetLockUILayoutPreference(locked); }
     int GetMtlPreviewMode() override { return GetMtlPreviewModePreference(); }
     int SetMtlPreviewMode(int on) override { return SetMtlPreviewModePreference(on); }
     void GetPreviewFileName(int mode, char* name, int size) override
@@ -191,11 +188,6 @@ class AppShell : public AppShellServices {
     }
 
     // ---- automatic backup ----
-    BOOL IsAutoBackupOn() override { return GetAutoBackup().IsOn(); }
-    void SetAutoBackupOn(BOOL on) override { GetAutoBackup().SetOn(on); }
-    float GetAutoBackupMinutes() override { return GetAutoBackup().GetMinutes(); }
-    void SetAutoBackupMinutes(float minutes) override { GetAutoBackup().SetMinutes(minutes); }
-    void SetAutoBackupBaseName(const char* name) override { GetAutoBackup().SetBaseName(name); }
     void SetAutoBackupBusy(int busy) override { GetAutoBackup().SetBusy(busy); }
     void DoAutoBackup() override { GetAutoBackup().Run(); }
     int RenderSceneCommand() override { return RenderSceneFromMainWindow(); }
@@ -214,11 +206,6 @@ class AppShell : public AppShellServices {
     }
 
     // ---- shell dialogs ----
-    void OpenPreferencesDialog(HWND owner) override { RunPreferencesDialog(owner); }
-    void ShowAboutBox(HWND owner) override { RunAboutBox(owner); }
-    void ShowClassDefaultsDialog(HWND owner) override { RunClassDefaultsDialog(owner); }
-    void RunPathConfigDialog(HWND owner, HINSTANCE) override { RunPathConfiguration(owner); }
-    int RunMapPathsDialog(HWND owner) override { return static_cast<int>(RunSearchPathsDialog(owner, kMapPathList)); }
     INT_PTR ShowExternalPathsDialog(HWND owner) override { return RunSearchPathsDialog(owner, kXrefPathList); }
     void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description) override
     {
@@ -232,34 +219,20 @@ class AppShell : public AppShellServices {
         if (description)
             *description = text;
     }
-    void ShowAdditionalHelpDialog(HWND owner) override { RunAdditionalHelpDialog(owner); }
     INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights) override
     {
         return RunCameraPickDialog(owner, spotLights);
     }
-    HitByNameDlgCallback* GetPickByNameCallback(int modeId) override { return PickByNameCallbackForMode(modeId); }
 
     // ---- gamma ----
-    void LoadGammaPreferences() override { ReadGammaPreferences(); }
 
     // ---- scripting ----
-    void LoadScriptPrefs() override { GetKivScriptPrefs().Load(); }
-    void* GetScriptPrefsRecord() override { return &GetKivScriptPrefs(); }
 
     // ---- UI colours ----
-    void LoadUIColors(int skipViewports) override { ReadUIColors(skipViewports); }
     void SaveGridColors(const char* file) override { SaveGridColorPrefs(file); }
     void RefreshUIColors(int, int, int) override { ApplyUIColorChange(); }
 
     // ---- class icons ----
-    int FindClassIconIndex(SClass_ID superClass, Class_ID id) override
-    {
-        return FindClassIcon(superClass, id).iconIndex;
-    }
-    const char* FindClassIconFile(SClass_ID superClass, Class_ID id) override
-    {
-        return FindClassIcon(superClass, id).iconFile.c_str();
-    }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }

@@ -78,26 +78,12 @@ class AppShellServices {
     // "GhostFrameNumbers": ghosts show their frame number.
     virtual int GetGhostFrameNumbersPref() = 0;
 
-    // Preferences read from the ini file near the end of initialisation.
-    virtual void LoadIniPreferences() = 0;
+    // "Thumbnails": scene files are saved with a preview image.
     virtual int GetThumbnailsPref() = 0;
     // Stores the preference without writing the ini file.
     virtual void SetThumbnailsPrefNoSave(int) = 0;
-    virtual void LoadGammaPreferences() = 0;
-    virtual void LoadUIColors(int) = 0;
-    virtual void LoadScriptPrefs() = 0;
-    // The scripting preferences record; null until it exists (the
-    // scripting engine then uses its defaults).
-    virtual void* GetScriptPrefsRecord() = 0;
 
-    // ---- auto backup ----
-    // The auto-backup on/off preference.
-    virtual BOOL IsAutoBackupOn() = 0;
-    // Stores the on/off state and starts or stops the auto-backup timer.
-    virtual void SetAutoBackupOn(BOOL) = 0;
-    // The base name of the auto-backup files.
-    virtual void SetAutoBackupBaseName(const char*) = 0;
-
+    // ---- recent files ----
     virtual void AddRecentFile(const char*) = 0;
     // Frees the recent-file list at shutdown.
     virtual void FreeRecentFileList() = 0;
@@ -110,10 +96,8 @@ class AppShellServices {
 
     // "ViewportTips": tooltips over the viewports.
     virtual BOOL GetViewportTipsPref() = 0;
-    virtual void SetViewportTipsPref(BOOL) = 0;
     // "LockUILayout": the UI layout may not be changed.
     virtual BOOL GetLockUILayoutPref() = 0;
-    virtual void SetLockUILayoutPref(BOOL) = 0;
 
     // ---- main command indexes ----
     // The index scripts know a main-window command by; -1 for none.
@@ -125,32 +109,11 @@ class AppShellServices {
     virtual ClassDesc* ChoosePluginClass(HWND owner, const char* title, ULONG superClass,
                                          PluginClassFilter* filter) = 0;
 
-    // ---- shell dialogs ----
-    // The preferences dialog, the class defaults dialog and the path
-    // configuration dialog, each over `owner`.
-    virtual void OpenPreferencesDialog(HWND) = 0;
-    virtual void ShowClassDefaultsDialog(HWND) = 0;
-    virtual void RunPathConfigDialog(HWND, HINSTANCE) = 0;
-    // The about box and the Additional Help list, modal over `owner`.
-    virtual void ShowAboutBox(HWND) = 0;
-    virtual void ShowAdditionalHelpDialog(HWND) = 0;
-    // The bitmap search paths' dialog, modal over `owner`; its answer.
-    virtual int RunMapPathsDialog(HWND owner) = 0;
-
     // ---- class icons and UI colours ----
-    // The icon index and icon file the class icon table gives a class;
-    // -1 and an empty name when it has no icon.
-    virtual int FindClassIconIndex(SClass_ID, Class_ID) = 0;
-    virtual const char* FindClassIconFile(SClass_ID, Class_ID) = 0;
     // Applies changed UI colours to the program's windows.
     virtual void RefreshUIColors(int, int, int) = 0;
 
     // ---- pick-by-name callbacks ----
-    // The select-by-name callback that serves the command mode of that id
-    // (the link, space-warp bind, coordinate-system, interface pick and
-    // Hierarchy picks); null for a plain selection.  The interface pick
-    // mode's callback takes its pick, mode and viewport when asked.
-    virtual HitByNameDlgCallback* GetPickByNameCallback(int) = 0;
     // "TransformGizmo": whether the gizmo shows.
     virtual int GetTransformGizmoPref() = 0;
     virtual void SetTransformGizmoPref(int on) = 0;
@@ -176,7 +139,6 @@ class AppShellServices {
     // one becomes the active viewport's view.  Answers IDOK then, 0 when cancelled.
     virtual INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights) = 0;
 
-    // ---- preferences: the UI switches the main UI shows ----
     // ---- main window ----
     // Scene redraw while the main window is minimised.
     virtual void DisableSceneRedraw() = 0;
@@ -330,9 +292,6 @@ class AppShellServices {
     // and goes out as the choice (empty when cancelled); `description` may be
     // null.
     virtual void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description) = 0;
-    // The auto-backup interval in minutes.
-    virtual float GetAutoBackupMinutes() = 0;
-    virtual void SetAutoBackupMinutes(float minutes) = 0;
 
     // ---- rendering from a viewport ----
     // Leaves the current command mode and renders the scene from the main
@@ -372,37 +331,18 @@ inline void FreeRecentFileList() { GetAppShellServices().FreeRecentFileList(); }
 inline void RegisterClassActionTables() { GetAppShellServices().RegisterClassActionTables(); }
 inline void ClearActionTables() { GetAppShellServices().ClearActionTables(); }
 inline BOOL TranslateActionKeys(MSG* message) { return GetAppShellServices().TranslateActionKeys(message); }
-inline void LoadGammaPreferences() { GetAppShellServices().LoadGammaPreferences(); }
-inline void LoadUIColors(int fromLayoutFile) { GetAppShellServices().LoadUIColors(fromLayoutFile); }
 inline int GetThumbnailsPref() { return GetAppShellServices().GetThumbnailsPref(); }
 inline void SetThumbnailsPrefNoSave(int on) { GetAppShellServices().SetThumbnailsPrefNoSave(on); }
 
 // ---- preferences ----
 inline BOOL GetViewportTipsPref() { return GetAppShellServices().GetViewportTipsPref(); }
-inline void SetViewportTipsPref(BOOL on) { GetAppShellServices().SetViewportTipsPref(on); }
 inline BOOL GetLockUILayoutPref() { return GetAppShellServices().GetLockUILayoutPref(); }
-inline void SetLockUILayoutPref(BOOL on) { GetAppShellServices().SetLockUILayoutPref(on); }
 
 // ---- main command indexes ----
 inline int MainCommandIndexFromId(int command) { return GetAppShellServices().MainCommandIndexFromId(command); }
 
 // ---- plug-in class chooser ----
 inline ClassDesc* ChoosePluginClass(HWND owner, const char* title, ULONG superClass, PluginClassFilter* filter) { return GetAppShellServices().ChoosePluginClass(owner, title, superClass, filter); }
-
-// ---- shell dialogs ----
-inline void OpenPreferencesDialog(HWND owner) { GetAppShellServices().OpenPreferencesDialog(owner); }
-inline void ShowClassDefaultsDialog(HWND owner) { GetAppShellServices().ShowClassDefaultsDialog(owner); }
-inline void RunPathConfigDialog(HWND owner, HINSTANCE instance) { GetAppShellServices().RunPathConfigDialog(owner, instance); }
-inline void ShowAboutBox(HWND owner) { GetAppShellServices().ShowAboutBox(owner); }
-inline void ShowAdditionalHelpDialog(HWND owner) { GetAppShellServices().ShowAdditionalHelpDialog(owner); }
-
-// ---- pick-by-name callbacks ----
-inline HitByNameDlgCallback* GetPickByNameCallback(int modeId) { return GetAppShellServices().GetPickByNameCallback(modeId); }
-
-// ---- auto backup ----
-inline BOOL IsAutoBackupOn() { return GetAppShellServices().IsAutoBackupOn(); }
-inline void SetAutoBackupOn(BOOL on) { GetAppShellServices().SetAutoBackupOn(on); }
-inline void SetAutoBackupBaseName(const char* name) { GetAppShellServices().SetAutoBackupBaseName(name); }
 
 // ---- preferences ----
 inline int GetTransformGizmoPref() { return GetAppShellServices().GetTransformGizmoPref(); }
@@ -417,8 +357,6 @@ inline void GetPreviewFileName(int mode, char* name, int size) { GetAppShellServ
 
 // ---- pick dialogs ----
 inline INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights) { return GetAppShellServices().ShowCameraPickDialog(owner, spotLights); }
-
-// ---- preferences: the UI switches the main UI shows ----
 
 // ---- main window ----
 inline void DisableSceneRedraw() { GetAppShellServices().DisableSceneRedraw(); }
@@ -492,8 +430,6 @@ inline ViewportClickHandler* GetViewportClickHandler() { return GetAppShellServi
 
 // ---- application interface: directory chooser and auto backup ----
 inline void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description) { GetAppShellServices().ChooseDirectory(parent, title, directory, description); }
-inline float GetAutoBackupMinutes() { return GetAppShellServices().GetAutoBackupMinutes(); }
-inline void SetAutoBackupMinutes(float minutes) { GetAppShellServices().SetAutoBackupMinutes(minutes); }
 
 // ---- rendering from a viewport ----
 inline int RenderSceneCommand() { return GetAppShellServices().RenderSceneCommand(); }

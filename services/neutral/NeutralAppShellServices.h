@@ -42,30 +42,14 @@ class NeutralAppShellServices : public AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    void LoadIniPreferences() override { NEUTRAL_ANSWER(); }
     int GetThumbnailsPref() override
     {
         NEUTRAL_ANSWER();
         return kThumbnailsDefault;
     }
     void SetThumbnailsPrefNoSave(int) override { NEUTRAL_ANSWER(); }
-    void LoadGammaPreferences() override { NEUTRAL_ANSWER(); }
-    void LoadUIColors(int) override { NEUTRAL_ANSWER(); }
-    void LoadScriptPrefs() override { NEUTRAL_ANSWER(); }
-    void* GetScriptPrefsRecord() override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
 
     // ---- auto backup ----
-    BOOL IsAutoBackupOn() override
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    void SetAutoBackupOn(BOOL) override { NEUTRAL_ANSWER(); }
-    void SetAutoBackupBaseName(const char*) override { NEUTRAL_ANSWER(); }
     void AddRecentFile(const char*) override { NEUTRAL_ANSWER(); }
     void FreeRecentFileList() override { NEUTRAL_ANSWER(); }
     void RegisterClassActionTables() override { NEUTRAL_ANSWER(); }
@@ -80,13 +64,11 @@ class NeutralAppShellServices : public AppShellServices {
         NEUTRAL_ANSWER();
         return TRUE;
     }
-    void SetViewportTipsPref(BOOL) override { NEUTRAL_ANSWER(); }
     BOOL GetLockUILayoutPref() override
     {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    void SetLockUILayoutPref(BOOL) override { NEUTRAL_ANSWER(); }
 
     // ---- main command indexes ----
     int MainCommandIndexFromId(int) override
@@ -103,37 +85,10 @@ class NeutralAppShellServices : public AppShellServices {
         return nullptr;
     }
 
-    // ---- shell dialogs ----
-    void OpenPreferencesDialog(HWND) override { NEUTRAL_ANSWER(); }
-    void ShowClassDefaultsDialog(HWND) override { NEUTRAL_ANSWER(); }
-    void RunPathConfigDialog(HWND, HINSTANCE) override { NEUTRAL_ANSWER(); }
-    void ShowAboutBox(HWND) override { NEUTRAL_ANSWER(); }
-    void ShowAdditionalHelpDialog(HWND) override { NEUTRAL_ANSWER(); }
-    int RunMapPathsDialog(HWND /*owner*/) override
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-
     // ---- class icons and UI colours ----
-    int FindClassIconIndex(SClass_ID, Class_ID) override
-    {
-        NEUTRAL_ANSWER();
-        return -1;
-    }
-    const char* FindClassIconFile(SClass_ID, Class_ID) override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     void RefreshUIColors(int, int, int) override { NEUTRAL_ANSWER(); }
 
     // ---- pick-by-name callbacks ----
-    HitByNameDlgCallback* GetPickByNameCallback(int) override
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     int GetTransformGizmoPref() override
     {
         NEUTRAL_ANSWER();
@@ -176,7 +131,6 @@ class NeutralAppShellServices : public AppShellServices {
         return 0;
     }
 
-    // ---- preferences: the UI switches the main UI shows ----
     // ---- main window ----
     void DisableSceneRedraw() override { NEUTRAL_ANSWER(); }
     void EnableSceneRedraw() override { NEUTRAL_ANSWER(); }
@@ -364,12 +318,6 @@ class NeutralAppShellServices : public AppShellServices {
         NEUTRAL_ANSWER();
         directory = "";
     }
-    float GetAutoBackupMinutes() override
-    {
-        NEUTRAL_ANSWER();
-        return kAutoBackupDefaultMinutes;
-    }
-    void SetAutoBackupMinutes(float /*minutes*/) override { NEUTRAL_ANSWER(); }
 
     // ---- rendering from a viewport ----
     int RenderSceneCommand() override
