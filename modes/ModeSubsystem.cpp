@@ -256,7 +256,6 @@ class ModeSubsystemServices : public ModeServices {
 
     // ---- transform axes ----
     int InvalidateTransformAxes() override { return Gizmo().GizmoRebuild(); }
-    void InvalidateAxesForConstraint() override { Gizmo().GizmoRebuild(); }
     int LockTransformAxes(int lock) override { return Gizmo().GizmoSuspendRebuild(lock); }
     int AreTransformAxesLocked() override { return Gizmo().AreAxesLocked(); }
     Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred) override
@@ -346,7 +345,6 @@ class ModeSubsystemServices : public ModeServices {
     void ResetSnapSettings() override { Snaps().Reset(); }
     IOResult SaveSnapSettings(ISave* isave) override { return Snaps().Save(isave); }
     IOResult LoadSnapSettings(ILoad* iload) override { return Snaps().Load(iload); }
-    int GetGridDisplayToggle() override { return GridMgrGetDisplaySwitch(); }
 
     // ---- construction grids and the grid manager ----
     INode* GridGetActiveNode() override { return TheGridManager().GetActive(); }

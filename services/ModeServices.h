@@ -192,8 +192,6 @@ class ModeServices {
     virtual BOOL MouseProcWantsGrid() = 0;
     // Sets (0, 1) or toggles (-1) the grid display switch.
     virtual void SetGridDisplayToggle(int on) = 0;
-    // The grid display switch the home grid reads in perspective views.
-    virtual int GetGridDisplayToggle() = 0;
     // True when only a floating grid is in use (no active grid node).
     virtual BOOL GridManagerIsFloatingOnly() = 0;
     // Moves the active grid node along its own Z.
@@ -414,7 +412,6 @@ class ModeServices {
     // Invalidates the cache (after a change of the selection, the
     // constraint, the centre or the plane); answers the selection count.
     virtual int InvalidateTransformAxes() = 0;
-    virtual void InvalidateAxesForConstraint() = 0;
     // 1 builds the cache and freezes it; 0 unfreezes and invalidates it.
     virtual int LockTransformAxes(int lock) = 0;
     virtual int AreTransformAxesLocked() = 0;
@@ -657,7 +654,6 @@ inline void GridToggleFloatingGrid() { GetModeServices().GridToggleFloatingGrid(
 inline DWORD GridManagerOptions() { return GetModeServices().GridManagerOptions(); }
 inline BOOL MouseProcWantsGrid() { return GetModeServices().MouseProcWantsGrid(); }
 inline void SetGridDisplayToggle(int on) { GetModeServices().SetGridDisplayToggle(on); }
-inline int GetGridDisplayToggle() { return GetModeServices().GetGridDisplayToggle(); }
 inline BOOL GridManagerIsFloatingOnly() { return GetModeServices().GridManagerIsFloatingOnly(); }
 inline void NudgeActiveGrid(float distance) { GetModeServices().NudgeActiveGrid(distance); }
 inline float GetGridNudgeDistance() { return GetModeServices().GetGridNudgeDistance(); }
@@ -817,7 +813,6 @@ inline void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) { GetModeServices().C
 
 // ---- transform axes: the cache the transforms and the gizmo share ----
 inline int InvalidateTransformAxes() { return GetModeServices().InvalidateTransformAxes(); }
-inline void InvalidateAxesForConstraint() { GetModeServices().InvalidateAxesForConstraint(); }
 inline int LockTransformAxes(int lock) { return GetModeServices().LockTransformAxes(lock); }
 inline int AreTransformAxesLocked() { return GetModeServices().AreTransformAxesLocked(); }
 inline Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred) { return GetModeServices().GetNodeTransformAxis(node, key, pivotCentred); }

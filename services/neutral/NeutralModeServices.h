@@ -217,11 +217,6 @@ class NeutralModeServices : public ModeServices {
         return FALSE;
     }
     void SetGridDisplayToggle(int /*on*/) override { NEUTRAL_ANSWER(); }
-    int GetGridDisplayToggle() override
-    {
-        NEUTRAL_ANSWER();
-        return 1;
-    }
     BOOL GridManagerIsFloatingOnly() override
     {
         NEUTRAL_ANSWER();
@@ -497,7 +492,6 @@ class NeutralModeServices : public ModeServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    void InvalidateAxesForConstraint() override { NEUTRAL_ANSWER(); }
     int LockTransformAxes(int /*lock*/) override
     {
         NEUTRAL_ANSWER();

@@ -51,7 +51,6 @@ constexpr int kMinLinePixels = 40;
 class HomeGridOn : public NeutralModeServices {
   public:
     BOOL IsHomeGridActive() override { return TRUE; }
-    int GetGridDisplayToggle() override { return 1; }
     BOOL GridManagerIsFloatingOnly() override { return FALSE; }
 };
 
