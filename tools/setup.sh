@@ -6,7 +6,7 @@ set -eu
 PACKAGES="wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
 mingw-w64-i686-dev mingw-w64-x86-64-dev mingw-w64-tools libz-mingw-w64-dev libwine-dev cmake \
 ninja-build lld googletest ccache xvfb xauth x11-apps imagemagick python3 \
-python3-olefile ffmpeg gdb-mingw-w64 netbase"
+python3-olefile ffmpeg gdb-mingw-w64 netbase clang-format"
 
 missing=""
 for p in $PACKAGES; do

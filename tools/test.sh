@@ -27,6 +27,8 @@ fi
 if [ "$stage" != suite ]; then
     # Each folder uses only the folders below it.
     python3 "$root/tools/check-layers.py"
+    # Every C and C++ file is in the project's format.
+    "$root/tools/check-format.sh"
     if [ "$arch" = i686 ]; then
         "$root/tools/build.sh" i686
     else
