@@ -15,8 +15,6 @@
 
 #include <tessal/Matrix3.h>
 
-#include <tessal/Matrix3.h>
-
 #include <windows.h>
 
 struct TransformModeRecord;
