@@ -128,8 +128,7 @@ void InitOutOfRangeDialog(HWND dialog, OutOfRangeDialogState& state)
                        kSideAfterButtons[kIdentityIndex], kIdentityLabel})
             ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
     }
-    SetWindowTextA(dialog,
-                   getResMgr()->getString(kOutOfRangeTitles[view->outOfRangeKind], kTrackViewResourceModule));
+    SetWindowTextA(dialog, getResMgr()->getString(kOutOfRangeTitles[view->outOfRangeKind], kTrackViewResourceModule));
     CenterWindow(dialog, GetParent(dialog));
 }
 
@@ -337,9 +336,10 @@ void TVWindow::DeleteEaseOrMultCurves()
     }
     // The later curves of a client first, so a deletion does not move the
     // ones still to go.
-    std::sort(pairs.begin(), pairs.end(), [](const std::pair<Animatable*, int>& x, const std::pair<Animatable*, int>& y) {
-        return x.first != y.first ? std::less<Animatable*>()(x.first, y.first) : x.second > y.second;
-    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const std::pair<Animatable*, int>& x, const std::pair<Animatable*, int>& y) {
+                  return x.first != y.first ? std::less<Animatable*>()(x.first, y.first) : x.second > y.second;
+              });
     if (pairs.empty())
         return;
     theHold.Begin();

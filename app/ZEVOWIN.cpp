@@ -141,10 +141,9 @@ void LoadFlockr()
 
 HWND CreateMainWindow(Application& app, const MainWindowPlacement& placement)
 {
-    HWND window =
-        CreateWindowExA(0, AppString(IDS_MAIN_WINDOW_CLASS), nullptr, WS_OVERLAPPEDWINDOW, placement.x, placement.y,
-                        placement.width, placement.height, nullptr, nullptr, app.m_instance,
-                        reinterpret_cast<void*>(static_cast<INT_PTR>(app.m_batchMode ? 1 : 0)));
+    HWND window = CreateWindowExA(0, AppString(IDS_MAIN_WINDOW_CLASS), nullptr, WS_OVERLAPPEDWINDOW, placement.x,
+                                  placement.y, placement.width, placement.height, nullptr, nullptr, app.m_instance,
+                                  reinterpret_cast<void*>(static_cast<INT_PTR>(app.m_batchMode ? 1 : 0)));
     if (!window)
         return nullptr;
     app.m_mainWindow = window;

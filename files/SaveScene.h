@@ -1,9 +1,8 @@
 // Saving a scene: every scene file the program writes goes through
 // SaveSceneThroughSaver, which loads the saver library (lumofsave.dll) for
 // each save, hands it the program's callback object and lets it make the
-// compound file.  The library stays mapped from one save to the next.  The library is loaded by full path from the program's
-// folder, never by bare name, so a copy planted in the current folder or on
-// the search path never runs.
+// compound file.  The library stays mapped from one save to the next.  The library is loaded by full path from the
+// program's folder, never by bare name, so a copy planted in the current folder or on the search path never runs.
 #pragma once
 
 #include <windows.h>

@@ -79,10 +79,7 @@ class BusyMark {
 // moves always key.  (A suspension would stop keying altogether.)
 class ForcedAnimate {
   public:
-    ForcedAnimate() : m_wasOn(Animating())
-    {
-        AnimateOn();
-    }
+    ForcedAnimate() : m_wasOn(Animating()) { AnimateOn(); }
     ~ForcedAnimate()
     {
         if (!m_wasOn)

@@ -73,8 +73,8 @@ int RunDropScriptHandler(const DropScriptMacro* script, const char* handler, FPP
 bool AskDropScript(void* script, FPParams* params, bool)
 {
     bool droppable = false;
-    const int status = RunDropScriptHandler(static_cast<const DropScriptMacro*>(script), kDroppableHandler, params,
-                                            &droppable);
+    const int status =
+        RunDropScriptHandler(static_cast<const DropScriptMacro*>(script), kDroppableHandler, params, &droppable);
     // A script without the question takes every drop.
     return droppable || status == kMacroHandlerMissing;
 }

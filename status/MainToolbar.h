@@ -46,7 +46,7 @@ constexpr int kNamedSelField = 50037;
 constexpr int kRenderFlyout = 50031;
 constexpr int kRenderTypeList = 30104;
 // The seven flyout buttons whose entries are remembered, in slot order.
-constexpr int kFlyoutButtons[7] = {kAlignFlyout, kArrayFlyout,  kRegionFlyout, kScaleFlyout,
+constexpr int kFlyoutButtons[7] = {kAlignFlyout,  kArrayFlyout,  kRegionFlyout, kScaleFlyout,
                                    kCenterFlyout, kRenderFlyout, kPlaneFlyout};
 constexpr int kFlyoutCount = 7;
 // Notification of the named selection field for a name typed and entered.

@@ -57,7 +57,8 @@ class RefCoordSysList final : public ReferenceMaker {
     int Count() const { return static_cast<int>(m_order.size()); }
     INode* Node(int i) const
     {
-        return i >= 0 && i < Count() ? static_cast<INode*>(static_cast<ReferenceTarget*>(m_slots[m_order[i]])) : nullptr;
+        return i >= 0 && i < Count() ? static_cast<INode*>(static_cast<ReferenceTarget*>(m_slots[m_order[i]]))
+                                     : nullptr;
     }
     int Find(INode* node) const
     {

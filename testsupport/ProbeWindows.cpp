@@ -83,8 +83,8 @@ HWND WaitForShownMainWindow(ProgramCopy& program, DWORD timeoutMs)
 
 HWND WaitForFixtureStarted(HWND mainWindow, DWORD timeoutMs)
 {
-    return WaitForWindow([mainWindow] { return GetPropA(mainWindow, fixture::kStartedProperty) ? mainWindow : nullptr; },
-                         timeoutMs);
+    return WaitForWindow(
+        [mainWindow] { return GetPropA(mainWindow, fixture::kStartedProperty) ? mainWindow : nullptr; }, timeoutMs);
 }
 
 void KeepOnTop(HWND window)

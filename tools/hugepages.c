@@ -15,20 +15,20 @@
 #include <stddef.h>
 #include <sys/mman.h>
 
-typedef void *(*MmapFunction)(void *, size_t, int, int, int, off_t);
+typedef void* (*MmapFunction)(void*, size_t, int, int, int, off_t);
 
 static const size_t kHugePageSize = (size_t)2 << 20;
 
-void *mmap(void *address, size_t length, int protection, int flags, int fd, off_t offset)
+void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset)
 {
     static MmapFunction next;
     if (!next)
         next = (MmapFunction)dlsym(RTLD_NEXT, "mmap");
-    void *mapped = next(address, length, protection, flags, fd, offset);
+    void* mapped = next(address, length, protection, flags, fd, offset);
     if (mapped != MAP_FAILED && (flags & MAP_ANONYMOUS) && length >= kHugePageSize)
         madvise(mapped, length, MADV_HUGEPAGE);
     return mapped;
 }
 
-void *mmap64(void *address, size_t length, int protection, int flags, int fd, off_t offset)
+void* mmap64(void* address, size_t length, int protection, int flags, int fd, off_t offset)
     __attribute__((alias("mmap")));

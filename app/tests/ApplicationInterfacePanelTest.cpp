@@ -27,7 +27,10 @@
 namespace aipanel {
 namespace {
 
-class PanelOwners : public NeutralStatusServices, public NeutralModeServices, public NeutralCmdPanelServices, public NeutralSelectServices {
+class PanelOwners : public NeutralStatusServices,
+                    public NeutralModeServices,
+                    public NeutralCmdPanelServices,
+                    public NeutralSelectServices {
   public:
     PanelOwners()
     {

@@ -33,7 +33,10 @@ namespace {
 using orvane::CallRaw;
 
 // Records the neighbours' calls of animate mode, in order.
-class AnimateNeighbours : public NeutralModeServices, public NeutralStatusServices, public NeutralMtlEditorServices, public SceneServices {
+class AnimateNeighbours : public NeutralModeServices,
+                          public NeutralStatusServices,
+                          public NeutralMtlEditorServices,
+                          public SceneServices {
   public:
     std::vector<std::string> calls;
     int centerType = 2;
@@ -356,7 +359,10 @@ namespace {
 
 std::vector<std::string> g_teardown;
 
-class RecordingTeardown : public SceneServices, public NeutralAppShellServices, public CoreCallHooks, public NeutralViewportServices {
+class RecordingTeardown : public SceneServices,
+                          public NeutralAppShellServices,
+                          public CoreCallHooks,
+                          public NeutralViewportServices {
   public:
     void FreeRecentFileList() override { g_teardown.push_back("recent"); }
     Viewport* GetLayoutViewport(int index) override

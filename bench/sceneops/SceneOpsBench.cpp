@@ -126,8 +126,8 @@ void TimeNamingAsTheSceneGrows(RootNode* root, int count)
         }
         indexed /= kNamesPerStep;
         made = root->NumberOfChildren();
-        std::printf("  %-14d %22.3f %22.3f %10.4f\n", made, walked * kMicrosecondsPerMs,
-                    indexed * kMicrosecondsPerMs, walked > 0.0 ? indexed / walked : 0.0);
+        std::printf("  %-14d %22.3f %22.3f %10.4f\n", made, walked * kMicrosecondsPerMs, indexed * kMicrosecondsPerMs,
+                    walked > 0.0 ? indexed / walked : 0.0);
         if (free < 0)
             std::printf("?");
     }

@@ -159,8 +159,7 @@ const char* ItemText(const char* item)
     return item;
 }
 
-template <typename Item>
-void AddItems(FilePropertyStore* store, int headingId, const std::vector<Item>& items)
+template <typename Item> void AddItems(FilePropertyStore* store, int headingId, const std::vector<Item>& items)
 {
     store->AddContentsHeading(Text(headingId));
     for (const Item& item : items)

@@ -387,9 +387,9 @@ TEST_F(Merge, ARenamedNodeKeepsItsSourceNameWhenAsked)
             Modal::QueueAnswer(same);
         }
         const DWORD flags = SceneFiles::kMergeAll | (keep ? SceneFiles::kMergeKeepSourceNames : 0);
-        ASSERT_EQ(SceneFiles::MergeSceneFile(flags, Path().c_str(), nullptr, 0, 0, merge::kAskDuplicate, nullptr,
-                                             nullptr, 0),
-                  1);
+        ASSERT_EQ(
+            SceneFiles::MergeSceneFile(flags, Path().c_str(), nullptr, 0, 0, merge::kAskDuplicate, nullptr, nullptr, 0),
+            1);
         ASSERT_FALSE(asked.empty());
         int renamed = 0;
         for (BaseNode* node : nodes()) {

@@ -106,8 +106,8 @@ TEST_F(SceneOpsTest, NodesAreFoundByNameInAnyCaseAndByHandle)
     const struct {
         const char* wanted;
         Node* found;
-    } cases[] = {{"BOX011", longer}, {"box01\xC8", accented}, {"Box01", box},   {"Box0", nullptr},
-                 {"Box01 ", nullptr},  {"sph\xE8RE", child},   {"Sph", nullptr}, {"", nullptr}};
+    } cases[] = {{"BOX011", longer},  {"box01\xC8", accented}, {"Box01", box},   {"Box0", nullptr},
+                 {"Box01 ", nullptr}, {"sph\xE8RE", child},    {"Sph", nullptr}, {"", nullptr}};
     for (const auto& c : cases)
         EXPECT_EQ(c.found, FindSceneNodeByName(c.wanted)) << c.wanted;
 }

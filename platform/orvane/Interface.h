@@ -541,73 +541,73 @@ class ORVANE_API Interface : public FPInterfaceDesc {
     virtual BOOL GetSnapSettings(SnapInfo*);                                      // 464
 
     // ---- 465: Preferences, classes, file properties and other services ----
-    virtual BOOL GetKeyStepsSwitch1();                                                   // 465
-    virtual void SetKeyStepsSwitch1(BOOL);                                               // 466
-    virtual BOOL GetKeyStepsSwitch2();                                                   // 467
-    virtual void SetKeyStepsSwitch2(BOOL);                                               // 468
-    virtual BOOL GetKeyStepsSwitch3();                                                   // 469
-    virtual void SetKeyStepsSwitch3(BOOL);                                               // 470
-    virtual BOOL GetKeyStepsSwitch4();                                                   // 471
-    virtual void SetKeyStepsSwitch4(BOOL);                                               // 472
-    virtual BOOL GetKeyStepsSwitch5();                                                   // 473
-    virtual void SetKeyStepsSwitch5(BOOL);                                               // 474
-    virtual BOOL GetKeyStepsSwitch6();                                                   // 475
-    virtual void SetKeyStepsSwitch6(BOOL);                                               // 476
-    virtual BOOL GetTransformGizmo();                                                    // 477
-    virtual void SetTransformGizmo(BOOL);                                                // 478
-    virtual void SetGizmoRestoreAxis(BOOL);                                              // 479
-    virtual BOOL GetGizmoRestoreAxis();                                                  // 480
-    virtual BOOL GetConstantAxisRestriction();                                           // 481
-    virtual void SetConstantAxisRestriction(BOOL);                                       // 482
-    virtual int HitTestTransformGizmo(const IPoint2&, ViewExp*, int);                    // 483
-    virtual void DeactivateTransformGizmo();                                             // 484
-    virtual int DoMapPathsDialog();                                                      // 485
-    virtual int DoSpacingTool(void*);                                                    // 486
-    virtual int AddClass(ClassDesc*);                                                    // 487
-    virtual int DeleteClass(ClassDesc*);                                                 // 488
-    virtual int GetCommandStackSize();                                                   // 489
-    virtual CommandMode* GetCommandStackEntry(int);                                      // 490
-    virtual INode* GetModifiedNode(INT_PTR);                                             // 491
-    virtual HWND TakeEffectListWindow();                                                 // 492
-    virtual void RefreshSceneEffectList();                                               // 493
-    virtual int GetNumProperties(int);                                                   // 494
-    virtual int FindProperty(int, const PROPSPEC*);                                      // 495
-    virtual const PROPVARIANT* GetPropertyVariant(int, int);                             // 496
-    virtual const PROPSPEC* GetPropertySpec(int, int);                                   // 497
-    virtual int AddProperty(int, const PROPSPEC*, const PROPVARIANT*);                   // 498
-    virtual int DeleteProperty(int, const PROPSPEC*);                                    // 499
-    virtual void RegisterViewWindow(ViewWindow*);                                        // 500
-    virtual int UnRegisterViewWindow(ViewWindow*);                                       // 501
-    virtual ShadowType* GetGlobalShadowGenerator();                                      // 502
-    virtual int SetGlobalShadowGenerator(ShadowType*);                                   // 503
-    virtual BOOL GetImportZoomExtents();                                                 // 504
-    virtual void SetImportZoomExtents(BOOL);                                             // 505
-    virtual int Reserved506() { return 0; }                                              // 506
-    virtual BOOL CheckForSave();                                                         // 507
-    virtual BaseInterface* getTrackBar();                                                // 508
-    virtual void SetIncludeXRefsInHierarchy(BOOL);                                       // 509
-    virtual BOOL GetIncludeXRefsInHierarchy();                                           // 510
-    virtual BOOL IsXRefAutoUpdateSuspended();                                            // 511
-    virtual void SetXRefAutoUpdateSuspended(BOOL);                                       // 512
-    virtual MacroRecorder* GetMacroRecorder();                                           // 513
-    virtual void UpdateMtlEditorBrackets();                                              // 514
-    virtual BOOL Reserved515() { return FALSE; }                                         // 515
-    virtual BOOL Reserved516() { return FALSE; }                                         // 516
-    virtual BOOL Reserved517() { return FALSE; }                                         // 517
-    virtual void* SetFileOpenDialogHook(void*);                                          // 518
-    virtual void* SetFileSaveDialogHook(void*);                                          // 519
-    virtual void Reserved520(INT_PTR, INT_PTR, INT_PTR) {}                               // 520
-    virtual void FlushUndoBuffer();                                                      // 521
-    virtual BOOL DeferredPluginLoadingEnabled();                                         // 522
-    virtual void EnableDeferredPluginLoading(BOOL);                                      // 523
-    virtual BOOL IsXRefNode(INode*);                                                     // 524
-    virtual BOOL CanImportFile(const char*);                                             // 525
-    virtual BOOL IsValidSceneFile(const char*);                                          // 526
-    virtual BOOL IsInInternetCache(const char*);                                         // 527
-    virtual BOOL canImportBitmap(const char*);                                           // 528
-    virtual BOOL SetCallLock(BOOL, DWORD, DWORD);                                        // 529
-    virtual int DownloadUrl(HWND, const char*, const char*, DWORD);                      // 530
-    virtual INode* GetImportContextNode();                                               // 531
+    virtual BOOL GetKeyStepsSwitch1();                                                    // 465
+    virtual void SetKeyStepsSwitch1(BOOL);                                                // 466
+    virtual BOOL GetKeyStepsSwitch2();                                                    // 467
+    virtual void SetKeyStepsSwitch2(BOOL);                                                // 468
+    virtual BOOL GetKeyStepsSwitch3();                                                    // 469
+    virtual void SetKeyStepsSwitch3(BOOL);                                                // 470
+    virtual BOOL GetKeyStepsSwitch4();                                                    // 471
+    virtual void SetKeyStepsSwitch4(BOOL);                                                // 472
+    virtual BOOL GetKeyStepsSwitch5();                                                    // 473
+    virtual void SetKeyStepsSwitch5(BOOL);                                                // 474
+    virtual BOOL GetKeyStepsSwitch6();                                                    // 475
+    virtual void SetKeyStepsSwitch6(BOOL);                                                // 476
+    virtual BOOL GetTransformGizmo();                                                     // 477
+    virtual void SetTransformGizmo(BOOL);                                                 // 478
+    virtual void SetGizmoRestoreAxis(BOOL);                                               // 479
+    virtual BOOL GetGizmoRestoreAxis();                                                   // 480
+    virtual BOOL GetConstantAxisRestriction();                                            // 481
+    virtual void SetConstantAxisRestriction(BOOL);                                        // 482
+    virtual int HitTestTransformGizmo(const IPoint2&, ViewExp*, int);                     // 483
+    virtual void DeactivateTransformGizmo();                                              // 484
+    virtual int DoMapPathsDialog();                                                       // 485
+    virtual int DoSpacingTool(void*);                                                     // 486
+    virtual int AddClass(ClassDesc*);                                                     // 487
+    virtual int DeleteClass(ClassDesc*);                                                  // 488
+    virtual int GetCommandStackSize();                                                    // 489
+    virtual CommandMode* GetCommandStackEntry(int);                                       // 490
+    virtual INode* GetModifiedNode(INT_PTR);                                              // 491
+    virtual HWND TakeEffectListWindow();                                                  // 492
+    virtual void RefreshSceneEffectList();                                                // 493
+    virtual int GetNumProperties(int);                                                    // 494
+    virtual int FindProperty(int, const PROPSPEC*);                                       // 495
+    virtual const PROPVARIANT* GetPropertyVariant(int, int);                              // 496
+    virtual const PROPSPEC* GetPropertySpec(int, int);                                    // 497
+    virtual int AddProperty(int, const PROPSPEC*, const PROPVARIANT*);                    // 498
+    virtual int DeleteProperty(int, const PROPSPEC*);                                     // 499
+    virtual void RegisterViewWindow(ViewWindow*);                                         // 500
+    virtual int UnRegisterViewWindow(ViewWindow*);                                        // 501
+    virtual ShadowType* GetGlobalShadowGenerator();                                       // 502
+    virtual int SetGlobalShadowGenerator(ShadowType*);                                    // 503
+    virtual BOOL GetImportZoomExtents();                                                  // 504
+    virtual void SetImportZoomExtents(BOOL);                                              // 505
+    virtual int Reserved506() { return 0; }                                               // 506
+    virtual BOOL CheckForSave();                                                          // 507
+    virtual BaseInterface* getTrackBar();                                                 // 508
+    virtual void SetIncludeXRefsInHierarchy(BOOL);                                        // 509
+    virtual BOOL GetIncludeXRefsInHierarchy();                                            // 510
+    virtual BOOL IsXRefAutoUpdateSuspended();                                             // 511
+    virtual void SetXRefAutoUpdateSuspended(BOOL);                                        // 512
+    virtual MacroRecorder* GetMacroRecorder();                                            // 513
+    virtual void UpdateMtlEditorBrackets();                                               // 514
+    virtual BOOL Reserved515() { return FALSE; }                                          // 515
+    virtual BOOL Reserved516() { return FALSE; }                                          // 516
+    virtual BOOL Reserved517() { return FALSE; }                                          // 517
+    virtual void* SetFileOpenDialogHook(void*);                                           // 518
+    virtual void* SetFileSaveDialogHook(void*);                                           // 519
+    virtual void Reserved520(INT_PTR, INT_PTR, INT_PTR) {}                                // 520
+    virtual void FlushUndoBuffer();                                                       // 521
+    virtual BOOL DeferredPluginLoadingEnabled();                                          // 522
+    virtual void EnableDeferredPluginLoading(BOOL);                                       // 523
+    virtual BOOL IsXRefNode(INode*);                                                      // 524
+    virtual BOOL CanImportFile(const char*);                                              // 525
+    virtual BOOL IsValidSceneFile(const char*);                                           // 526
+    virtual BOOL IsInInternetCache(const char*);                                          // 527
+    virtual BOOL canImportBitmap(const char*);                                            // 528
+    virtual BOOL SetCallLock(BOOL, DWORD, DWORD);                                         // 529
+    virtual int DownloadUrl(HWND, const char*, const char*, DWORD);                       // 530
+    virtual INode* GetImportContextNode();                                                // 531
     virtual ITrackView* CreateTreeViewChild(ReferenceTarget*, HWND, DWORD, ULONG, DWORD); // 532
     virtual void GetNodeViewMaterial(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR,
                                      INT_PTR);                                          // 533

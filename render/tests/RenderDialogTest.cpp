@@ -190,7 +190,8 @@ TEST_F(RenderDialogTest, OlderBlocksAndDamagedModes)
         EXPECT_EQ(c.mode, dialog.GetMode());
         if (c.chunks[0].id == 0x2400) {
             ASSERT_FALSE(m_flyout.calls.empty());
-            EXPECT_EQ(std::make_pair(kRenderFlyoutCommand, c.mode), m_flyout.calls.back()) << "the render flyout shows the mode";
+            EXPECT_EQ(std::make_pair(kRenderFlyoutCommand, c.mode), m_flyout.calls.back())
+                << "the render flyout shows the mode";
         }
         EXPECT_EQ(c.productionWidth, dialog.GetSettings(kRenderModeProduction).m_width);
         FreeRenderDialog();

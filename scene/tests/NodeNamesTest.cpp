@@ -160,9 +160,13 @@ TEST_F(NodeNamesTest, TheSmallestFreeNumberFollowsTheSceneAsItChanges)
         {"Box03 linked under Box01", [&] { BaseNode::AttachChildNode(box01, box03, FALSE); }, "Box", "Box02", 4},
         {"a Box02 under Box03", [&] { NewTestNode("Box02", box03, false); }, "Box", "Box04", 5},
         {"a node of no scene", [&] { loose->SetNodeNameRaw("Box04"); }, "Box", "Box04", 5},
-        {"a node of another scene", [&] { elsewhere = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-                                          otherRoot->AddChild(elsewhere, -1);
-                                          elsewhere->SetNodeNameRaw("Box04"); }, "Box", "Box04", 5},
+        {"a node of another scene",
+         [&] {
+             elsewhere = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+             otherRoot->AddChild(elsewhere, -1);
+             elsewhere->SetNodeNameRaw("Box04");
+         },
+         "Box", "Box04", 5},
         {"Box01's tree deleted", [&] { box01->DeleteNodeTree(0, TRUE, FALSE); }, "Box", "Box01", 2},
         {"the Sphere02 detached", [&] { m_root->DetachChild(box02); }, "Sphere", "Sphere02", 1},
         {"linked back", [&] { m_root->AddChild(box02, -1); }, "Sphere", "Sphere03", 2},

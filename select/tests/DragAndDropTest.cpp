@@ -246,8 +246,9 @@ class RecordingLinker final : public GUP, public DrawingLinker {
     void Stop() override {}
     DWORD_PTR Control(DWORD id) override
     {
-        return id == DRAWING_LINKER_INTERFACE_ID && offers ? reinterpret_cast<DWORD_PTR>(static_cast<DrawingLinker*>(this))
-                                                           : 0;
+        return id == DRAWING_LINKER_INTERFACE_ID && offers
+                   ? reinterpret_cast<DWORD_PTR>(static_cast<DrawingLinker*>(this))
+                   : 0;
     }
     void DeleteThis() override { delete this; }
     bool SaveData(std::vector<BYTE>&) override { return true; }
@@ -413,11 +414,11 @@ TEST_F(DragAndDropTest, DropScriptsDecideThemselvesAndAPackagesScriptAsksFirst)
         HRESULT result;
         bool ran;
     };
-    for (const Drop& c : {Drop{DROPSCRIPTFILE_DROPTYPE, "Takes", 0, S_OK, true},
-                          Drop{DROPSCRIPT_DROPTYPE, "Refuses", 0, S_OK, false},
-                          Drop{DROPSCRIPTFILE_DROPTYPE, "NoQuestion", 0, E_FAIL, true},
-                          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDNO, S_OK, false},
-                          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDYES, S_OK, true}}) {
+    for (const Drop& c :
+         {Drop{DROPSCRIPTFILE_DROPTYPE, "Takes", 0, S_OK, true}, Drop{DROPSCRIPT_DROPTYPE, "Refuses", 0, S_OK, false},
+          Drop{DROPSCRIPTFILE_DROPTYPE, "NoQuestion", 0, E_FAIL, true},
+          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDNO, S_OK, false},
+          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDYES, S_OK, true}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.code) + " " + std::to_string(c.answer));
         ScriptRuns("ran = false");
         ScriptDropType type(c.code, c.name);

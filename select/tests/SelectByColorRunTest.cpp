@@ -101,8 +101,8 @@ TEST(SelectByColorRun, APickSelectsEveryNodeOfThePickedColour)
     POINT box{};
     ASSERT_TRUE(runtest::WaitUntil([&] {
         DWORD_PTR packed = 0;
-        if (!SendMessageTimeoutW(answers, kColourRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport), kColourRunBox02,
-                                 SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed) ||
+        if (!SendMessageTimeoutW(answers, kColourRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport),
+                                 kColourRunBox02, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed) ||
             static_cast<LRESULT>(packed) == -1)
             return false;
         box = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};

@@ -152,8 +152,7 @@ class SelectFixture : public scenetest::SceneFixture {
 
     int SelectionMessages() const
     {
-        return static_cast<int>(
-            std::count(watcher->messages.begin(), watcher->messages.end(), REFMSG_CHANGE));
+        return static_cast<int>(std::count(watcher->messages.begin(), watcher->messages.end(), REFMSG_CHANGE));
     }
 
     // Group bits of flag word A, set directly as a scene file would load them.

@@ -677,7 +677,6 @@ TEST_F(ViewportConfigTest, OlderFilesBackgroundChunksReachAllFourViewports)
     }
 }
 
-
 // Every fixed view comes back as itself (Left and Right came back as user
 // views), and so do the user and perspective views.
 TEST_F(ViewportConfigTest, EveryFixedViewTypeComesBackFromItsRecord)
@@ -782,8 +781,8 @@ class HostedConfigTest : public ViewportConfigTest {
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ConfigTestCommands";
         RegisterClassA(&wc);
-        m_shell.mainWindow = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                             wc.hInstance, nullptr);
+        m_shell.mainWindow =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
         g_sent = &m_sent;
         g_commandPanel = &m_panel;
     }
@@ -859,7 +858,6 @@ TEST_F(HostedConfigTest, OlderTrackViewAndLiveShadeSlotsSendTheirCommands)
     EXPECT_EQ(1, viewwindows::CountOpen(&m_kind));
 }
 
-
 // A hosted window shown alone moved no viewport: the save writes the
 // viewports where they are (an earlier viewport maximize leaves its index
 // behind), and a load first shows the layout again.
@@ -888,7 +886,6 @@ TEST_F(HostedConfigTest, AHostedWindowShownAloneIsSavedAsItsLayoutAndALoadEndsIt
     EXPECT_EQ(kLayoutThreeTopFull, m_panel.GetLayoutCode());
     EXPECT_EQ(3, m_panel.GetNumViewports());
 }
-
 
 // A view type chosen while no viewport is active goes to the slot of the
 // hosted window that has the focus (slot 0 too), else to slot 0; with a
@@ -925,7 +922,6 @@ TEST_F(HostedConfigTest, AChosenViewTypeGoesToTheActiveOrFocusedSlot)
         EXPECT_EQ(c.hostedSlot >= 0 && c.hostedSlot != c.target, m_panel.IsSlotHosted(c.hostedSlot) != 0);
     }
 }
-
 
 // A kind that allows one window at a time.
 class SingleViewKind : public StaticViewKind {

@@ -138,7 +138,10 @@ TEST_F(MainUITableTest, RecentFileEntriesShowTheirNumberAndDoubledAmpersands)
     EXPECT_TRUE(m_table->IsItemVisible(40003));
 }
 
-class StatesDouble : public NeutralAppShellServices, public NeutralSelectServices, public NeutralCmdPanelServices, public NeutralViewportServices {
+class StatesDouble : public NeutralAppShellServices,
+                     public NeutralSelectServices,
+                     public NeutralCmdPanelServices,
+                     public NeutralViewportServices {
   public:
     int GetLockUILayoutPref() override { return lock; }
     int GetViewportTipsPref() override { return tips; }

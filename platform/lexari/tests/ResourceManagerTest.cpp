@@ -147,8 +147,9 @@ TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
         EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
         seen.push_back(text);
     }
-    for (int id : {10181, 10182, 10401, 10404, 10405, 10417, 10420, 10409, 30288, 30289, 30332, 30767, 30768, 30769, 10133, 10134, 10310, 10317,
-                   30360, 30365, 50154, 50155, 50176, 63114, 63115, 10212, 10213, 10346, 10347, 30355, 30356})
+    for (int id : {10181, 10182, 10401, 10404, 10405, 10417, 10420, 10409, 30288, 30289, 30332,
+                   30767, 30768, 30769, 10133, 10134, 10310, 10317, 30360, 30365, 50154, 50155,
+                   50176, 63114, 63115, 10212, 10213, 10346, 10347, 30355, 30356})
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
     // The render environment's track names are shown side by side; its
     // gamma texts go to the log or a question.

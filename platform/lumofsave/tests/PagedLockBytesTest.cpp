@@ -197,8 +197,8 @@ TEST(PagedLockBytesTest, ALaterSaveSeesNothingAnEarlierLeftInThePages)
     bytes->Release();
     CloseHandle(file);
 
-    file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     bytes = new PagedLockBytes(file);
     at.QuadPart = 5;

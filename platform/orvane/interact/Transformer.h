@@ -1,7 +1,8 @@
 // Move, rotate and scale transformers: turn a mouse drag in a viewport into
 // the whole change since the drag started, along the axis constraint, in
 // the axes of the drag's transform axis (the frame a node's move, rotate and
-// scale take their value in: world = axis.VectorTransform(value)).  The transform modes and the trajectory modes drive them.
+// scale take their value in: world = axis.VectorTransform(value)).  The transform modes and the trajectory modes drive
+// them.
 //
 // Snaps: a non-zero status passed to Eval lets snapping apply.  The move
 // transformer takes its points from the view's snapped-point queries (grid

@@ -11,11 +11,11 @@
 
 // An exception type defined in one DLL and caught in others.
 class THROWER_API ThrowerError : public std::runtime_error {
-public:
+  public:
     explicit ThrowerError(const std::string& what, int code) : std::runtime_error(what), m_code(code) {}
     int Code() const { return m_code; }
 
-private:
+  private:
     int m_code;
 };
 

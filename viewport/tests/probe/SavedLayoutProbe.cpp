@@ -70,8 +70,9 @@ std::wstring WriteScene(const lumotest::TempDir& dir, bool maximized, std::strin
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", error);
     const std::wstring image = dir.File(L"flat.bmp");
     const std::wstring started = dir.File(L"started.txt");
-    std::wstring environment = std::wstring(kThreeVerticalRight) + L"\nLUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_BACKGROUND=" +
-                               image + L"\nLUMO_SCENE_REPORT=" + started;
+    std::wstring environment = std::wstring(kThreeVerticalRight) +
+                               L"\nLUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_BACKGROUND=" + image + L"\nLUMO_SCENE_REPORT=" +
+                               started;
     if (maximized)
         environment += L"\nLUMO_FIXTURE_MAXIMIZE=1";
     if (scene.empty() ||

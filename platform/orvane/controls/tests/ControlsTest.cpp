@@ -658,7 +658,6 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     EXPECT_EQ(again, s_relayed);
 }
 
-
 // A toolbar makes its tip window (a top-level window) only when the mouse
 // first comes to a tool, not for tools added, laid out, recoloured or
 // deleted; the tip then holds every tool but the separators, those added
