@@ -34,7 +34,9 @@ const int kMenuStripWidth = 600;
 // differ in at most 1 of 200 pixels (anti-aliasing, hinting).
 const int kChannelTolerance = 24;
 const int kDifferentPixelsDivisor = 200;
-const int kCaptureAttempts = 20;
+// The strip is read until it shows the baseline, at most a minute, as the
+// other waits here: on a loaded machine start-up may paint the bar late.
+const int kCaptureAttempts = 240;
 const DWORD kCaptureIntervalMs = 250;
 
 int MaxDifferentPixels(const lumotest::BmpImage& image)
@@ -145,7 +147,7 @@ TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     // The bar is installed and painted during start-up: the strip is read
-    // until it shows the baseline, at most five seconds.
+    // until it shows the baseline.
     const std::string baselinePath = MAIN_MENUBAR_BASELINE;
     const std::wstring wideBaseline(baselinePath.begin(), baselinePath.end());
     const char* update = std::getenv("LUMO_UPDATE_BASELINE");
