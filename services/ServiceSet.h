@@ -17,20 +17,14 @@ template <class Set> class ServiceSet {
     // Installs a set (not owned); null restores the default.
     static void Install(Set* set) { s_installed = set; }
 
-    // The set that answers while none is installed: a port's neutral set,
-    // or an owner whose own code is the default, specialises this in its
-    // source file.
+    // The set that answers while none is installed: every set specialises
+    // this in one source file (a port's neutral set, or an owner whose own
+    // code is the default).
     static Set& Default();
 
   private:
     static inline Set* s_installed = nullptr;
 };
-
-template <class Set> Set& ServiceSet<Set>::Default()
-{
-    static Set s_neutral;
-    return s_neutral;
-}
 
 // Writes "FIXME: <set>: <operation> is neutral" to the debug output.
 void ReportNeutralAnswer(const char* set, const char* operation);
